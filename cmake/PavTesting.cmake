@@ -1,0 +1,42 @@
+# pav_add_test(NAME SOURCES... LIBS... [LABELS...]): a GoogleTest executable run by CTest.
+# Every test gets its own registry, Windows folder, tmpfiles folder and temporary folder
+# under the build tree, so no test touches the user's or the system's.
+function(pav_add_test name)
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
+  if(NOT PAV_TESTS)
+    return()
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  pav_warnings(${name})
+  add_test(NAME ${name} COMMAND ${name})
+  set(sandbox ${CMAKE_BINARY_DIR}/test-sandbox/${name})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  set_tests_properties(${name} PROPERTIES
+    TIMEOUT ${T_TIMEOUT}
+    LABELS "${T_LABELS}"
+    ENVIRONMENT "PAV_TEST_SANDBOX=${sandbox};PAV_REGISTRY=${sandbox}/registry;PAV_WINDOWS_DIR=${sandbox}/windows;PAV_TMPFILES_DIR=${sandbox}/tmpfiles.d;QT_QPA_PLATFORM=offscreen;PAV_SOURCE_DIR=${CMAKE_SOURCE_DIR};PAV_BIN_DIR=${PAV_OUTPUT_DIR};${T_ENVIRONMENT}")
+endfunction()
+
+# pav_add_benchmark(NAME SOURCES... LIBS...): a Google Benchmark executable, run by the
+# `benchmarks` target, never by CTest.
+if(PAV_BENCHMARKS AND NOT TARGET benchmarks)
+  add_custom_target(benchmarks)
+endif()
+function(pav_add_benchmark name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT PAV_BENCHMARKS)
+    return()
+  endif()
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
+  add_custom_command(TARGET benchmarks POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E env PAV_REGISTRY=${CMAKE_BINARY_DIR}/bench-sandbox/${name}/registry
+            PAV_WINDOWS_DIR=${CMAKE_BINARY_DIR}/bench-sandbox/${name}/windows
+            PAV_TMPFILES_DIR=${CMAKE_BINARY_DIR}/bench-sandbox/${name}/tmpfiles.d
+            QT_QPA_PLATFORM=offscreen $<TARGET_FILE:${name}>
+    VERBATIM)
+  add_dependencies(benchmarks ${name})
+endfunction()

@@ -1,0 +1,110 @@
+#pragma once
+// The registry: hierarchical keys and values with the semantics the system relies on.
+// Names are compared without regard to letter case and kept as written. Hives
+// HKEY_LOCAL_MACHINE and HKEY_CURRENT_USER are SQLite databases, one file per hive, in
+// $PAV_REGISTRY (default $XDG_DATA_HOME/pav/registry); HKEY_CLASSES_ROOT is the view of
+// HKLM\Software\Classes. Every change is one transaction; several processes may share a hive.
+// Results are system error codes (ERROR_SUCCESS on success); an unreadable hive gives ERROR_BADDB
+// and leaves the file untouched, with the reason in RegLastErrorText().
+#include "sys/Errors.h"
+#include "sys/Types.h"
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct RegistryKey;
+using HKEY = RegistryKey*;
+using REGSAM = DWORD;
+
+inline HKEY const HKEY_CLASSES_ROOT = reinterpret_cast<HKEY>(std::uintptr_t{0x80000000});
+inline HKEY const HKEY_CURRENT_USER = reinterpret_cast<HKEY>(std::uintptr_t{0x80000001});
+inline HKEY const HKEY_LOCAL_MACHINE = reinterpret_cast<HKEY>(std::uintptr_t{0x80000002});
+
+constexpr DWORD REG_NONE = 0;
+constexpr DWORD REG_SZ = 1;
+constexpr DWORD REG_EXPAND_SZ = 2;
+constexpr DWORD REG_BINARY = 3;
+constexpr DWORD REG_DWORD = 4;
+constexpr DWORD REG_MULTI_SZ = 7;
+
+constexpr REGSAM KEY_QUERY_VALUE = 0x1;
+constexpr REGSAM KEY_SET_VALUE = 0x2;
+constexpr REGSAM KEY_CREATE_SUB_KEY = 0x4;
+constexpr REGSAM KEY_ENUMERATE_SUB_KEYS = 0x8;
+constexpr REGSAM KEY_READ = 0x20019;
+constexpr REGSAM KEY_WRITE = 0x20006;
+constexpr REGSAM KEY_ALL_ACCESS = 0xF003F;
+
+constexpr DWORD REG_CREATED_NEW_KEY = 1;
+constexpr DWORD REG_OPENED_EXISTING_KEY = 2;
+constexpr std::size_t REG_MAX_NAME = 255;
+
+// `subKey` may name several levels separated by "\"; an empty `subKey` opens `key` again.
+LONG RegOpenKeyEx(HKEY key, const std::string& subKey, DWORD options, REGSAM access, HKEY* result);
+LONG RegCreateKeyEx(HKEY key, const std::string& subKey, REGSAM access, HKEY* result,
+                    DWORD* disposition = nullptr);
+LONG RegCloseKey(HKEY key);
+
+// Strings (REG_SZ, REG_EXPAND_SZ) are stored as UTF-8 with a terminating NUL, REG_MULTI_SZ as
+// NUL-separated strings with a final extra NUL, REG_DWORD as 4 little-endian bytes. The empty
+// name is the key's default value.
+LONG RegSetValueEx(HKEY key, const std::string& name, DWORD type, const void* data, DWORD size);
+// `data` null: only the type and size. Too small: ERROR_MORE_DATA with the size needed.
+LONG RegQueryValueEx(HKEY key, const std::string& name, DWORD* type, void* data, DWORD* size);
+LONG RegDeleteValue(HKEY key, const std::string& name);
+// As on NT: only a key without subkeys; an empty `subKey` never deletes `key` itself
+// (ERROR_INVALID_PARAMETER). Needs no write access on `key`.
+LONG RegDeleteKey(HKEY key, const std::string& subKey);
+
+// Enumeration in the order names sort without regard to case; ERROR_NO_MORE_ITEMS past the end.
+LONG RegEnumKeyEx(HKEY key, DWORD index, std::string* name);
+LONG RegEnumValue(HKEY key, DWORD index, std::string* name, DWORD* type,
+                  std::vector<std::uint8_t>* data);
+
+// Typed helpers over the calls above.
+LONG RegQueryString(HKEY key, const std::string& name, std::string* value);
+LONG RegSetString(HKEY key, const std::string& name, const std::string& value);
+LONG RegQueryDword(HKEY key, const std::string& name, DWORD* value);
+LONG RegSetDword(HKEY key, const std::string& name, DWORD value);
+LONG RegQueryMultiString(HKEY key, const std::string& name, std::vector<std::string>* values);
+LONG RegSetMultiString(HKEY key, const std::string& name, const std::vector<std::string>& values);
+
+// Deletes `subKey` and everything below it (for unregistration helpers and the reg tool).
+LONG RegDeleteTree(HKEY key, const std::string& subKey);
+
+// The reason for the last failure on this thread, naming the hive file where one is involved.
+std::string RegLastErrorText();
+
+// The folder that holds the hive files.
+std::string RegistryFolder();
+
+// RAII owner of an open key, for callers that open keys of their own.
+class RegKey {
+public:
+    RegKey() = default;
+    explicit RegKey(HKEY key) : m_key(key) {}
+    RegKey(const RegKey&) = delete;
+    RegKey& operator=(const RegKey&) = delete;
+    RegKey(RegKey&& other) noexcept : m_key(other.release()) {}
+    RegKey& operator=(RegKey&& other) noexcept {
+        if (this != &other) {
+            reset(other.release());
+        }
+        return *this;
+    }
+    ~RegKey() { reset(); }
+
+    HKEY get() const { return m_key; }
+    HKEY* out() { reset(); return &m_key; }
+    HKEY release() { HKEY key = m_key; m_key = nullptr; return key; }
+    void reset(HKEY key = nullptr) {
+        if (m_key) {
+            RegCloseKey(m_key);
+        }
+        m_key = key;
+    }
+    explicit operator bool() const { return m_key != nullptr; }
+
+private:
+    HKEY m_key = nullptr;
+};

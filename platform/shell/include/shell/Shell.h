@@ -1,0 +1,21 @@
+#pragma once
+// The shell's open operation. A registered association for the file's extension in
+// HKEY_CLASSES_ROOT (".ext" -> class -> "shell\open\command", with %1 for the file) wins; an
+// executable file is started; anything else goes to xdg-open. Arguments are passed as an
+// argument vector, never through a shell. The child is not waited for.
+#include "sys/Types.h"
+#include <cstdint>
+#include <string>
+#include <vector>
+
+constexpr int SW_HIDE = 0;
+constexpr int SW_SHOWNORMAL = 1;
+constexpr int SW_SHOW = 5;
+
+// Greater than 32 on success; otherwise an error value: 2 file not found, 3 path not found,
+// 5 access denied, 31 no association (SE_ERR_NOASSOC).
+std::intptr_t ShellExecute(HWND owner, const char* verb, const std::string& file,
+                           const std::string& parameters, const std::string& directory, int show);
+
+// The command vector the open operation would run for `file` (empty when none): for tests.
+std::vector<std::string> ShellOpenCommand(const std::string& file, const std::string& parameters);

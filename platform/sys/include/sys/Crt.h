@@ -1,0 +1,11 @@
+#pragma once
+// The C runtime's time, srand and rand, with the platform runtime's 15-bit sequence:
+// seed = seed * 214013 + 2531011 (32 bits), result = (seed >> 16) & 0x7FFF. One seed per process.
+#include <cstdint>
+
+namespace crt {
+constexpr int RAND_MAX = 0x7FFF;
+std::int64_t time(std::int64_t* out);
+void srand(unsigned int seed);
+int rand();
+}  // namespace crt

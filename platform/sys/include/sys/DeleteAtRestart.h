@@ -1,0 +1,14 @@
+#pragma once
+// Deletion of a file at the next system start, through systemd-tmpfiles' boot-time removal.
+#include <string>
+
+// The folder whose tmpfiles.d file receives the lines: $PAV_TMPFILES_DIR, else
+// /etc/tmpfiles.d when run as root, else $XDG_CONFIG_HOME/user-tmpfiles.d.
+std::string TmpfilesFolder();
+
+// The file inside it that the platform owns.
+std::string TmpfilesFile();
+
+// Adds an `r!` line for `path` (escaped as tmpfiles.d requires) atomically, keeping every line
+// already there. Returns false and sets the last error on failure.
+bool ScheduleBootRemoval(const std::string& path);

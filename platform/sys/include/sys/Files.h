@@ -1,0 +1,53 @@
+#pragma once
+// File and folder operations with the semantics the system's callers rely on.
+// Paths are native; every operation uses the path exactly as written (this file system is
+// case-sensitive). Failures return false (or 0, or INVALID_HANDLE_VALUE) and set the last error.
+#include "sys/Types.h"
+#include <cstdint>
+#include <string>
+
+constexpr DWORD MAX_PATH = 260;
+constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x1;
+constexpr DWORD MOVEFILE_DELAY_UNTIL_REBOOT = 0x4;
+
+bool DeleteFile(const std::string& path);          // fails on a folder
+bool RemoveDirectory(const std::string& path);     // fails unless the folder is empty
+bool MoveFile(const std::string& from, const std::string& to);  // fails if `to` exists
+bool CopyFile(const std::string& from, const std::string& to, bool failIfExists);
+
+// `to` null with MOVEFILE_DELAY_UNTIL_REBOOT: delete `from` at the next system start
+// (an `r!` line in the platform's tmpfiles.d file; see DeleteAtRestart.h).
+bool MoveFileEx(const std::string& from, const char* to, DWORD flags);
+
+struct WIN32_FIND_DATA {
+    std::string cFileName;  // the entry's name, without its folder
+    bool isDirectory = false;
+    std::uint64_t size = 0;
+};
+using HANDLE = void*;
+inline HANDLE const INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(~std::uintptr_t{0});
+
+// `*` and `?` in the last component act as wildcards; a folder is found too.
+HANDLE FindFirstFile(const std::string& pattern, WIN32_FIND_DATA* data);
+bool FindNextFile(HANDLE find, WIN32_FIND_DATA* data);
+bool FindClose(HANDLE find);
+
+// No 8.3 names here: copies the path itself when it exists and fits (with its NUL), returns its
+// length; else 0.
+DWORD GetShortPathName(const std::string& longPath, char* buffer, DWORD bufferSize);
+
+// TMPDIR or /tmp, with a trailing "/". Returns the length, or the size needed if too small.
+DWORD GetTempPath(DWORD bufferSize, char* buffer);
+
+// The platform's own Windows folder: $PAV_WINDOWS_DIR, else $XDG_DATA_HOME/pav/windows
+// (created on first use). No trailing separator. Returns the length, or the size needed.
+UINT GetWindowsDirectory(char* buffer, UINT bufferSize);
+
+// Module null: the running program. Returns the length copied, 0 on failure.
+DWORD GetModuleFileName(HMODULE module, char* buffer, DWORD bufferSize);
+
+// Convenience forms for callers without a buffer contract of their own.
+std::string ProgramPath();    // the running program's full path
+std::string ProgramFolder();  // its folder, without a trailing separator
+std::string TempFolder();     // as GetTempPath, trailing separator included
+std::string WindowsFolder();  // as GetWindowsDirectory

@@ -1,0 +1,27 @@
+#pragma once
+// Loading shared modules by name, as the platform's loader does.
+#include "sys/Types.h"
+#include <string>
+
+// Search: the name as given when it holds a "/"; otherwise the program's folder, then the library
+// search path, each with the name as given and the usual shared-object spellings
+// (NAME, NAME.so, libNAME.so, and lower-case forms). Null and ERROR_MOD_NOT_FOUND when nothing
+// loads; GetLastErrorText() says why.
+HMODULE LoadLibrary(const std::string& name);
+
+// Null and ERROR_PROC_NOT_FOUND when the module has no such entry point.
+void* GetProcAddress(HMODULE module, const char* name);
+
+// Typed form of GetProcAddress, so callers never cast.
+template <class Function>
+Function* GetProcAddressAs(HMODULE module, const char* name) {
+    return reinterpret_cast<Function*>(GetProcAddress(module, name));
+}
+
+bool FreeLibrary(HMODULE module);
+
+// Null: the running program; a name: an already loaded module (no load), else null.
+HMODULE GetModuleHandle(const char* name);
+
+// The module that holds `address` (code or data), for a module to find its own handle.
+HMODULE ModuleFromAddress(const void* address);
