@@ -1,0 +1,173 @@
+// The screen-reader library as the game uses it, against a private speech server. The library
+// keeps one connection per process, so the tests below run in order as one story: no server,
+// then a server, then its loss and return.
+#include "PrivateSpeechServer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <string>
+#include <thread>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+using SayFn = int(const char*, int);
+using StopFn = int();
+
+struct Library {
+    void* handle = nullptr;
+    SayFn* say = nullptr;
+    StopFn* stop = nullptr;
+};
+
+const Library& library() {
+    static const Library lib = [] {
+        Library l;
+        const std::string path = std::string(std::getenv("PAV_BIN_DIR")) + "/JFWAPI32.so";
+        l.handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (l.handle) {
+            l.say = reinterpret_cast<SayFn*>(dlsym(l.handle, "JFWSayString"));
+            l.stop = reinterpret_cast<StopFn*>(dlsym(l.handle, "JFWStopSpeech"));
+        }
+        return l;
+    }();
+    return lib;
+}
+
+PrivateSpeechServer& server() {
+    static PrivateSpeechServer instance(std::string(std::getenv("PAV_TEST_SANDBOX")) + "/speechd",
+                                        400ms);
+    return instance;
+}
+
+class JfwApi : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(library().say, nullptr) << dlerror();
+        ASSERT_NE(library().stop, nullptr);
+        server().useFromThisProcess();
+    }
+    static int say(const std::string& text, bool interrupt = false) {
+        return library().say(text.c_str(), interrupt ? 1 : 0);
+    }
+    static int stop() { return library().stop(); }
+};
+
+bool contains(const std::vector<std::string>& items, const std::string& item) {
+    return std::find(items.begin(), items.end(), item) != items.end();
+}
+
+TEST_F(JfwApi, WithoutServerCallsFailWithinBoundAndSayItOnce) {
+    testing::internal::CaptureStderr();
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(say("nobody hears this"), 0);
+    EXPECT_EQ(stop(), 0);
+    EXPECT_EQ(say("nor this"), 0);
+    // A hang guard, not a speed test: each failing call is bounded by the library's own wait.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("cannot reach the speech server"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("cannot reach"), errors.rfind("cannot reach")) << errors;
+}
+
+TEST_F(JfwApi, ServerThatAppearsLaterIsUsed) {
+    ASSERT_TRUE(server().start());
+    EXPECT_EQ(say("first"), 1);
+    EXPECT_EQ(server().waitForSpoken(1, 5s), std::vector<std::string>{"first"});
+}
+
+TEST_F(JfwApi, TextsReachTheServerUnchangedInOrderAtMessagePriority) {
+    const std::vector<std::string> texts = {
+        "Roll number 2 ", ".", "..", ".leading", "line one\r\n.\r\nline two", "a\r\n..\r\nb",
+        "ends with\r\n.", "lf only\n.\nstays", "Stra\xc3\x9f" "e \xc3\xa9 \xc3\xbc",
+        "It's $HOME `id` \"quoted\"", "Your dice  ",
+    };
+    constexpr int kMessagePriority = 2;
+    const std::size_t before = server().queued().size();
+    for (const auto& text : texts) {
+        EXPECT_EQ(say(text), 1);
+    }
+    EXPECT_EQ(say(""), 1);  // nothing to speak, and nothing is sent
+    auto queued = server().waitForQueued(before + texts.size(), 10s);
+    queued.erase(queued.begin(), queued.begin() + static_cast<std::ptrdiff_t>(before));
+    std::vector<PrivateSpeechServer::Queued> expected;
+    for (const auto& text : texts) {
+        expected.push_back({text, kMessagePriority});
+    }
+    EXPECT_EQ(queued, expected);
+}
+
+TEST_F(JfwApi, EachTextIsSpokenInTurn) {
+    const std::vector<std::string> texts = {"Your dice ", "Roll number 1 ", "Score "};
+    for (const auto& text : texts) {
+        say(text);
+    }
+    std::vector<std::string> spoken;
+    for (int i = 0; i < 1000 && (spoken.empty() || spoken.back() != texts.back()); ++i) {
+        std::this_thread::sleep_for(10ms);
+        spoken = server().spoken();
+    }
+    ASSERT_GE(spoken.size(), texts.size());
+    EXPECT_EQ(std::vector<std::string>(spoken.end() - 3, spoken.end()), texts);
+}
+
+TEST_F(JfwApi, StopDropsWhatWasQueued) {
+    for (const char* text : {"queued one", "queued two", "queued three"}) {
+        say(text);
+    }
+    std::this_thread::sleep_for(200ms);  // the server ignores a cancel that follows a say at once
+    EXPECT_EQ(stop(), 1);
+    EXPECT_EQ(say("after stop"), 1);
+    const auto spoken = server().waitForSpoken(server().spoken().size() + 1, 5s);
+    EXPECT_TRUE(contains(spoken, "after stop"));
+    EXPECT_FALSE(contains(spoken, "queued two"));
+    EXPECT_FALSE(contains(spoken, "queued three"));
+}
+
+TEST_F(JfwApi, InterruptDropsWhatWasQueued) {
+    say("pending one");
+    say("pending two");
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(say("urgent", true), 1);
+    const auto spoken = server().waitForSpoken(server().spoken().size() + 1, 5s);
+    EXPECT_TRUE(contains(spoken, "urgent"));
+    EXPECT_FALSE(contains(spoken, "pending two"));
+}
+
+TEST_F(JfwApi, StalledServerNeverBlocksTheCaller) {
+    server().pause();
+    const auto started = std::chrono::steady_clock::now();
+    for (int i = 0; i < 10; ++i) {
+        say("while stalled " + std::to_string(i));
+    }
+    const auto took = std::chrono::steady_clock::now() - started;
+    std::this_thread::sleep_for(3s);  // a caller that waited on the server would still be waiting
+    server().resume();
+    EXPECT_LT(took, 2s);
+    const auto spoken = server().waitForSpoken(server().spoken().size() + 10, 15s);
+    ASSERT_GE(spoken.size(), 10u);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(spoken[spoken.size() - 10 + static_cast<std::size_t>(i)],
+                  "while stalled " + std::to_string(i));
+    }
+}
+
+TEST_F(JfwApi, SpeechResumesAfterTheServerRestarts) {
+    server().stop();
+    say("into the void");  // must not kill the process with SIGPIPE
+    ASSERT_TRUE(server().start());
+    bool heard = false;
+    for (int attempt = 0; attempt < 3 && !heard; ++attempt) {
+        const std::size_t before = server().spoken().size();
+        say("back again");
+        heard = contains(server().waitForSpoken(before + 1, 3s), "back again");
+    }
+    EXPECT_TRUE(heard);
+}
+
+}  // namespace

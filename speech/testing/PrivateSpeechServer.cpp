@@ -1,0 +1,182 @@
+#include "PrivateSpeechServer.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr char kRecordSeparator = '\036';
+}
+
+PrivateSpeechServer::PrivateSpeechServer(std::string folder, std::chrono::milliseconds speakingTime)
+    : m_folder(std::move(folder)), m_speakingTime(speakingTime) {
+    fs::remove_all(m_folder);
+    for (const char* sub : {"conf/modules", "home", "run", "log"}) {
+        fs::create_directories(fs::path(m_folder) / sub);
+    }
+    writeConfiguration();
+}
+
+PrivateSpeechServer::~PrivateSpeechServer() { stop(); }
+
+void PrivateSpeechServer::writeConfiguration() const {
+    std::ofstream conf(m_folder + "/conf/speechd.conf");
+    conf << "AddModule \"recorder\" \"sd_generic\" \"recorder.conf\"\n"
+         << "DefaultModule recorder\n"
+         << "DefaultLanguage \"en\"\n"
+         << "AudioOutputMethod \"libao\"\n"
+         << "LogLevel 5\n";  // the log then holds each queued text exactly
+    std::ofstream module(m_folder + "/conf/modules/recorder.conf");
+    const double seconds = static_cast<double>(m_speakingTime.count()) / 1000.0;
+    // $DATA must stand in single quotes: the module escapes quotes for that form only.
+    module << "GenericExecuteSynth \"sleep " << seconds << "; printf '%s\\\\036' '$DATA' >> "
+           << m_folder << "/spoken\"\n"
+           << "GenericLanguage \"en\" \"en\" \"utf-8\"\n"
+           << "GenericLanguage \"en-US\" \"en\" \"utf-8\"\n"
+           << "AddVoice \"en\" \"MALE1\" \"x\"\n"
+           << "GenericMaxChunkLength 100000\n"
+           << "GenericDelimiters \"\\x01\"\n";
+    std::ofstream(m_folder + "/home/.libao") << "default_driver=null\n";
+}
+
+bool PrivateSpeechServer::start() {
+    const pid_t parent = getpid();
+    m_pid = fork();
+    if (m_pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent) {
+            _exit(1);
+        }
+        setenv("HOME", (m_folder + "/home").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", (m_folder + "/run").c_str(), 1);
+        const std::string conf = m_folder + "/conf";
+        const std::string sock = socketPath();
+        const std::string pidFile = m_folder + "/sd.pid";
+        const std::string log = m_folder + "/log";
+        const std::string out = m_folder + "/log/server.out";
+        std::freopen(out.c_str(), "a", stdout);
+        std::freopen(out.c_str(), "a", stderr);
+        execlp("speech-dispatcher", "speech-dispatcher", "-s", "-t", "0", "-C", conf.c_str(), "-S",
+               sock.c_str(), "-P", pidFile.c_str(), "-L", log.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    for (int i = 0; i < 200; ++i) {
+        if (acceptsConnections()) {
+            return true;
+        }
+        int status = 0;
+        if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+            m_pid = -1;
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds{20});
+    }
+    return false;
+}
+
+bool PrivateSpeechServer::acceptsConnections() const {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const std::string path = socketPath();
+    path.copy(addr.sun_path, sizeof(addr.sun_path) - 1);
+    const bool ok = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == 0;
+    close(fd);
+    return ok;
+}
+
+void PrivateSpeechServer::stop() {
+    if (m_pid <= 0) {
+        return;
+    }
+    kill(m_pid, SIGCONT);
+    kill(m_pid, SIGTERM);
+    int status = 0;
+    waitpid(m_pid, &status, 0);
+    m_pid = -1;
+    std::error_code ignored;
+    fs::remove(socketPath(), ignored);
+}
+
+void PrivateSpeechServer::pause() {
+    if (m_pid > 0) {
+        kill(m_pid, SIGSTOP);
+    }
+}
+
+void PrivateSpeechServer::resume() {
+    if (m_pid > 0) {
+        kill(m_pid, SIGCONT);
+    }
+}
+
+std::string PrivateSpeechServer::address() const { return "unix_socket:" + socketPath(); }
+
+void PrivateSpeechServer::useFromThisProcess() const {
+    setenv("SPEECHD_ADDRESS", address().c_str(), 1);
+    setenv("SPEECHD_CMD", "/bin/false", 1);
+}
+
+std::vector<std::string> PrivateSpeechServer::spoken() const {
+    std::ifstream in(m_folder + "/spoken", std::ios::binary);
+    std::vector<std::string> result;
+    std::string item;
+    while (std::getline(in, item, kRecordSeparator)) {
+        result.push_back(item);
+    }
+    return result;
+}
+
+std::vector<std::string> PrivateSpeechServer::waitForSpoken(std::size_t count,
+                                                            std::chrono::milliseconds timeout) const {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    auto result = spoken();
+    while (result.size() < count && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds{10});
+        result = spoken();
+    }
+    return result;
+}
+
+std::vector<PrivateSpeechServer::Queued> PrivateSpeechServer::queued() const {
+    std::ifstream in(m_folder + "/log/speech-dispatcher.log", std::ios::binary);
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    static const std::string head = "Queueing message |";
+    static const std::string tail = "| with priority ";
+    std::vector<Queued> result;
+    for (std::size_t at = log.find(head); at != std::string::npos; at = log.find(head, at)) {
+        const std::size_t textStart = at + head.size();
+        const std::size_t textEnd = log.find(tail, textStart);
+        if (textEnd == std::string::npos) {
+            break;
+        }
+        Queued item;
+        item.text = log.substr(textStart, textEnd - textStart);
+        item.priority = std::atoi(log.c_str() + textEnd + tail.size());
+        result.push_back(std::move(item));
+        at = textEnd;
+    }
+    return result;
+}
+
+std::vector<PrivateSpeechServer::Queued> PrivateSpeechServer::waitForQueued(
+    std::size_t count, std::chrono::milliseconds timeout) const {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    auto result = queued();
+    while (result.size() < count && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds{10});
+        result = queued();
+    }
+    return result;
+}
