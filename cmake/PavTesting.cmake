@@ -32,11 +32,14 @@ function(pav_add_benchmark name)
   endif()
   add_executable(${name} ${B_SOURCES})
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
-  add_custom_command(TARGET benchmarks POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E env PAV_REGISTRY=${CMAKE_BINARY_DIR}/bench-sandbox/${name}/registry
-            PAV_WINDOWS_DIR=${CMAKE_BINARY_DIR}/bench-sandbox/${name}/windows
-            PAV_TMPFILES_DIR=${CMAKE_BINARY_DIR}/bench-sandbox/${name}/tmpfiles.d
+  set(sandbox ${CMAKE_BINARY_DIR}/bench-sandbox/${name})
+  add_custom_target(run_${name}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${sandbox}
+    COMMAND ${CMAKE_COMMAND} -E env PAV_REGISTRY=${sandbox}/registry
+            PAV_WINDOWS_DIR=${sandbox}/windows PAV_TMPFILES_DIR=${sandbox}/tmpfiles.d
+            PAV_TEST_SANDBOX=${sandbox} PAV_BIN_DIR=${PAV_OUTPUT_DIR} PAV_SOURCE_DIR=${CMAKE_SOURCE_DIR}
             QT_QPA_PLATFORM=offscreen $<TARGET_FILE:${name}>
-    VERBATIM)
-  add_dependencies(benchmarks ${name})
+    DEPENDS ${name}
+    USES_TERMINAL VERBATIM)
+  add_dependencies(benchmarks run_${name})
 endfunction()
