@@ -1,0 +1,267 @@
+#!/usr/bin/python3
+"""The game as a screen reader sees it: drives the real program by keys under Xvfb and checks,
+through the AT-SPI client that Orca itself uses, what it exposes."""
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+import pyatspi
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from desktop import Desktop  # noqa: E402
+
+BIN = os.environ["PAV_BIN_DIR"]
+SANDBOX = os.environ.get("PAV_TEST_SANDBOX", "/tmp/pav-a11y")
+failures = []
+
+
+def check(condition, what):
+    print(("ok   " if condition else "FAIL ") + what, flush=True)
+    if not condition:
+        failures.append(what)
+    return condition
+
+
+def wait_for(find, timeout=10.0):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        found = find()
+        if found:
+            return found
+        time.sleep(0.2)
+    return None
+
+
+def app_named(name):
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        app = desktop.getChildAtIndex(i)
+        if app is not None and app.name == name:
+            return app
+    return None
+
+
+def descendants(node, predicate, limit=4000):
+    found, stack = [], [node]
+    while stack and limit > 0:
+        limit -= 1
+        current = stack.pop()
+        if current is None:
+            continue
+        try:
+            if predicate(current):
+                found.append(current)
+            stack.extend(current.getChildAtIndex(i) for i in range(current.childCount))
+        except Exception:  # noqa: BLE001 - objects vanish while windows close
+            continue
+    return found
+
+
+def by_role(node, role, name=None):
+    return descendants(node, lambda n: n.getRole() == role and (name is None or n.name == name))
+
+
+def window(app, title):
+    return wait_for(lambda: next(iter(descendants(
+        app, lambda n: n.getRole() in (pyatspi.ROLE_FRAME, pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT)
+        and n.name == title)), None))
+
+
+def states(node):
+    return node.getState()
+
+
+def rows(listbox):
+    return [listbox.getChildAtIndex(i) for i in range(listbox.childCount)]
+
+
+def text_of(node):
+    try:
+        t = node.queryText()
+        return t.getText(0, t.characterCount)
+    except NotImplementedError:
+        return node.name
+
+
+def focused(app):
+    found = descendants(app, lambda n: states(n).contains(pyatspi.STATE_FOCUSED)
+                        and n.getRole() in (pyatspi.ROLE_LIST, pyatspi.ROLE_PUSH_BUTTON,
+                                            pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY,
+                                            pyatspi.ROLE_FILLER, pyatspi.ROLE_PANEL,
+                                            pyatspi.ROLE_UNKNOWN))
+    return found[0] if found else None
+
+
+class Events:
+    def __init__(self):
+        self.seen = []
+        pyatspi.Registry.registerEventListener(self._on, "object:state-changed:checked",
+                                               "object:state-changed:focused", "focus:")
+
+    def _on(self, event):
+        try:
+            self.seen.append((event.type, event.source.getRole(), event.source.name, event.detail1))
+        except Exception:  # noqa: BLE001
+            pass
+
+    def pump(self, seconds=0.6):
+        end = time.time() + seconds
+        while time.time() < end:
+            pyatspi.Registry.pumpQueuedEvents()
+            time.sleep(0.05)
+
+    def take(self):
+        self.pump()
+        seen, self.seen = self.seen, []
+        return seen
+
+
+def register_components(env):
+    for module in ("pavdice.so",):
+        subprocess.check_call([os.path.join(BIN, "regsvr"), "/s", os.path.join(BIN, module)], env=env)
+
+
+def main():
+    shutil.rmtree(os.environ["PAV_REGISTRY"], ignore_errors=True)  # a first start
+    with Desktop(os.path.join(SANDBOX, "desktop")) as desk:
+        env = dict(desk.env)
+        register_components(env)
+        extra = {"SPEECHD_CMD": "/bin/false",
+                 "SPEECHD_ADDRESS": "unix_socket:" + os.path.join(SANDBOX, "no-speech-server")}
+        game = desk.start_program([os.path.join(BIN, "quintor")], "quintor.log", extra)
+        events = Events()
+        app = wait_for(lambda: app_named("quintor"), 20)
+        if not check(app is not None, "the game is on the accessibility bus"):
+            return
+
+        # First start: the reader window comes up by itself.
+        reader = window(app, "Screen Reader")
+        if check(reader is not None, 'the reader window "Screen Reader" is exposed'):
+            lists = by_role(reader, pyatspi.ROLE_LIST)
+            check(lists and [r.name for r in rows(lists[0])] == ["JAWS For Windows", "Window-Eyes"],
+                  "the reader list shows its two rows")
+            ok = by_role(reader, pyatspi.ROLE_PUSH_BUTTON, "OK")
+            check(bool(ok) and states(ok[0]).contains(pyatspi.STATE_IS_DEFAULT),
+                  "the reader window's OK is its default button")
+            desk.key("Return")
+
+        main_window = window(app, "Accessible Quintor")
+        if not check(main_window is not None, 'the main window is found by its title "Accessible Quintor"'):
+            return
+        time.sleep(1)
+        lists = by_role(main_window, pyatspi.ROLE_LIST)
+        dice = next((l for l in lists if l.childCount == 5), None)
+        score = next((l for l in lists if l.childCount == 18), None)
+        check(dice is not None, "the dice list shows five rows")
+        check(score is not None, "the score list shows eighteen rows")
+        if not (dice and score):
+            return
+        check(bool(dice.name) and bool(score.name), "both lists carry accessible names (%r, %r)"
+              % (dice.name, score.name))
+        check(all(r.name.isdigit() and 1 <= int(r.name) <= 6 for r in rows(dice)),
+              "each dice row is the die's face: %s" % [r.name for r in rows(dice)])
+        check([r.name for r in rows(score)][0] == "Ones: " and rows(score)[17].name == "Grand total: ",
+              "the score rows carry their labels")
+        check(all(states(r).contains(pyatspi.STATE_CHECKABLE) for r in rows(dice)),
+              "every dice row reports that it is checkable")
+
+        # The first game gives the dice list the focus; Space toggles the current row both ways.
+        events.take()
+        desk.key("space")
+        first = rows(dice)[0]
+        check(states(first).contains(pyatspi.STATE_CHECKED), "Space checks the current dice row")
+        check(first.name.endswith(" Selected"), "a checked row reads ' Selected' (%r)" % first.name)
+        seen = events.take()
+        check(any(t == "object:state-changed:checked" and d == 1 for t, _, _, d in seen),
+              "checking sends the checked state change")
+        desk.key("space")
+        first = rows(dice)[0]
+        check(not states(first).contains(pyatspi.STATE_CHECKED), "Space again unchecks it")
+        seen = events.take()
+        check(any(t == "object:state-changed:checked" and d == 0 for t, _, _, d in seen),
+              "unchecking sends the checked state change")
+
+        status = [n for n in by_role(main_window, pyatspi.ROLE_TEXT) + by_role(main_window, pyatspi.ROLE_ENTRY)
+                  if text_of(n).startswith("Roll number")]
+        check(bool(status) and text_of(status[0]) == "Roll number  1", "the status text is readable")
+
+        buttons = {b.name for b in by_role(main_window, pyatspi.ROLE_PUSH_BUTTON)}
+        check({"Role selected dice", "Score these dice"} <= buttons, "the buttons carry their captions")
+
+        dice_controls = [n.name for n in descendants(main_window, lambda n: n.name.startswith("Die "))]
+        check(len(dice_controls) == 5, "the five dice controls say which die and face: %s" % dice_controls)
+
+        # Tab moves through the tab order; each list reports focus when it gets it.
+        order = []
+        for _ in range(8):
+            desk.key("Tab")
+            now = focused(app)
+            order.append((now.getRole(), now.name) if now else None)
+        names = [n for _, n in filter(None, order)]
+        check(score.name in names and dice.name in names,
+              "Tab reaches both lists, which report focus: %s" % order)
+
+        # Menus carry captions and access keys.
+        desk.alt("g")
+        items = {i.name: i for i in by_role(app, pyatspi.ROLE_MENU_ITEM)}
+        check({"New Game ", "Screen Reader...", "Exit Program"} <= set(items),
+              "the Game menu's items carry their captions: %s" % sorted(items))
+        desk.key("Escape")
+
+        # A question box is an alert whose text and buttons are readable.
+        desk.key("ctrl+n")
+        alert = wait_for(lambda: next(iter(by_role(app, pyatspi.ROLE_ALERT)), None))
+        if check(alert is not None, "New Game asks in an alert"):
+            labels = [l.name for l in by_role(alert, pyatspi.ROLE_LABEL)]
+            check(any("new game" in l.lower() for l in labels), "the alert's text is readable: %s" % labels)
+            answers = {b.name for b in by_role(alert, pyatspi.ROLE_PUSH_BUTTON)}
+            check({"&Yes", "&No"} <= answers or {"Yes", "No"} <= answers,
+                  "the alert's buttons are readable: %s" % answers)
+            desk.key("n")
+            time.sleep(0.5)
+
+        # The About window.
+        desk.alt("h")
+        desk.key("a")
+        about = wait_for(lambda: next(iter(descendants(
+            app, lambda n: n.getRole() in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_FRAME)
+            and n.name.startswith("About"))), None))
+        if check(about is not None, "the About window is exposed"):
+            labels = [l.name for l in by_role(about, pyatspi.ROLE_LABEL) if l.name]
+            check(len(labels) >= 2, "the About window's texts are readable: %s" % labels)
+            desk.key("Return")
+            time.sleep(0.5)
+
+        # Play to the end through the score list: each turn scores the next open category.
+        for turn in range(13):
+            score_focus_from_dice(desk)
+            for _ in range(turn):
+                desk.key("Down")
+            desk.key("Return")
+        sheet = wait_for(lambda: next(iter(descendants(
+            app, lambda n: n.getRole() in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_FRAME)
+            and n.name not in ("Accessible Quintor", "quintor") and by_role(n, pyatspi.ROLE_LIST))), None), 15)
+        if check(sheet is not None, "the final score sheet is exposed"):
+            sheet_list = by_role(sheet, pyatspi.ROLE_LIST)[0]
+            check(sheet_list.childCount == 18 and rows(sheet_list)[17].name.startswith("Grand total: "),
+                  "the score sheet lists the card with its totals: %s" % [r.name for r in rows(sheet_list)][-4:])
+            desk.screenshot(os.path.join(SANDBOX, "score-sheet.png"))
+        game.terminate()
+
+
+def score_focus_from_dice(desk):
+    # After each scoring the dice list has the focus; the score list is two stops further on.
+    desk.key("Tab")
+    desk.key("Tab")
+
+
+if __name__ == "__main__":
+    try:
+        main()
+    except Exception as error:  # noqa: BLE001
+        failures.append("the check itself failed: %r" % error)
+    if failures:
+        print("%d check(s) failed:\n  %s" % (len(failures), "\n  ".join(failures)))
+    sys.exit(1 if failures else 0)
