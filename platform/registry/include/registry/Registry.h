@@ -39,6 +39,10 @@ constexpr DWORD REG_CREATED_NEW_KEY = 1;
 constexpr DWORD REG_OPENED_EXISTING_KEY = 2;
 constexpr std::size_t REG_MAX_NAME = 255;
 
+// Registry results beyond the common system codes of sys/Errors.h.
+constexpr DWORD ERROR_REGISTRY_IO_FAILED = 1016; // the hive file could not be read or written
+constexpr DWORD ERROR_UNSUPPORTED_TYPE = 1630;   // a typed helper found a value of another type
+
 // `subKey` may name several levels separated by "\"; an empty `subKey` opens `key` again.
 LONG RegOpenKeyEx(HKEY key, const std::string& subKey, DWORD options, REGSAM access, HKEY* result);
 LONG RegCreateKeyEx(HKEY key, const std::string& subKey, REGSAM access, HKEY* result,

@@ -12,6 +12,14 @@ constexpr int SW_HIDE = 0;
 constexpr int SW_SHOWNORMAL = 1;
 constexpr int SW_SHOW = 5;
 
+// The open operation's error values (a result of 32 or less).
+constexpr std::intptr_t SE_ERR_FNF = 2;
+constexpr std::intptr_t SE_ERR_PNF = 3;
+constexpr std::intptr_t SE_ERR_ACCESSDENIED = 5;
+constexpr std::intptr_t SE_ERR_OOM = 8;
+constexpr std::intptr_t SE_ERR_BADFORMAT = 11;  // the file is not a program this system can start
+constexpr std::intptr_t SE_ERR_NOASSOC = 31;
+
 // Greater than 32 on success; otherwise an error value: 2 file not found, 3 path not found,
 // 5 access denied, 31 no association (SE_ERR_NOASSOC).
 std::intptr_t ShellExecute(HWND owner, const char* verb, const std::string& file,

@@ -9,6 +9,11 @@ std::string TmpfilesFolder();
 // The file inside it that the platform owns.
 std::string TmpfilesFile();
 
+// The `r!` line that removes exactly `path` (absolute) at boot: quoted, with backslashes, quotes
+// and glob characters escaped and `%` doubled. Empty when the path cannot be written in a line
+// (it holds a line break or a NUL).
+std::string TmpfilesRemovalLine(const std::string& path);
+
 // Adds an `r!` line for `path` (escaped as tmpfiles.d requires) atomically, keeping every line
 // already there. Returns false and sets the last error on failure.
 bool ScheduleBootRemoval(const std::string& path);

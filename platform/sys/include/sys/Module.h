@@ -20,6 +20,10 @@ Function* GetProcAddressAs(HMODULE module, const char* name) {
 
 bool FreeLibrary(HMODULE module);
 
+// The full path of the module's file (the program's for null); empty and ERROR_INVALID_HANDLE
+// for a handle that is not a loaded module.
+std::string ModulePath(HMODULE module);
+
 // Null: the running program; a name: an already loaded module (no load), else null.
 HMODULE GetModuleHandle(const char* name);
 

@@ -1,0 +1,48 @@
+#pragma once
+// An object whose IDispatch is a DispatchTable: the class supplies
+//     static const DispatchTable<Derived>& DispatchMembers();
+// and the type information it wants to give (SetTypeInfo), if any.
+//
+//     class Thing final : public DispatchObject<Thing, IConnectionPointContainer> { ... };
+#include "com/ComObject.h"
+#include "com/DispatchTable.h"
+#include "com/TypeInfo.h"
+
+template <class Derived, class... More>
+class DispatchObject : public ComObject<IDispatch, More...> {
+public:
+    HRESULT GetTypeInfoCount(UINT* count) override {
+        if (!count) {
+            return E_POINTER;
+        }
+        *count = m_typeInfo ? 1 : 0;
+        return S_OK;
+    }
+    HRESULT GetTypeInfo(UINT index, LCID /*lcid*/, ITypeInfo** info) override {
+        if (!info) {
+            return E_POINTER;
+        }
+        *info = nullptr;
+        if (index != 0 || !m_typeInfo) {
+            return DISP_E_BADINDEX;
+        }
+        *info = ComPtr<ITypeInfo>(m_typeInfo).detach();
+        return S_OK;
+    }
+    HRESULT GetIDsOfNames(const IID& /*riid*/, const std::string* names, UINT count, LCID /*lcid*/,
+                          DISPID* ids) override {
+        return Derived::DispatchMembers().GetIDsOfNames(names, count, ids);
+    }
+    HRESULT Invoke(DISPID id, const IID& /*riid*/, LCID /*lcid*/, WORD flags, DISPPARAMS* params,
+                   VARIANT* result, EXCEPINFO* excep, UINT* argErr) override {
+        return Derived::DispatchMembers().Invoke(static_cast<Derived&>(*this), id, flags, params,
+                                                 result, excep, argErr);
+    }
+
+protected:
+    explicit DispatchObject(ComModule* module = nullptr) : ComObject<IDispatch, More...>(module) {}
+    void SetTypeInfo(ComPtr<ITypeInfo> info) { m_typeInfo = std::move(info); }
+
+private:
+    ComPtr<ITypeInfo> m_typeInfo;
+};

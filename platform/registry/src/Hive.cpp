@@ -1,0 +1,85 @@
+#include "Hive.h"
+
+#include "KeyName.h"
+#include "Query.h"
+
+namespace registry {
+
+std::optional<KeyId> Hive::findChild(KeyId parent, std::string_view name, std::string* storedName) {
+    Query query(*m_db, Sql::FindChild);
+    query.bind(1, parent).bind(2, FoldName(name));
+    if (!query.step()) {
+        return std::nullopt;
+    }
+    if (storedName) {
+        *storedName = query.text(1);
+    }
+    return query.integer(0);
+}
+
+KeyId Hive::createChild(KeyId parent, std::string_view name) {
+    Query query(*m_db, Sql::InsertKey);
+    query.bind(1, parent).bind(2, name).bind(3, FoldName(name)).run();
+    return m_db->lastInsertId();
+}
+
+bool Hive::keyExists(KeyId key) {
+    Query query(*m_db, Sql::KeyExists);
+    return query.bind(1, key).step();
+}
+
+bool Hive::hasChildren(KeyId key) {
+    Query query(*m_db, Sql::HasChildren);
+    return query.bind(1, key).step();
+}
+
+void Hive::deleteKey(KeyId key) {
+    Query(*m_db, Sql::DeleteKeyValues).bind(1, key).run();
+    Query(*m_db, Sql::DeleteKey).bind(1, key).run();
+}
+
+void Hive::deleteTree(KeyId key) {
+    Query(*m_db, Sql::DeleteTreeValues).bind(1, key).run();
+    Query(*m_db, Sql::DeleteTreeKeys).bind(1, key).run();
+}
+
+std::optional<std::string> Hive::childAt(KeyId parent, std::int64_t index) {
+    Query query(*m_db, Sql::NthChild);
+    query.bind(1, parent).bind(2, index);
+    if (!query.step()) {
+        return std::nullopt;
+    }
+    return query.text(0);
+}
+
+std::optional<StoredValue> Hive::findValue(KeyId key, std::string_view name) {
+    Query query(*m_db, Sql::FindValue);
+    query.bind(1, key).bind(2, FoldName(name));
+    if (!query.step()) {
+        return std::nullopt;
+    }
+    return StoredValue{std::string(name), static_cast<std::uint32_t>(query.integer(0)), query.blob(1)};
+}
+
+void Hive::setValue(KeyId key, std::string_view name, std::uint32_t type, const void* data,
+                    std::size_t size) {
+    Query query(*m_db, Sql::UpsertValue);
+    query.bind(1, key).bind(2, name).bind(3, FoldName(name)).bind(4, std::int64_t{type});
+    query.bindBlob(5, data, size).run();
+}
+
+bool Hive::deleteValue(KeyId key, std::string_view name) {
+    Query query(*m_db, Sql::DeleteValue);
+    return query.bind(1, key).bind(2, FoldName(name)).run() > 0;
+}
+
+std::optional<StoredValue> Hive::valueAt(KeyId key, std::int64_t index) {
+    Query query(*m_db, Sql::NthValue);
+    query.bind(1, key).bind(2, index);
+    if (!query.step()) {
+        return std::nullopt;
+    }
+    return StoredValue{query.text(0), static_cast<std::uint32_t>(query.integer(1)), query.blob(2)};
+}
+
+} // namespace registry

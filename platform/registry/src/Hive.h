@@ -1,0 +1,50 @@
+#pragma once
+// The keys and values of one hive, as rows of its database: the operations the registry
+// functions are made of. Callers hold the database's lock (a HiveTransaction for changes).
+// Knows nothing of handles or access rights.
+#include "HiveDatabase.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace registry {
+
+using KeyId = std::int64_t;
+
+struct StoredValue {
+    std::string name;
+    std::uint32_t type = 0;
+    std::vector<std::uint8_t> data;
+};
+
+class Hive final {
+public:
+    static constexpr KeyId kRootId = 1;
+
+    explicit Hive(std::unique_ptr<HiveDatabase> db) : m_db(std::move(db)) {}
+
+    HiveDatabase& db() { return *m_db; }
+
+    // The child's id, and its name as written into `storedName` when given.
+    std::optional<KeyId> findChild(KeyId parent, std::string_view name, std::string* storedName = nullptr);
+    KeyId createChild(KeyId parent, std::string_view name);
+    bool keyExists(KeyId key);
+    bool hasChildren(KeyId key);
+    void deleteKey(KeyId key);
+    void deleteTree(KeyId key);
+    std::optional<std::string> childAt(KeyId parent, std::int64_t index);
+
+    std::optional<StoredValue> findValue(KeyId key, std::string_view name);
+    void setValue(KeyId key, std::string_view name, std::uint32_t type, const void* data, std::size_t size);
+    bool deleteValue(KeyId key, std::string_view name);
+    std::optional<StoredValue> valueAt(KeyId key, std::int64_t index);
+
+private:
+    std::unique_ptr<HiveDatabase> m_db;
+};
+
+} // namespace registry

@@ -1,0 +1,234 @@
+#include "HiveDatabase.h"
+
+#include "RegistryFailure.h"
+#include "registry/Registry.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <chrono>
+#include <sys/stat.h>
+#include <thread>
+
+namespace registry {
+
+namespace {
+
+// Marks a database as a hive of ours ("PAVR"), so that some other SQLite file is refused.
+constexpr int kApplicationId = 0x50415652;
+constexpr int kSchemaVersion = 1;
+// Several processes may write at once; a writer waits this long for another's transaction.
+constexpr int kBusyTimeoutMs = 60000;
+constexpr int kRetryMs = 5;
+
+constexpr const char* kSchema =
+    "CREATE TABLE keys(id INTEGER PRIMARY KEY AUTOINCREMENT, parent INTEGER NOT NULL,"
+    " name TEXT NOT NULL, folded TEXT NOT NULL);"
+    "CREATE UNIQUE INDEX keys_by_parent ON keys(parent, folded);"
+    "CREATE TABLE vals(key INTEGER NOT NULL, name TEXT NOT NULL, folded TEXT NOT NULL,"
+    " type INTEGER NOT NULL, data BLOB NOT NULL, PRIMARY KEY(key, folded)) WITHOUT ROWID;"
+    "INSERT INTO keys(id, parent, name, folded) VALUES(1, 0, '', '');";
+
+// Ids are never reused (AUTOINCREMENT), so a handle whose key row is gone knows it was deleted.
+constexpr std::array<const char*, static_cast<std::size_t>(Sql::Count)> kStatements = {
+    "SELECT id, name FROM keys WHERE parent = ?1 AND folded = ?2",
+    "INSERT INTO keys(parent, name, folded) VALUES(?1, ?2, ?3)",
+    "SELECT 1 FROM keys WHERE id = ?1",
+    "SELECT 1 FROM keys WHERE parent = ?1 LIMIT 1",
+    "DELETE FROM vals WHERE key = ?1",
+    "DELETE FROM keys WHERE id = ?1",
+    "SELECT name FROM keys WHERE parent = ?1 ORDER BY folded LIMIT 1 OFFSET ?2",
+    "SELECT type, data FROM vals WHERE key = ?1 AND folded = ?2",
+    "INSERT INTO vals(key, name, folded, type, data) VALUES(?1, ?2, ?3, ?4, ?5)"
+    " ON CONFLICT(key, folded) DO UPDATE SET type = excluded.type, data = excluded.data",
+    "DELETE FROM vals WHERE key = ?1 AND folded = ?2",
+    "SELECT name, type, data FROM vals WHERE key = ?1 ORDER BY folded LIMIT 1 OFFSET ?2",
+    "DELETE FROM vals WHERE key IN (WITH RECURSIVE sub(id) AS (SELECT ?1 UNION ALL"
+    " SELECT keys.id FROM keys JOIN sub ON keys.parent = sub.id) SELECT id FROM sub)",
+    "DELETE FROM keys WHERE id IN (WITH RECURSIVE sub(id) AS (SELECT ?1 UNION ALL"
+    " SELECT keys.id FROM keys JOIN sub ON keys.parent = sub.id) SELECT id FROM sub)",
+    "BEGIN",
+    "COMMIT",
+};
+
+[[noreturn]] void failBadDb(const std::string& path, const std::string& reason) {
+    Fail(ERROR_BADDB, "The registry hive " + path + " cannot be read: " + reason +
+                          ". The file was left as it is.");
+}
+
+// SQLite would report a file that is not a database only at the first read; looking at the
+// header first keeps it from ever being touched.
+void checkHeader(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || info.st_size == 0) {
+        return;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        failBadDb(path, "it is not a regular file");
+    }
+    char header[16] = {};
+    std::ifstream file(path, std::ios::binary);
+    if (!file.read(header, sizeof header) || std::memcmp(header, "SQLite format 3", 16) != 0) {
+        failBadDb(path, "it is not a registry database");
+    }
+}
+
+void makeFolder(const std::string& folder) {
+    std::string partial;
+    std::size_t pos = 0;
+    while (pos != std::string::npos) {
+        pos = folder.find('/', pos + 1);
+        partial = folder.substr(0, pos);
+        if (!partial.empty() && ::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) {
+            Fail(ERROR_PATH_NOT_FOUND, "The registry folder " + folder + " cannot be created: " +
+                                           std::strerror(errno) + ".");
+        }
+    }
+}
+
+int pragmaInt(sqlite3* db, const char* sql) {
+    sqlite3_stmt* stmt = nullptr;
+    int value = -1;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW) {
+        value = sqlite3_column_int(stmt, 0);
+    }
+    sqlite3_finalize(stmt);
+    return value;
+}
+
+} // namespace
+
+std::unique_ptr<HiveDatabase> HiveDatabase::open(const std::string& path) {
+    makeFolder(path.substr(0, path.rfind('/')));
+    checkHeader(path);
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    std::unique_ptr<HiveDatabase> hive(new HiveDatabase(db, path));
+    if (rc != SQLITE_OK) {
+        hive->fail(rc, "opening it");
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    hive->prepareSchema();
+    hive->checkIntegrity();
+    // WAL with synchronous=NORMAL: a commit is in the file system once COMMIT returns, so a killed
+    // process loses at most its transaction under way; only a power cut may lose the last commits.
+    hive->useWriteAheadLog();
+    hive->exec("PRAGMA synchronous = NORMAL");
+    hive->exec("PRAGMA foreign_keys = OFF");
+    return hive;
+}
+
+HiveDatabase::~HiveDatabase() {
+    for (sqlite3_stmt* stmt : m_statements) {
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(m_db);
+}
+
+void HiveDatabase::prepareSchema() {
+    int applicationId = pragmaInt(m_db, "PRAGMA application_id");
+    if (applicationId < 0) {
+        fail(sqlite3_errcode(m_db), "reading its header");
+    }
+    if (applicationId == 0) {
+        // New, or being made by another process this moment: decide inside the write lock.
+        exec("BEGIN IMMEDIATE");
+        applicationId = pragmaInt(m_db, "PRAGMA application_id");
+        if (applicationId == 0 && pragmaInt(m_db, "SELECT count(*) FROM sqlite_master") == 0) {
+            createSchema();
+            applicationId = kApplicationId;
+        }
+        exec("COMMIT");
+    }
+    if (applicationId != kApplicationId || pragmaInt(m_db, "PRAGMA user_version") != kSchemaVersion) {
+        failBadDb(m_path, "it is a database of another kind or version");
+    }
+}
+
+void HiveDatabase::createSchema() {
+    if (int rc = sqlite3_exec(m_db, kSchema, nullptr, nullptr, nullptr); rc != SQLITE_OK) {
+        fail(rc, "creating it");
+    }
+    std::string stamp = "PRAGMA application_id = " + std::to_string(kApplicationId) +
+                        "; PRAGMA user_version = " + std::to_string(kSchemaVersion);
+    exec(stamp.c_str());
+}
+
+void HiveDatabase::useWriteAheadLog() {
+    // Changing the journal mode needs the file to itself and does not wait for other
+    // processes, so a hive that several processes open at once for the first time retries.
+    for (int waited = 0;; waited += kRetryMs) {
+        sqlite3_stmt* stmt = nullptr;
+        int rc = sqlite3_prepare_v2(m_db, "PRAGMA journal_mode = WAL", -1, &stmt, nullptr);
+        std::string mode;
+        if (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            const unsigned char* text = sqlite3_column_text(stmt, 0);
+            mode = text ? reinterpret_cast<const char*>(text) : "";
+        }
+        sqlite3_finalize(stmt);
+        if (mode == "wal") {
+            return;
+        }
+        if ((rc != SQLITE_ROW && (rc & 0xFF) != SQLITE_BUSY) || waited >= kBusyTimeoutMs) {
+            fail(rc == SQLITE_ROW ? SQLITE_BUSY : rc, "switching it to write-ahead logging");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(kRetryMs));
+    }
+}
+
+void HiveDatabase::checkIntegrity() {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(m_db, "PRAGMA quick_check(1)", -1, &stmt, nullptr);
+    std::string result;
+    if (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(stmt, 0);
+        result = text ? reinterpret_cast<const char*>(text) : "";
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_ROW) {
+        fail(rc, "checking it");
+    }
+    if (result != "ok") {
+        failBadDb(m_path, "it is damaged (" + result + ")");
+    }
+}
+
+sqlite3_stmt* HiveDatabase::statement(Sql which) {
+    auto index = static_cast<std::size_t>(which);
+    sqlite3_stmt*& stmt = m_statements[index];
+    if (!stmt) {
+        int rc = sqlite3_prepare_v3(m_db, kStatements[index], -1, SQLITE_PREPARE_PERSISTENT, &stmt,
+                                    nullptr);
+        if (rc != SQLITE_OK) {
+            fail(rc, "preparing a query");
+        }
+    }
+    return stmt;
+}
+
+void HiveDatabase::exec(const char* sql) {
+    if (int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr); rc != SQLITE_OK) {
+        fail(rc, sql);
+    }
+}
+
+void HiveDatabase::fail(int rc, const char* what) const {
+    std::string detail = std::string(sqlite3_errstr(rc)) + " while " + what;
+    switch (rc & 0xFF) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        failBadDb(m_path, detail);
+    case SQLITE_NOMEM:
+        Fail(ERROR_NOT_ENOUGH_MEMORY, "Out of memory using the registry hive " + m_path + ".");
+    case SQLITE_PERM:
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+        Fail(ERROR_ACCESS_DENIED, "The registry hive " + m_path + " cannot be written: " + detail + ".");
+    default:
+        Fail(ERROR_REGISTRY_IO_FAILED, "The registry hive " + m_path + " failed: " + detail + ".");
+    }
+}
+
+} // namespace registry

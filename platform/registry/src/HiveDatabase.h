@@ -1,0 +1,69 @@
+#pragma once
+// One hive file: its SQLite connection, the statements the registry uses (prepared once and
+// kept), and the checks that refuse a file that is not a readable hive without writing to it.
+// Not thread-safe by itself: callers hold mutex() around every use.
+#include <sqlite3.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace registry {
+
+enum class Sql {
+    FindChild,
+    InsertKey,
+    KeyExists,
+    HasChildren,
+    DeleteKeyValues,
+    DeleteKey,
+    NthChild,
+    FindValue,
+    UpsertValue,
+    DeleteValue,
+    NthValue,
+    DeleteTreeValues,
+    DeleteTreeKeys,
+    BeginRead,
+    EndRead,
+    Count
+};
+
+class HiveDatabase final {
+public:
+    // Opens (or, for a missing or empty file, creates) the hive at `path`. Throws RegistryFailure:
+    // ERROR_BADDB for a file that is not a hive of ours, naming the file.
+    static std::unique_ptr<HiveDatabase> open(const std::string& path);
+    ~HiveDatabase();
+    HiveDatabase(const HiveDatabase&) = delete;
+    HiveDatabase& operator=(const HiveDatabase&) = delete;
+
+    std::recursive_mutex& mutex() { return m_mutex; }
+    const std::string& path() const { return m_path; }
+
+    // The cached statement; use it through a Query, which resets it afterwards.
+    sqlite3_stmt* statement(Sql which);
+    void exec(const char* sql);
+    std::int64_t lastInsertId() const { return sqlite3_last_insert_rowid(m_db); }
+    // Throws the failure that SQLite result `rc` stands for, naming the file and `what`.
+    [[noreturn]] void fail(int rc, const char* what) const;
+
+    int& transactionDepth() { return m_transactionDepth; }
+
+private:
+    HiveDatabase(sqlite3* db, std::string path) : m_db(db), m_path(std::move(path)) {}
+    void prepareSchema();
+    void createSchema();
+    void useWriteAheadLog();
+    void checkIntegrity();
+
+    sqlite3* m_db;
+    std::string m_path;
+    std::recursive_mutex m_mutex;
+    std::array<sqlite3_stmt*, static_cast<std::size_t>(Sql::Count)> m_statements{};
+    int m_transactionDepth = 0;
+};
+
+} // namespace registry

@@ -1,0 +1,25 @@
+#pragma once
+// Several reads that see one state of the hive, under the hive's lock: a key path is looked up
+// level by level without another process's change slipping in between, and at the cost of one
+// read lock instead of one per level. Adds nothing inside a write transaction. No write
+// transaction may start while it lives.
+#include "HiveDatabase.h"
+
+#include <mutex>
+
+namespace registry {
+
+class HiveSnapshot final {
+public:
+    explicit HiveSnapshot(HiveDatabase& db);
+    ~HiveSnapshot();
+    HiveSnapshot(const HiveSnapshot&) = delete;
+    HiveSnapshot& operator=(const HiveSnapshot&) = delete;
+
+private:
+    HiveDatabase& m_db;
+    std::lock_guard<std::recursive_mutex> m_lock;
+    bool m_own;
+};
+
+} // namespace registry

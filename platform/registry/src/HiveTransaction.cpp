@@ -1,0 +1,27 @@
+#include "HiveTransaction.h"
+
+namespace registry {
+
+HiveTransaction::HiveTransaction(HiveDatabase& db)
+    : m_db(db), m_lock(db.mutex()), m_outermost(db.transactionDepth() == 0) {
+    m_db.exec(m_outermost ? "BEGIN IMMEDIATE" : "SAVEPOINT change");
+    ++m_db.transactionDepth();
+}
+
+HiveTransaction::~HiveTransaction() {
+    --m_db.transactionDepth();
+    if (!m_done) {
+        try {
+            m_db.exec(m_outermost ? "ROLLBACK" : "ROLLBACK TO change; RELEASE change");
+        } catch (...) {
+            // A failed rollback leaves SQLite to undo the transaction itself; nothing was committed.
+        }
+    }
+}
+
+void HiveTransaction::commit() {
+    m_db.exec(m_outermost ? "COMMIT" : "RELEASE change");
+    m_done = true;
+}
+
+} // namespace registry

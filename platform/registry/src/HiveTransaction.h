@@ -1,0 +1,28 @@
+#pragma once
+// A write transaction on one hive, held with the hive's lock. The outermost one is BEGIN
+// IMMEDIATE (so a writer waits for others up front instead of failing half-way); nested ones are
+// savepoints, so a failed inner change is undone while the outer batch (an import) goes on to
+// decide. Rolls back unless committed.
+#include "HiveDatabase.h"
+
+#include <mutex>
+
+namespace registry {
+
+class HiveTransaction final {
+public:
+    explicit HiveTransaction(HiveDatabase& db);
+    ~HiveTransaction();
+    HiveTransaction(const HiveTransaction&) = delete;
+    HiveTransaction& operator=(const HiveTransaction&) = delete;
+
+    void commit();
+
+private:
+    HiveDatabase& m_db;
+    std::lock_guard<std::recursive_mutex> m_lock;
+    bool m_outermost;
+    bool m_done = false;
+};
+
+} // namespace registry

@@ -1,0 +1,71 @@
+#include "Hives.h"
+
+#include "registry/Registry.h"
+
+#include <cstdlib>
+#include <mutex>
+#include <unistd.h>
+
+namespace registry {
+
+namespace {
+
+struct OpenHive {
+    Hive* hive = nullptr;
+    pid_t owner = 0;
+};
+
+struct HiveTable {
+    std::mutex mutex;
+    OpenHive hives[2];
+};
+
+// Never destroyed, so that other libraries' static destructors may still use the registry.
+HiveTable& table() {
+    static HiveTable* instance = new HiveTable;
+    return *instance;
+}
+
+// Closing at exit checkpoints the write-ahead log into the hive file, so that the file alone
+// holds every change once no process has it open. A forked child leaves its parent's connection
+// alone: SQLite connections must not be used or closed across fork().
+void closeAtExit() {
+    std::lock_guard lock(table().mutex);
+    for (OpenHive& open : table().hives) {
+        if (open.hive && open.owner == ::getpid()) {
+            delete open.hive;
+        }
+        open = {};
+    }
+}
+
+} // namespace
+
+Hive& Hives::get(HiveKind kind) {
+    HiveTable& hives = table();
+    std::lock_guard lock(hives.mutex);
+    OpenHive& open = hives.hives[kind == HiveKind::Machine ? 0 : 1];
+    pid_t self = ::getpid();
+    if (!open.hive || open.owner != self) {
+        static bool registered = std::atexit(closeAtExit) == 0;
+        (void)registered;
+        open.hive = new Hive(HiveDatabase::open(RegistryFolder() + "/" + fileName(kind)));
+        open.owner = self;
+    }
+    return *open.hive;
+}
+
+std::string Hives::fileName(HiveKind kind) { return kind == HiveKind::Machine ? "HKLM.db" : "HKCU.db"; }
+
+} // namespace registry
+
+std::string RegistryFolder() {
+    if (const char* folder = std::getenv("PAV_REGISTRY"); folder && *folder) {
+        return folder;
+    }
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) {
+        return std::string(data) + "/pav/registry";
+    }
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : ".") + "/.local/share/pav/registry";
+}

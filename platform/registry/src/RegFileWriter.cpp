@@ -1,0 +1,116 @@
+// Formatting of the export format: the text is built as UTF-8 and written out as UTF-16LE.
+#include "registry/RegFile.h"
+
+#include "Utf16.h"
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace registry;
+
+namespace {
+
+constexpr const char* kHeader = "Windows Registry Editor Version 5.00";
+// The platform keeps hex lines within 80 columns, continuing them with "\" and two blanks.
+constexpr std::size_t kHexLineLimit = 77;
+
+std::string quoted(std::string_view text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '\\' || c == '"') {
+            out += '\\';
+        }
+        out += c;
+    }
+    return out + "\"";
+}
+
+bool isStringType(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ; }
+
+// A REG_SZ that reads back unchanged from the quoted form: one final NUL, no other, no line break.
+bool fitsQuotedForm(const RegFileValue& value) {
+    const std::vector<std::uint8_t>& data = value.data;
+    if (value.type != REG_SZ || data.empty() || data.back() != 0) {
+        return false;
+    }
+    std::string_view text(reinterpret_cast<const char*>(data.data()), data.size() - 1);
+    return text.find_first_of(std::string_view("\0\r\n", 3)) == std::string_view::npos && IsValidUtf8(text);
+}
+
+std::string hexForm(const RegFileValue& value, std::size_t column) {
+    std::vector<std::uint8_t> bytes = value.data;
+    if (isStringType(value.type)) {
+        bytes = Utf8ToUtf16Le(std::string_view(reinterpret_cast<const char*>(value.data.data()), value.data.size()));
+    }
+    char prefix[24];
+    if (value.type == REG_BINARY) {
+        std::snprintf(prefix, sizeof prefix, "hex:");
+    } else {
+        std::snprintf(prefix, sizeof prefix, "hex(%x):", value.type);
+    }
+    std::string out = prefix;
+    column += out.size();
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        char byte[4];
+        std::snprintf(byte, sizeof byte, "%02x", bytes[i]);
+        out += byte;
+        column += 2;
+        if (i + 1 < bytes.size()) {
+            out += ',';
+            ++column;
+            if (column >= kHexLineLimit) {
+                out += "\\\n  ";
+                column = 2;
+            }
+        }
+    }
+    return out;
+}
+
+std::string dataForm(const RegFileValue& value, std::size_t column) {
+    if (value.remove) {
+        return "-";
+    }
+    if (fitsQuotedForm(value)) {
+        return quoted(std::string_view(reinterpret_cast<const char*>(value.data.data()), value.data.size() - 1));
+    }
+    if (value.type == REG_DWORD && value.data.size() == 4) {
+        const std::vector<std::uint8_t>& d = value.data;
+        char text[16];
+        std::snprintf(text, sizeof text, "dword:%08x",
+                      unsigned{d[0]} | unsigned{d[1]} << 8 | unsigned{d[2]} << 16 | unsigned{d[3]} << 24);
+        return text;
+    }
+    return hexForm(value, column);
+}
+
+std::string valueLine(const RegFileValue& value) {
+    std::string line = value.name.empty() ? "@" : quoted(value.name);
+    line += '=';
+    return line + dataForm(value, line.size());
+}
+
+} // namespace
+
+std::string FormatRegFile(const RegFileContent& content) {
+    std::string text = std::string(kHeader) + "\n\n";
+    for (const RegFileKey& key : content.keys) {
+        text += (key.remove ? "[-" : "[") + key.path + "]\n";
+        for (const RegFileValue& value : key.values) {
+            text += valueLine(value) + "\n";
+        }
+        text += "\n";
+    }
+    std::string crlf;
+    crlf.reserve(text.size() + text.size() / 16);
+    for (char c : text) {
+        if (c == '\n') {
+            crlf += '\r';
+        }
+        crlf += c;
+    }
+    std::vector<std::uint8_t> utf16 = Utf8ToUtf16Le(crlf);
+    std::string bytes = "\xFF\xFE";
+    bytes.append(utf16.begin(), utf16.end());
+    return bytes;
+}

@@ -1,0 +1,332 @@
+// The registry functions: handles and access rights over the hives' rows. Every function
+// catches the internals' failures and returns them as a code, with the reason recorded for
+// RegLastErrorText().
+#include "registry/Registry.h"
+
+#include "Hive.h"
+#include "HiveSnapshot.h"
+#include "HiveTransaction.h"
+#include "Hives.h"
+#include "KeyHandles.h"
+#include "KeyName.h"
+#include "RegistryFailure.h"
+
+#include <cstring>
+#include <mutex>
+
+using namespace registry;
+
+namespace {
+
+using Lock = std::lock_guard<std::recursive_mutex>;
+
+std::vector<std::string> levelsOf(const std::string& subKey) {
+    std::vector<std::string> levels;
+    if (!SplitKeyPath(subKey, &levels)) {
+        Fail(ERROR_INVALID_PARAMETER, "The registry key name \"" + subKey +
+                                          "\" is not valid (an empty level, a NUL, text that is not UTF-8 or a level longer than " +
+                                          std::to_string(REG_MAX_NAME) + " characters).");
+    }
+    return levels;
+}
+
+void checkValueName(const std::string& name) {
+    if (!IsValidName(name)) {
+        Fail(ERROR_INVALID_PARAMETER, "The registry value name \"" + name +
+                                          "\" is not valid (a NUL, text that is not UTF-8 or longer than " +
+                                          std::to_string(REG_MAX_NAME) + " characters).");
+    }
+}
+
+void requireAccess(const RegistryKey& key, REGSAM right, const char* what) {
+    if ((key.access & right) != right) {
+        Fail(ERROR_ACCESS_DENIED,
+             "The registry key " + key.path + " was not opened with the right to " + what + ".");
+    }
+}
+
+// The key `levels` below `base`, made where missing (which needs the create right on `base`).
+// Callers hold a transaction.
+RegistryKey createLevels(const RegistryKey& base, const std::vector<std::string>& levels, bool* madeNew) {
+    RegistryKey key = base;
+    *madeNew = false;
+    for (const std::string& level : levels) {
+        std::string stored;
+        if (std::optional<KeyId> child = key.hive->findChild(key.id, level, &stored)) {
+            key.id = *child;
+        } else {
+            if (!*madeNew) {
+                requireAccess(base, KEY_CREATE_SUB_KEY, "create subkeys");
+            }
+            key.id = key.hive->createChild(key.id, level);
+            stored = level;
+            *madeNew = true;
+        }
+        key.path += "\\" + stored;
+    }
+    return key;
+}
+
+// HKEY_CLASSES_ROOT is HKLM\Software\Classes, made when first needed.
+KeyId classesRoot(Hive& hive) {
+    Lock lock(hive.db().mutex());
+    if (std::optional<KeyId> software = hive.findChild(Hive::kRootId, "Software")) {
+        if (std::optional<KeyId> classes = hive.findChild(*software, "Classes")) {
+            return *classes;
+        }
+    }
+    HiveTransaction transaction(hive.db());
+    bool madeNew = false;
+    RegistryKey machine{&hive, Hive::kRootId, KEY_ALL_ACCESS, "HKEY_LOCAL_MACHINE"};
+    KeyId id = createLevels(machine, {"Software", "Classes"}, &madeNew).id;
+    transaction.commit();
+    return id;
+}
+
+RegistryKey resolve(HKEY key) {
+    if (key == HKEY_LOCAL_MACHINE) {
+        return {&Hives::get(HiveKind::Machine), Hive::kRootId, KEY_ALL_ACCESS, "HKEY_LOCAL_MACHINE"};
+    }
+    if (key == HKEY_CURRENT_USER) {
+        return {&Hives::get(HiveKind::User), Hive::kRootId, KEY_ALL_ACCESS, "HKEY_CURRENT_USER"};
+    }
+    if (key == HKEY_CLASSES_ROOT) {
+        Hive& hive = Hives::get(HiveKind::Machine);
+        return {&hive, classesRoot(hive), KEY_ALL_ACCESS, "HKEY_CLASSES_ROOT"};
+    }
+    RegistryKey state;
+    if (!key || !KeyHandles::find(key, &state)) {
+        Fail(ERROR_INVALID_HANDLE, "The registry key handle is not open.");
+    }
+    return state;
+}
+
+bool isPredefined(HKEY key) {
+    return key == HKEY_LOCAL_MACHINE || key == HKEY_CURRENT_USER || key == HKEY_CLASSES_ROOT;
+}
+
+void requireExists(const RegistryKey& key) {
+    if (!key.hive->keyExists(key.id)) {
+        Fail(ERROR_KEY_DELETED, "The registry key " + key.path + " has been deleted.");
+    }
+}
+
+[[noreturn]] void failMissingKey(const RegistryKey& base, const std::string& path) {
+    requireExists(base);
+    Fail(ERROR_FILE_NOT_FOUND, "The registry key " + path + " does not exist.");
+}
+
+// The key `levels` below `base`, with its path as written; fails when a level is missing.
+RegistryKey walk(const RegistryKey& base, const std::vector<std::string>& levels) {
+    RegistryKey key = base;
+    if (levels.empty()) {
+        requireExists(base);
+    }
+    for (const std::string& level : levels) {
+        std::string stored;
+        std::optional<KeyId> child = key.hive->findChild(key.id, level, &stored);
+        if (!child) {
+            failMissingKey(base, key.path + "\\" + level);
+        }
+        key.id = *child;
+        key.path += "\\" + stored;
+    }
+    return key;
+}
+
+[[noreturn]] void failMissingValue(const RegistryKey& key, const std::string& name) {
+    requireExists(key);
+    Fail(ERROR_FILE_NOT_FOUND, "The registry value \"" + name + "\" does not exist under " + key.path + ".");
+}
+
+StoredValue queryValue(HKEY handle, const std::string& name) {
+    RegistryKey key = resolve(handle);
+    requireAccess(key, KEY_QUERY_VALUE, "query values");
+    Lock lock(key.hive->db().mutex());
+    std::optional<StoredValue> value = key.hive->findValue(key.id, name);
+    if (!value) {
+        failMissingValue(key, name);
+    }
+    return *value;
+}
+
+// The levels of a subkey to delete: never none, so the key itself is never deleted.
+std::vector<std::string> deletionLevels(const std::string& subKey) {
+    std::vector<std::string> levels = levelsOf(subKey);
+    if (levels.empty()) {
+        Fail(ERROR_INVALID_PARAMETER, "An empty subkey name never deletes the key itself.");
+    }
+    return levels;
+}
+
+} // namespace
+
+LONG RegOpenKeyEx(HKEY key, const std::string& subKey, DWORD, REGSAM access, HKEY* result) {
+    return Guarded([&] {
+        if (!result) {
+            Fail(ERROR_INVALID_PARAMETER, "No place for the opened registry key was given.");
+        }
+        *result = nullptr;
+        std::vector<std::string> levels = levelsOf(subKey);
+        RegistryKey base = resolve(key);
+        HiveSnapshot snapshot(base.hive->db());
+        RegistryKey opened = walk(base, levels);
+        opened.access = access;
+        *result = KeyHandles::add(std::move(opened));
+        return LONG{ERROR_SUCCESS};
+    });
+}
+
+LONG RegCreateKeyEx(HKEY key, const std::string& subKey, REGSAM access, HKEY* result, DWORD* disposition) {
+    return Guarded([&] {
+        if (!result) {
+            Fail(ERROR_INVALID_PARAMETER, "No place for the created registry key was given.");
+        }
+        *result = nullptr;
+        std::vector<std::string> levels = levelsOf(subKey);
+        RegistryKey base = resolve(key);
+        HiveTransaction transaction(base.hive->db());
+        requireExists(base);
+        bool madeNew = false;
+        RegistryKey created = createLevels(base, levels, &madeNew);
+        transaction.commit();
+        created.access = access;
+        *result = KeyHandles::add(std::move(created));
+        if (disposition) {
+            *disposition = madeNew ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
+        }
+        return LONG{ERROR_SUCCESS};
+    });
+}
+
+LONG RegCloseKey(HKEY key) {
+    return Guarded([&] {
+        if (!isPredefined(key) && !KeyHandles::remove(key)) {
+            Fail(ERROR_INVALID_HANDLE, "The registry key handle is not open.");
+        }
+        return LONG{ERROR_SUCCESS};
+    });
+}
+
+LONG RegSetValueEx(HKEY handle, const std::string& name, DWORD type, const void* data, DWORD size) {
+    return Guarded([&] {
+        checkValueName(name);
+        if (!data && size > 0) {
+            Fail(ERROR_INVALID_PARAMETER, "No data was given for the registry value \"" + name + "\".");
+        }
+        RegistryKey key = resolve(handle);
+        requireAccess(key, KEY_SET_VALUE, "set values");
+        HiveTransaction transaction(key.hive->db());
+        requireExists(key);
+        key.hive->setValue(key.id, name, type, data, size);
+        transaction.commit();
+        return LONG{ERROR_SUCCESS};
+    });
+}
+
+LONG RegQueryValueEx(HKEY handle, const std::string& name, DWORD* type, void* data, DWORD* size) {
+    return Guarded([&] {
+        if (data && !size) {
+            Fail(ERROR_INVALID_PARAMETER, "A buffer without a size was given for a registry value.");
+        }
+        StoredValue value = queryValue(handle, name);
+        auto needed = static_cast<DWORD>(value.data.size());
+        if (type) {
+            *type = value.type;
+        }
+        if (data && *size < needed) {
+            *size = needed;
+            return Report(ERROR_MORE_DATA, "The registry value \"" + name + "\" needs " +
+                                               std::to_string(needed) + " bytes.");
+        }
+        if (data && needed > 0) {
+            std::memcpy(data, value.data.data(), needed);
+        }
+        if (size) {
+            *size = needed;
+        }
+        return LONG{ERROR_SUCCESS};
+    });
+}
+
+LONG RegDeleteValue(HKEY handle, const std::string& name) {
+    return Guarded([&] {
+        RegistryKey key = resolve(handle);
+        requireAccess(key, KEY_SET_VALUE, "delete values");
+        HiveTransaction transaction(key.hive->db());
+        if (!key.hive->deleteValue(key.id, name)) {
+            failMissingValue(key, name);
+        }
+        transaction.commit();
+        return LONG{ERROR_SUCCESS};
+    });
+}
+
+LONG RegDeleteKey(HKEY handle, const std::string& subKey) {
+    return Guarded([&] {
+        std::vector<std::string> levels = deletionLevels(subKey);
+        RegistryKey base = resolve(handle);
+        HiveTransaction transaction(base.hive->db());
+        RegistryKey key = walk(base, levels);
+        if (key.hive->hasChildren(key.id)) {
+            Fail(ERROR_ACCESS_DENIED, "The registry key " + key.path + " has subkeys and cannot be deleted.");
+        }
+        key.hive->deleteKey(key.id);
+        transaction.commit();
+        return LONG{ERROR_SUCCESS};
+    });
+}
+
+LONG RegDeleteTree(HKEY handle, const std::string& subKey) {
+    return Guarded([&] {
+        std::vector<std::string> levels = deletionLevels(subKey);
+        RegistryKey base = resolve(handle);
+        HiveTransaction transaction(base.hive->db());
+        RegistryKey key = walk(base, levels);
+        key.hive->deleteTree(key.id);
+        transaction.commit();
+        return LONG{ERROR_SUCCESS};
+    });
+}
+
+LONG RegEnumKeyEx(HKEY handle, DWORD index, std::string* name) {
+    return Guarded([&] {
+        if (!name) {
+            Fail(ERROR_INVALID_PARAMETER, "No place for the subkey name was given.");
+        }
+        RegistryKey key = resolve(handle);
+        requireAccess(key, KEY_ENUMERATE_SUB_KEYS, "enumerate subkeys");
+        Lock lock(key.hive->db().mutex());
+        std::optional<std::string> child = key.hive->childAt(key.id, index);
+        if (!child) {
+            requireExists(key);
+            return Report(ERROR_NO_MORE_ITEMS, "No more subkeys under " + key.path + ".");
+        }
+        *name = std::move(*child);
+        return LONG{ERROR_SUCCESS};
+    });
+}
+
+LONG RegEnumValue(HKEY handle, DWORD index, std::string* name, DWORD* type, std::vector<std::uint8_t>* data) {
+    return Guarded([&] {
+        if (!name) {
+            Fail(ERROR_INVALID_PARAMETER, "No place for the value name was given.");
+        }
+        RegistryKey key = resolve(handle);
+        requireAccess(key, KEY_QUERY_VALUE, "query values");
+        Lock lock(key.hive->db().mutex());
+        std::optional<StoredValue> value = key.hive->valueAt(key.id, index);
+        if (!value) {
+            requireExists(key);
+            return Report(ERROR_NO_MORE_ITEMS, "No more values under " + key.path + ".");
+        }
+        *name = std::move(value->name);
+        if (type) {
+            *type = value->type;
+        }
+        if (data) {
+            *data = std::move(value->data);
+        }
+        return LONG{ERROR_SUCCESS};
+    });
+}

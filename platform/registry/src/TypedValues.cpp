@@ -1,0 +1,114 @@
+// The typed helpers: each checks the stored type, so a caller never reads a number as text.
+#include "registry/Registry.h"
+
+#include "RegistryFailure.h"
+
+#include <algorithm>
+
+namespace {
+
+LONG mismatch(const std::string& name, const char* wanted) {
+    return registry::Report(ERROR_UNSUPPORTED_TYPE,
+                            "The registry value \"" + name + "\" is not " + wanted + ".");
+}
+
+// The whole value, type included.
+LONG readValue(HKEY key, const std::string& name, DWORD* type, std::vector<std::uint8_t>* data) {
+    DWORD size = 0;
+    LONG result = RegQueryValueEx(key, name, type, nullptr, &size);
+    // Another writer may grow the value between the two calls: ask again until it fits.
+    while (result == ERROR_SUCCESS || result == ERROR_MORE_DATA) {
+        data->resize(size);
+        result = RegQueryValueEx(key, name, type, data->data(), &size);
+        if (result == ERROR_SUCCESS) {
+            data->resize(size);
+            return result;
+        }
+    }
+    return result;
+}
+
+std::vector<std::uint8_t> withNul(const std::string& text) {
+    std::vector<std::uint8_t> data(text.begin(), text.end());
+    data.push_back(0);
+    return data;
+}
+
+} // namespace
+
+LONG RegQueryString(HKEY key, const std::string& name, std::string* value) {
+    DWORD type = 0;
+    std::vector<std::uint8_t> data;
+    if (LONG result = readValue(key, name, &type, &data); result != ERROR_SUCCESS) {
+        return result;
+    }
+    if (type != REG_SZ && type != REG_EXPAND_SZ) {
+        return mismatch(name, "a string");
+    }
+    // Up to the first NUL: a value written without one (or with padding) still reads as text.
+    auto end = std::find(data.begin(), data.end(), std::uint8_t{0});
+    value->assign(data.begin(), end);
+    return ERROR_SUCCESS;
+}
+
+LONG RegSetString(HKEY key, const std::string& name, const std::string& value) {
+    std::vector<std::uint8_t> data = withNul(value);
+    return RegSetValueEx(key, name, REG_SZ, data.data(), static_cast<DWORD>(data.size()));
+}
+
+LONG RegQueryDword(HKEY key, const std::string& name, DWORD* value) {
+    DWORD type = 0;
+    std::vector<std::uint8_t> data;
+    if (LONG result = readValue(key, name, &type, &data); result != ERROR_SUCCESS) {
+        return result;
+    }
+    if (type != REG_DWORD || data.size() != 4) {
+        return mismatch(name, "a 32-bit number");
+    }
+    *value = DWORD{data[0]} | DWORD{data[1]} << 8 | DWORD{data[2]} << 16 | DWORD{data[3]} << 24;
+    return ERROR_SUCCESS;
+}
+
+LONG RegSetDword(HKEY key, const std::string& name, DWORD value) {
+    const std::uint8_t data[4] = {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
+                                  static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
+    return RegSetValueEx(key, name, REG_DWORD, data, sizeof data);
+}
+
+LONG RegQueryMultiString(HKEY key, const std::string& name, std::vector<std::string>* values) {
+    DWORD type = 0;
+    std::vector<std::uint8_t> data;
+    if (LONG result = readValue(key, name, &type, &data); result != ERROR_SUCCESS) {
+        return result;
+    }
+    if (type != REG_MULTI_SZ) {
+        return mismatch(name, "a list of strings");
+    }
+    values->clear();
+    auto start = data.begin();
+    while (start != data.end()) {
+        auto end = std::find(start, data.end(), std::uint8_t{0});
+        if (end == start) {
+            break;
+        }
+        values->emplace_back(start, end);
+        start = end == data.end() ? end : end + 1;
+    }
+    return ERROR_SUCCESS;
+}
+
+LONG RegSetMultiString(HKEY key, const std::string& name, const std::vector<std::string>& values) {
+    std::vector<std::uint8_t> data;
+    for (const std::string& value : values) {
+        // An empty string would end the list early and hide every string after it.
+        if (value.empty() || value.find('\0') != std::string::npos) {
+            return registry::Report(ERROR_INVALID_PARAMETER,
+                                    "A list of strings for the registry value \"" + name +
+                                        "\" holds an empty string or a NUL.");
+        }
+        std::vector<std::uint8_t> item = withNul(value);
+        data.insert(data.end(), item.begin(), item.end());
+    }
+    data.push_back(0);
+    return RegSetValueEx(key, name, REG_MULTI_SZ, data.data(), static_cast<DWORD>(data.size()));
+}

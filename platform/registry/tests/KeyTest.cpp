@@ -1,0 +1,220 @@
+// Keys: case rules, level-by-level opening, access rights, delete rules, deleted keys, the
+// classes view.
+#include "RegistryFixture.h"
+
+namespace {
+
+using KeyTest = RegistryFixture;
+
+TEST_F(KeyTest, NamesMatchWithoutCaseAndKeepTheirSpelling) {
+    DWORD disposition = 0;
+    RegKey created;
+    ASSERT_EQ(RegCreateKeyEx(base(), "MixedCase\\Inner", KEY_ALL_ACCESS, created.out(), &disposition), ERROR_SUCCESS);
+    EXPECT_EQ(disposition, REG_CREATED_NEW_KEY);
+
+    RegKey again;
+    ASSERT_EQ(RegCreateKeyEx(base(), "MIXEDCASE\\inner", KEY_ALL_ACCESS, again.out(), &disposition), ERROR_SUCCESS);
+    EXPECT_EQ(disposition, REG_OPENED_EXISTING_KEY);
+
+    RegKey opened;
+    EXPECT_EQ(RegOpenKeyEx(base(), "mixedcase\\INNER", 0, KEY_READ, opened.out()), ERROR_SUCCESS);
+    EXPECT_EQ(subkeys(base()), std::vector<std::string>{"MixedCase"});
+
+    // Values too: a second spelling overwrites the first and the first spelling stays.
+    ASSERT_EQ(RegSetString(again.get(), "Name", "x"), ERROR_SUCCESS);
+    ASSERT_EQ(RegSetString(created.get(), "NAME", "y"), ERROR_SUCCESS);
+    std::string value;
+    EXPECT_EQ(RegQueryString(opened.get(), "name", &value), ERROR_SUCCESS);
+    EXPECT_EQ(value, "y");
+    std::string name;
+    EXPECT_EQ(RegEnumValue(opened.get(), 0, &name, nullptr, nullptr), ERROR_SUCCESS);
+    EXPECT_EQ(name, "Name");
+    EXPECT_EQ(RegEnumValue(opened.get(), 1, &name, nullptr, nullptr), ERROR_NO_MORE_ITEMS);
+}
+
+TEST_F(KeyTest, EnumerationSortsAsUpperCaseAndEndsWithNoMoreItems) {
+    // Folding to upper case puts "_" after the letters, as on the platform.
+    for (const char* name : {"b", "_c", "C", "A"}) {
+        create(base(), name);
+    }
+    EXPECT_EQ(subkeys(base()), (std::vector<std::string>{"A", "b", "C", "_c"}));
+    std::string name;
+    EXPECT_EQ(RegEnumKeyEx(base(), 4, &name), ERROR_NO_MORE_ITEMS);
+}
+
+TEST_F(KeyTest, OpensLevelByLevelOrSeveralAtOnce) {
+    create(base(), "L1\\L2\\L3\\L4\\L5");
+    RegKey chain[6];
+    ASSERT_EQ(RegOpenKeyEx(base(), "", 0, KEY_READ, chain[0].out()), ERROR_SUCCESS);
+    for (int level = 1; level <= 5; ++level) {
+        ASSERT_EQ(RegOpenKeyEx(chain[level - 1].get(), "L" + std::to_string(level), 0, KEY_READ, chain[level].out()),
+                  ERROR_SUCCESS);
+    }
+    RegKey direct;
+    ASSERT_EQ(RegOpenKeyEx(base(), "L1\\L2\\L3\\L4\\L5\\", 0, KEY_READ, direct.out()), ERROR_SUCCESS);
+
+    RegKey missing;
+    EXPECT_EQ(RegOpenKeyEx(base(), "L1\\Nope\\L3", 0, KEY_READ, missing.out()), ERROR_FILE_NOT_FOUND);
+    EXPECT_FALSE(missing);
+    EXPECT_EQ(RegOpenKeyEx(chain[5].get(), "Deeper", 0, KEY_READ, missing.out()), ERROR_FILE_NOT_FOUND);
+}
+
+TEST_F(KeyTest, RejectsMalformedNames) {
+    const std::string longest(REG_MAX_NAME, 'k');
+    struct Case {
+        std::string path;
+        LONG result;
+    } cases[] = {
+        {longest, ERROR_SUCCESS},
+        {longest + "k", ERROR_INVALID_PARAMETER},
+        {"a\\\\b", ERROR_INVALID_PARAMETER},
+        {"\\a", ERROR_INVALID_PARAMETER},
+        {std::string("a\0b", 3), ERROR_INVALID_PARAMETER},
+        {"bad\xFF", ERROR_INVALID_PARAMETER}, // not UTF-8: could not be exported unchanged
+    };
+    for (const Case& c : cases) {
+        RegKey key;
+        EXPECT_EQ(RegCreateKeyEx(base(), c.path, KEY_ALL_ACCESS, key.out()), c.result) << c.path.size();
+    }
+    EXPECT_EQ(RegSetString(base(), std::string(REG_MAX_NAME + 1, 'v'), "x"), ERROR_INVALID_PARAMETER);
+    // The limit counts characters, not bytes.
+    std::string umlauts;
+    for (std::size_t i = 0; i < REG_MAX_NAME; ++i) {
+        umlauts += "\xC3\xBC";
+    }
+    EXPECT_EQ(RegSetString(base(), umlauts, "x"), ERROR_SUCCESS);
+}
+
+TEST_F(KeyTest, EachHandleAllowsOnlyTheRightsItWasOpenedWith) {
+    create(base(), "Rights");
+    RegSetString(base(), "Probe", "x");
+    struct Case {
+        REGSAM access;
+        bool query, set, enumerate, createSub;
+    } cases[] = {
+        {KEY_QUERY_VALUE, true, false, false, false},
+        {KEY_SET_VALUE, false, true, false, false},
+        {KEY_ENUMERATE_SUB_KEYS, false, false, true, false},
+        {KEY_CREATE_SUB_KEY, false, false, false, true},
+        {KEY_READ, true, false, true, false},
+        {KEY_WRITE, false, true, false, true},
+        {KEY_ALL_ACCESS, true, true, true, true},
+    };
+    auto expected = [](bool allowed) { return allowed ? LONG{ERROR_SUCCESS} : LONG{ERROR_ACCESS_DENIED}; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.access);
+        RegKey key;
+        ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, std::string(kBase), 0, c.access, key.out()), ERROR_SUCCESS);
+        std::string text;
+        EXPECT_EQ(RegQueryString(key.get(), "Probe", &text), expected(c.query));
+        EXPECT_EQ(RegSetString(key.get(), "Probe", "y"), expected(c.set));
+        std::string name;
+        EXPECT_EQ(RegEnumKeyEx(key.get(), 0, &name), expected(c.enumerate));
+        RegKey sub;
+        EXPECT_EQ(RegCreateKeyEx(key.get(), "New", KEY_READ, sub.out()), expected(c.createSub));
+        sub.reset();
+        RegDeleteKey(base(), "New");
+        // Opening an existing subkey needs no right on the parent handle.
+        EXPECT_EQ(RegOpenKeyEx(key.get(), "Rights", 0, KEY_READ, sub.out()), ERROR_SUCCESS);
+    }
+}
+
+TEST_F(KeyTest, DeleteKeyRemovesOnlyAKeyWithoutSubkeys) {
+    create(base(), "Parent\\Child");
+    EXPECT_EQ(RegDeleteKey(base(), "Parent"), ERROR_ACCESS_DENIED);
+    RegKey parent;
+    EXPECT_EQ(RegOpenKeyEx(base(), "Parent\\Child", 0, KEY_READ, parent.out()), ERROR_SUCCESS);
+
+    // A read-only handle is enough: deleting needs no write access on the parent.
+    RegKey readOnly;
+    ASSERT_EQ(RegOpenKeyEx(base(), "Parent", 0, KEY_QUERY_VALUE, readOnly.out()), ERROR_SUCCESS);
+    EXPECT_EQ(RegDeleteKey(readOnly.get(), "CHILD"), ERROR_SUCCESS);
+    EXPECT_EQ(RegDeleteKey(readOnly.get(), "Child"), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegDeleteKey(base(), "Parent"), ERROR_SUCCESS);
+    EXPECT_TRUE(subkeys(base()).empty());
+}
+
+TEST_F(KeyTest, AnEmptySubkeyNameNeverDeletesTheKeyItself) {
+    RegKey key = create(base(), "Keep");
+    for (const char* subKey : {"", "\\"}) {
+        EXPECT_EQ(RegDeleteKey(key.get(), subKey), ERROR_INVALID_PARAMETER);
+        EXPECT_EQ(RegDeleteTree(key.get(), subKey), ERROR_INVALID_PARAMETER);
+    }
+    EXPECT_EQ(RegDeleteKey(HKEY_LOCAL_MACHINE, ""), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(subkeys(base()), std::vector<std::string>{"Keep"});
+}
+
+TEST_F(KeyTest, DeleteTreeRemovesEverythingBelow) {
+    RegKey deep = create(base(), "Tree\\A\\B");
+    RegSetDword(deep.get(), "n", 1);
+    create(base(), "Tree\\C");
+    create(base(), "TreeSibling");
+    EXPECT_EQ(RegDeleteTree(base(), "tree"), ERROR_SUCCESS);
+    EXPECT_EQ(subkeys(base()), std::vector<std::string>{"TreeSibling"});
+    DWORD value = 0;
+    EXPECT_EQ(RegQueryDword(deep.get(), "n", &value), ERROR_KEY_DELETED);
+}
+
+TEST_F(KeyTest, AHandleToADeletedKeyReportsKeyDeleted) {
+    RegKey doomed = create(base(), "Doomed");
+    RegSetString(doomed.get(), "v", "x");
+    ASSERT_EQ(RegDeleteKey(base(), "Doomed"), ERROR_SUCCESS);
+    std::string text;
+    std::string name;
+    RegKey sub;
+    EXPECT_EQ(RegQueryString(doomed.get(), "v", &text), ERROR_KEY_DELETED);
+    EXPECT_EQ(RegSetString(doomed.get(), "v", "y"), ERROR_KEY_DELETED);
+    EXPECT_EQ(RegEnumKeyEx(doomed.get(), 0, &name), ERROR_KEY_DELETED);
+    EXPECT_EQ(RegOpenKeyEx(doomed.get(), "", 0, KEY_READ, sub.out()), ERROR_KEY_DELETED);
+    EXPECT_EQ(RegCreateKeyEx(doomed.get(), "Sub", KEY_READ, sub.out()), ERROR_KEY_DELETED);
+    // A new key of the same name is another key: the old handle stays deleted.
+    create(base(), "Doomed");
+    EXPECT_EQ(RegQueryString(doomed.get(), "v", &text), ERROR_KEY_DELETED);
+}
+
+TEST_F(KeyTest, ClosedAndUnknownHandlesAreRefused) {
+    RegKey key = create(base(), "Closed");
+    HKEY raw = key.release();
+    EXPECT_EQ(RegCloseKey(raw), ERROR_SUCCESS);
+    EXPECT_EQ(RegCloseKey(raw), ERROR_INVALID_HANDLE);
+    std::string text;
+    EXPECT_EQ(RegQueryString(raw, "v", &text), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(RegQueryString(nullptr, "v", &text), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(RegCloseKey(HKEY_LOCAL_MACHINE), ERROR_SUCCESS);
+}
+
+TEST_F(KeyTest, ClassesRootIsTheViewOfMachineSoftwareClasses) {
+    RegDeleteTree(HKEY_LOCAL_MACHINE, "Software\\Classes");
+    // Made again on demand.
+    RegKey viaView = create(HKEY_CLASSES_ROOT, ".pvtest");
+    ASSERT_EQ(RegSetString(viaView.get(), "", "PavTest.File"), ERROR_SUCCESS);
+
+    RegKey viaMachine;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "SOFTWARE\\classes\\.PVTEST", 0, KEY_READ, viaMachine.out()),
+              ERROR_SUCCESS);
+    std::string text;
+    EXPECT_EQ(RegQueryString(viaMachine.get(), "", &text), ERROR_SUCCESS);
+    EXPECT_EQ(text, "PavTest.File");
+
+    RegKey clsid = create(HKEY_LOCAL_MACHINE, "Software\\Classes\\CLSID\\{1}\\InprocServer32");
+    RegSetString(clsid.get(), "", "/lib/x.so");
+    RegKey found;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CLASSES_ROOT, "CLSID\\{1}\\InprocServer32", 0, KEY_QUERY_VALUE, found.out()),
+              ERROR_SUCCESS);
+    EXPECT_EQ(RegQueryString(found.get(), "", &text), ERROR_SUCCESS);
+    EXPECT_EQ(text, "/lib/x.so");
+    EXPECT_EQ(RegDeleteTree(HKEY_CLASSES_ROOT, "CLSID"), ERROR_SUCCESS);
+    EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\Classes\\CLSID", 0, KEY_READ, found.out()),
+              ERROR_FILE_NOT_FOUND);
+    RegDeleteTree(HKEY_CLASSES_ROOT, ".pvtest");
+}
+
+TEST_F(KeyTest, TheTwoHivesAreSeparate) {
+    RegKey user = create(HKEY_CURRENT_USER, "Software\\RegistryTest\\UserOnly");
+    RegKey missing;
+    EXPECT_EQ(RegOpenKeyEx(base(), "UserOnly", 0, KEY_READ, missing.out()), ERROR_FILE_NOT_FOUND);
+    user.reset();
+    EXPECT_EQ(RegDeleteTree(HKEY_CURRENT_USER, "Software\\RegistryTest"), ERROR_SUCCESS);
+}
+
+} // namespace

@@ -1,0 +1,42 @@
+#pragma once
+// Each test starts from an empty key of its own under HKLM\Software, whatever earlier runs left
+// in the test's registry folder.
+#include "registry/Registry.h"
+
+#include <gtest/gtest.h>
+
+class RegistryFixture : public ::testing::Test {
+protected:
+    static constexpr const char* kBase = "Software\\RegistryTest";
+
+    void SetUp() override {
+        RegDeleteTree(HKEY_LOCAL_MACHINE, kBase);
+        ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, kBase, KEY_ALL_ACCESS, m_base.out()), ERROR_SUCCESS)
+            << RegLastErrorText();
+    }
+    void TearDown() override {
+        m_base.reset();
+        RegDeleteTree(HKEY_LOCAL_MACHINE, kBase);
+    }
+
+    HKEY base() const { return m_base.get(); }
+
+    RegKey create(HKEY parent, const std::string& path, REGSAM access = KEY_ALL_ACCESS) {
+        RegKey key;
+        EXPECT_EQ(RegCreateKeyEx(parent, path, access, key.out()), ERROR_SUCCESS) << path;
+        return key;
+    }
+
+    // The subkey names of `key` in enumeration order.
+    static std::vector<std::string> subkeys(HKEY key) {
+        std::vector<std::string> names;
+        std::string name;
+        for (DWORD i = 0; RegEnumKeyEx(key, i, &name) == ERROR_SUCCESS; ++i) {
+            names.push_back(name);
+        }
+        return names;
+    }
+
+private:
+    RegKey m_base;
+};

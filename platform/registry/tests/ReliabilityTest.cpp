@@ -1,0 +1,114 @@
+// Several writers on one hive at once, and a writer killed in the middle of its changes.
+#include "ChildProcess.h"
+#include "registry/Registry.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <thread>
+
+namespace {
+
+// Every run starts without hive files, so that the writers below also race to create the hive.
+const bool kFreshRegistry = [] {
+    std::string folder = RegistryFolder() + "-fresh";
+    std::filesystem::remove_all(folder);
+    return ::setenv("PAV_REGISTRY", folder.c_str(), 1) == 0;
+}();
+
+// The indexes of the values v0, v1, ... under `key`, each checked to hold its own index.
+std::set<DWORD> storedIndexes(HKEY key) {
+    std::set<DWORD> indexes;
+    std::string name;
+    DWORD type = 0;
+    std::vector<std::uint8_t> data;
+    for (DWORD i = 0; RegEnumValue(key, i, &name, &type, &data) == ERROR_SUCCESS; ++i) {
+        DWORD value = 0;
+        EXPECT_EQ(RegQueryDword(key, name, &value), ERROR_SUCCESS) << name;
+        EXPECT_EQ(name, "v" + std::to_string(value));
+        indexes.insert(value);
+    }
+    return indexes;
+}
+
+std::set<DWORD> range(DWORD count) {
+    std::set<DWORD> all;
+    for (DWORD i = 0; i < count; ++i) {
+        all.insert(i);
+    }
+    return all;
+}
+
+TEST(Reliability, EightProcessesWritingAtOnceLoseNothing) {
+    ASSERT_TRUE(kFreshRegistry);
+    constexpr int kWriters = 8;
+    constexpr DWORD kValues = 1000;
+    std::vector<std::unique_ptr<ChildProcess>> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        writers.push_back(std::make_unique<ChildProcess>(
+            "registry_writer", std::vector<std::string>{"HKLM", "Software\\Stress\\W" + std::to_string(w),
+                                                        std::to_string(kValues)}));
+    }
+    for (auto& writer : writers) {
+        std::string out, err;
+        EXPECT_EQ(writer->finish(&out, &err), 0) << err;
+    }
+    for (int w = 0; w < kWriters; ++w) {
+        RegKey key;
+        ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\Stress\\W" + std::to_string(w), 0, KEY_READ, key.out()),
+                  ERROR_SUCCESS);
+        EXPECT_EQ(storedIndexes(key.get()), range(kValues)) << "writer " << w;
+    }
+}
+
+TEST(Reliability, ThreadsSharingTheConnectionLoseNothing) {
+    constexpr int kThreads = 4;
+    constexpr DWORD kValues = 200;
+    RegKey key;
+    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "Software\\Threads", KEY_ALL_ACCESS, key.out()), ERROR_SUCCESS);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (DWORD i = 0; i < kValues; ++i) {
+                DWORD index = static_cast<DWORD>(t) * kValues + i;
+                EXPECT_EQ(RegSetDword(key.get(), "v" + std::to_string(index), index), ERROR_SUCCESS);
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(storedIndexes(key.get()), range(kThreads * kValues));
+}
+
+// This process opens HKEY_CURRENT_USER only after the kill, so it reads the hive as left.
+TEST(Reliability, KilledWriterLeavesEveryCommittedValue) {
+    ChildProcess writer("registry_writer", {"HKCU", "Software\\Burst", "100000"});
+    std::set<DWORD> committed;
+    std::string line;
+    while (committed.size() < 300 && writer.readLine(&line)) {
+        committed.insert(static_cast<DWORD>(std::stoul(line)));
+    }
+    ASSERT_EQ(committed.size(), 300u) << "the writer stopped early";
+    writer.kill(SIGKILL);
+    while (writer.readLine(&line)) {
+        committed.insert(static_cast<DWORD>(std::stoul(line)));
+    }
+    ASSERT_EQ(writer.wait(), 128 + SIGKILL);
+
+    RegKey key;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Burst", 0, KEY_READ, key.out()), ERROR_SUCCESS)
+        << RegLastErrorText();
+    std::set<DWORD> stored = storedIndexes(key.get());
+    for (DWORD index : committed) {
+        EXPECT_TRUE(stored.count(index)) << "committed value v" << index << " is missing";
+    }
+    // Nothing beyond the change that was under way when the writer died.
+    EXPECT_LE(stored.size(), committed.size() + 1);
+    EXPECT_EQ(stored, range(static_cast<DWORD>(stored.size())));
+}
+
+} // namespace

@@ -1,0 +1,22 @@
+#pragma once
+// The table of resources that the build compiles into a module (cmake/PavResources.cmake).
+// Each module that has resources exports one table under PAV_RESOURCE_TABLE_NAME (a data symbol with C linkage); FindResource
+// looks it up through the module's own handle and accepts it only when it lies in that module,
+// so a module never sees the program's table or another module's.
+#include <cstddef>
+#include <cstdint>
+
+#define PAV_RESOURCE_TABLE_NAME pav_module_resources
+#define PAV_RESOURCE_TABLE_SYMBOL "pav_module_resources"
+
+struct PavResourceEntry {
+    std::uint16_t type;
+    int id;
+    const unsigned char* data;
+    std::size_t size;
+};
+
+struct PavResourceTable {
+    const PavResourceEntry* entries;
+    std::size_t count;
+};

@@ -1,0 +1,153 @@
+#include "sys/DeleteAtRestart.h"
+
+#include "Descriptor.h"
+#include "Environment.h"
+#include "PosixError.h"
+#include "sys/Errors.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* PlatformFileName = "pav-delete-at-restart.conf";
+
+// Opens the platform's file and holds an exclusive lock on it. A writer replaces the file by
+// rename, so a lock won on a file that is no longer the one under the name is retried.
+int OpenLocked(const std::string& file) {
+    for (;;) {
+        const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            return -1;
+        }
+        struct stat held{};
+        struct stat named{};
+        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &held) == 0 && ::stat(file.c_str(), &named) == 0 &&
+            held.st_ino == named.st_ino && held.st_dev == named.st_dev) {
+            return fd;
+        }
+        const int error = errno;
+        ::close(fd);
+        if (error != 0 && error != ENOENT) {
+            errno = error;
+            return -1;
+        }
+        errno = 0;
+    }
+}
+
+bool HasLine(const std::string& text, const std::string& line) {
+    std::size_t at = 0;
+    while ((at = text.find(line, at)) != std::string::npos) {
+        const bool startsLine = at == 0 || text[at - 1] == '\n';
+        const std::size_t end = at + line.size();
+        if (startsLine && (end == text.size() || text[end] == '\n')) {
+            return true;
+        }
+        at = end;
+    }
+    return false;
+}
+
+// Writes `text` to a new file beside `file`, makes it durable and renames it over `file`: a
+// reader or a crash sees the old content or the new, never a part.
+bool ReplaceAtomically(const std::string& folder, const std::string& file, const std::string& text) {
+    std::string temporary = folder + "/." + PlatformFileName + ".XXXXXX";
+    Descriptor out(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (out.get() < 0) {
+        return FailWithErrno(errno, "Cannot create a file in", folder);
+    }
+    if (!out.writeAll(text) || ::fchmod(out.get(), 0644) != 0 || ::fsync(out.get()) != 0 ||
+        ::rename(temporary.c_str(), file.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        return FailWithErrno(error, "Cannot write", file);
+    }
+    Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() >= 0) {
+        ::fsync(dir.get());
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string TmpfilesFolder() {
+    std::string folder = EnvironmentValue("PAV_TMPFILES_DIR");
+    if (!folder.empty()) {
+        return folder;
+    }
+    if (::geteuid() == 0) {
+        return "/etc/tmpfiles.d";
+    }
+    std::string config = EnvironmentValue("XDG_CONFIG_HOME");
+    if (config.empty()) {
+        config = EnvironmentValue("HOME") + "/.config";
+    }
+    return config + "/user-tmpfiles.d";
+}
+
+std::string TmpfilesFile() { return TmpfilesFolder() + "/" + PlatformFileName; }
+
+std::string TmpfilesRemovalLine(const std::string& path) {
+    // Inside double quotes a backslash takes the next character as it is; the path is then
+    // expanded for `%` specifiers and matched as a glob pattern, whose own escape is a backslash.
+    std::string line = "r! \"";
+    for (const char c : path) {
+        switch (c) {
+        case '\n':
+        case '\0': return std::string();
+        case '%': line += "%%"; break;
+        case '"': line += "\\\""; break;
+        case '\\': line += "\\\\\\\\"; break;
+        case '*':
+        case '?':
+        case '[':
+        case ']':
+        case '{':
+        case '}':
+            line += "\\\\";
+            line += c;
+            break;
+        default: line += c;
+        }
+    }
+    return line + "\"";
+}
+
+bool ScheduleBootRemoval(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error).lexically_normal();
+    std::string target = absolute.string();
+    while (target.size() > 1 && target.back() == '/') {
+        target.pop_back();
+    }
+    const std::string line = error || path.empty() ? std::string() : TmpfilesRemovalLine(target);
+    if (line.empty()) {
+        return FailWith(ERROR_INVALID_PARAMETER, "Cannot schedule the removal at the next start of", path);
+    }
+    const std::string folder = TmpfilesFolder();
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        return FailWithErrno(error.value(), "Cannot create the folder", folder);
+    }
+    const std::string file = TmpfilesFile();
+    Descriptor locked(OpenLocked(file));
+    std::string text;
+    if (!locked.valid() || !locked.readAll(text)) {
+        return FailWithErrno(errno, "Cannot read", file);
+    }
+    if (HasLine(text, line)) {
+        return true;
+    }
+    if (!text.empty() && text.back() != '\n') {
+        text += '\n';
+    }
+    return ReplaceAtomically(folder, file, text + line + "\n");
+}

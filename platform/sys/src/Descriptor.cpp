@@ -1,0 +1,39 @@
+#include "Descriptor.h"
+
+#include <cerrno>
+#include <unistd.h>
+
+Descriptor::~Descriptor() {
+    if (m_fd >= 0) {
+        ::close(m_fd);
+    }
+}
+
+bool Descriptor::readAll(std::string& text) const {
+    char block[65536];
+    for (;;) {
+        const ssize_t got = ::read(m_fd, block, sizeof block);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return got == 0;
+        }
+        text.append(block, static_cast<std::size_t>(got));
+    }
+}
+
+bool Descriptor::writeAll(const char* data, std::size_t size) const {
+    while (size > 0) {
+        const ssize_t written = ::write(m_fd, data, size);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written < 0) {
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}

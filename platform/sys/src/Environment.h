@@ -1,0 +1,9 @@
+#pragma once
+// The value of an environment variable, empty when it is not set.
+#include <cstdlib>
+#include <string>
+
+inline std::string EnvironmentValue(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::string(value) : std::string();
+}

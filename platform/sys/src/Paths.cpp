@@ -1,0 +1,110 @@
+#include "Environment.h"
+#include "PosixError.h"
+#include "sys/Errors.h"
+#include "sys/Files.h"
+#include "sys/Module.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace {
+
+// Copies `text` with its NUL when it fits. Returns its length, or the size it needs (NUL
+// included) with ERROR_INSUFFICIENT_BUFFER, as the platform's folder queries do.
+DWORD CopyOrNeeded(const std::string& text, char* buffer, DWORD bufferSize) {
+    if (buffer == nullptr || text.size() + 1 > bufferSize) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return static_cast<DWORD>(text.size() + 1);
+    }
+    std::memcpy(buffer, text.c_str(), text.size() + 1);
+    return static_cast<DWORD>(text.size());
+}
+
+// Copies `text` with its NUL when it fits and returns its length; else 0 with
+// ERROR_INSUFFICIENT_BUFFER, for the calls that never hand out a truncated path.
+DWORD CopyIfFits(const std::string& text, char* buffer, DWORD bufferSize, const std::string& what) {
+    if (buffer == nullptr || text.size() + 1 > bufferSize) {
+        FailWith(ERROR_INSUFFICIENT_BUFFER, "No room for " + what, text);
+        return 0;
+    }
+    std::memcpy(buffer, text.c_str(), text.size() + 1);
+    return static_cast<DWORD>(text.size());
+}
+
+std::string XdgDataHome() {
+    std::string data = EnvironmentValue("XDG_DATA_HOME");
+    if (!data.empty()) {
+        return data;
+    }
+    return EnvironmentValue("HOME") + "/.local/share";
+}
+
+}  // namespace
+
+std::string ProgramPath() {
+    std::error_code error;
+    const auto path = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : path.string();
+}
+
+std::string ProgramFolder() {
+    const std::string path = ProgramPath();
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return std::string();
+    }
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+std::string TempFolder() {
+    std::string folder = EnvironmentValue("TMPDIR");
+    if (folder.empty()) {
+        folder = "/tmp";
+    }
+    if (folder.back() != '/') {
+        folder += '/';
+    }
+    return folder;
+}
+
+std::string WindowsFolder() {
+    std::string folder = EnvironmentValue("PAV_WINDOWS_DIR");
+    if (folder.empty()) {
+        folder = XdgDataHome() + "/pav/windows";
+    }
+    while (folder.size() > 1 && folder.back() == '/') {
+        folder.pop_back();
+    }
+    // Callers write WININIT.INI into it without creating it first, as they may on the platform.
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    return folder;
+}
+
+DWORD GetTempPath(DWORD bufferSize, char* buffer) { return CopyOrNeeded(TempFolder(), buffer, bufferSize); }
+
+UINT GetWindowsDirectory(char* buffer, UINT bufferSize) {
+    return CopyOrNeeded(WindowsFolder(), buffer, bufferSize);
+}
+
+DWORD GetShortPathName(const std::string& longPath, char* buffer, DWORD bufferSize) {
+    struct stat info{};
+    if (longPath.empty() || ::stat(longPath.c_str(), &info) != 0) {
+        FailWithErrno(longPath.empty() ? ENOENT : errno, "Cannot find", longPath);
+        return 0;
+    }
+    return CopyIfFits(longPath, buffer, bufferSize, "the short path");
+}
+
+DWORD GetModuleFileName(HMODULE module, char* buffer, DWORD bufferSize) {
+    const std::string path = module == nullptr ? ProgramPath() : ModulePath(module);
+    if (path.empty()) {
+        return 0;
+    }
+    return CopyIfFits(path, buffer, bufferSize, "the module path");
+}

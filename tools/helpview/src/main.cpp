@@ -1,0 +1,36 @@
+// helpview FILE: shows a help document (HTML, whatever its file name) in a window of its own.
+#include "HelpDocument.h"
+#include "HelpWindow.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <cstdio>
+
+namespace {
+
+int Refuse(const QString& message) {
+    std::fprintf(stderr, "helpview: %s\n", qUtf8Printable(message));
+    // Without a screen (the offscreen platform) nobody could answer the box.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        QMessageBox::critical(nullptr, QStringLiteral("Help"), message);
+    }
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() != 2) {
+        return Refuse(QStringLiteral("usage: helpview FILE"));
+    }
+    QString error;
+    const auto document = HelpDocument::load(arguments.at(1), &error);
+    if (!document) {
+        return Refuse(error);
+    }
+    HelpWindow window(*document);
+    window.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,119 @@
+#include "HelpDocument.h"
+#include "HelpWindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QScrollBar>
+#include <QTest>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// One application for the whole run, ended before the program's own teardown begins.
+class QtEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { m_application = std::make_unique<QApplication>(m_argc, m_argv); }
+    void TearDown() override { m_application.reset(); }
+
+private:
+    int m_argc = 1;
+    char m_name[14] = "helpview_test";
+    char* m_argv[2] = {m_name, nullptr};
+    std::unique_ptr<QApplication> m_application;
+};
+
+[[maybe_unused]] ::testing::Environment* const qtEnvironment =
+    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+class HelpViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = QString::fromUtf8(std::getenv("PAV_TEST_SANDBOX")) + "/" + test->name();
+        QDir(dir).removeRecursively();
+        QDir().mkpath(dir);
+    }
+
+    QString write(const QString& name, const QByteArray& bytes) const {
+        QFile file(dir + "/" + name);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    }
+
+    QString dir;
+};
+
+TEST_F(HelpViewTest, TakesTheTitleFromTheDocumentAndHonoursItsCharset) {
+    QString error;
+    const auto titled = HelpDocument::load(write("quinhelp.hlp", "<html><head><title> Quintor  help </title></head>"
+                                                                 "<body><p>Rules</p></body></html>"),
+                                           &error);
+    ASSERT_TRUE(titled) << error.toStdString();
+    EXPECT_EQ(titled->title(), "Quintor help");
+
+    const auto untitled = HelpDocument::load(write("plain.hlp", "<p>no title</p>"), &error);
+    ASSERT_TRUE(untitled);
+    EXPECT_EQ(untitled->title(), "plain.hlp");
+
+    const auto latin = HelpDocument::load(
+        write("latin.hlp", "<html><head><meta charset=\"iso-8859-1\"><title>Caf\xe9</title></head></html>"), &error);
+    ASSERT_TRUE(latin);
+    EXPECT_EQ(latin->title(), QString::fromUtf8("Caf\xc3\xa9"));
+}
+
+TEST_F(HelpViewTest, AMissingOrUnreadableFileIsAnErrorNamingIt) {
+    QString error;
+    EXPECT_FALSE(HelpDocument::load(dir + "/missing.hlp", &error));
+    EXPECT_TRUE(error.contains("missing.hlp")) << error.toStdString();
+    EXPECT_FALSE(HelpDocument::load(dir, &error));
+    EXPECT_TRUE(error.contains("folder")) << error.toStdString();
+
+    QProcess viewer;
+    viewer.start(QString::fromUtf8(std::getenv("PAV_BIN_DIR")) + "/helpview", {dir + "/missing.hlp"});
+    ASSERT_TRUE(viewer.waitForFinished(30000));
+    EXPECT_EQ(viewer.exitCode(), 1);
+    EXPECT_TRUE(viewer.readAllStandardError().contains("missing.hlp"));
+}
+
+TEST_F(HelpViewTest, TheKeyboardMovesThroughTheTextAndEscapeCloses) {
+    QByteArray body = "<html><head><title>Long help</title></head><body>";
+    for (int i = 0; i < 300; ++i) {
+        body += "<p>Paragraph " + QByteArray::number(i) + "</p>";
+    }
+    QString error;
+    const auto document = HelpDocument::load(write("long.hlp", body + "</body></html>"), &error);
+    ASSERT_TRUE(document);
+    HelpWindow window(*document);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(window.windowTitle(), "Long help");
+    EXPECT_EQ(window.accessibleName(), "Long help");
+    EXPECT_FALSE(window.accessibleDescription().isEmpty());
+    EXPECT_TRUE(window.isReadOnly());
+
+    QScrollBar* bar = window.verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    QTest::keyClick(&window, Qt::Key_End);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    QTest::keyClick(&window, Qt::Key_Home);
+    EXPECT_EQ(bar->value(), 0);
+    QTest::keyClick(&window, Qt::Key_PageDown);
+    const int afterPage = bar->value();
+    EXPECT_GT(afterPage, 0);
+    QTest::keyClick(&window, Qt::Key_PageUp);
+    EXPECT_LT(bar->value(), afterPage);
+    for (int i = 0; i < 100; ++i) {
+        QTest::keyClick(&window, Qt::Key_Down);
+    }
+    EXPECT_GT(bar->value(), 0) << "the arrows move down through the text";
+
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
+}
+
+}  // namespace
