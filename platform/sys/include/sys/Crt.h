@@ -4,7 +4,8 @@
 #include <cstdint>
 
 namespace crt {
-constexpr int RAND_MAX = 0x7FFF;
+// The largest result of rand(); not named after the C library's macro, which would replace it.
+constexpr int kRandMax = 0x7FFF;
 std::int64_t time(std::int64_t* out);
 void srand(unsigned int seed);
 int rand();

@@ -1,0 +1,132 @@
+#include "IndexedBitmap.h"
+
+#include <array>
+#include <fstream>
+
+namespace {
+
+// The standard 16-colour palette, as R, G, B.
+constexpr std::array<std::array<std::uint8_t, 3>, 16> kPalette{{
+    {0x00, 0x00, 0x00}, {0x80, 0x00, 0x00}, {0x00, 0x80, 0x00}, {0x80, 0x80, 0x00},
+    {0x00, 0x00, 0x80}, {0x80, 0x00, 0x80}, {0x00, 0x80, 0x80}, {0xC0, 0xC0, 0xC0},
+    {0x80, 0x80, 0x80}, {0xFF, 0x00, 0x00}, {0x00, 0xFF, 0x00}, {0xFF, 0xFF, 0x00},
+    {0x00, 0x00, 0xFF}, {0xFF, 0x00, 0xFF}, {0x00, 0xFF, 0xFF}, {0xFF, 0xFF, 0xFF},
+}};
+
+void put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    out.push_back(static_cast<std::uint8_t>(v & 0xFF));
+    out.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
+}
+
+void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    put16(out, v & 0xFFFF);
+    put16(out, v >> 16);
+}
+
+std::size_t paddedRowBytes(int bits) { return static_cast<std::size_t>((bits + 31) / 32 * 4); }
+
+bool writeAll(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    return out.good();
+}
+
+}  // namespace
+
+IndexedBitmap::IndexedBitmap(int width, int height, std::uint8_t fill)
+    : m_width(width), m_height(height),
+      m_pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill) {}
+
+std::uint8_t IndexedBitmap::at(int x, int y) const {
+    return m_pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) +
+                    static_cast<std::size_t>(x)];
+}
+
+void IndexedBitmap::set(int x, int y, std::uint8_t index) {
+    if (x >= 0 && y >= 0 && x < m_width && y < m_height) {
+        m_pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) +
+                 static_cast<std::size_t>(x)] = index;
+    }
+}
+
+std::vector<std::uint8_t> IndexedBitmap::infoHeaderAndPalette(int storedHeight) const {
+    std::vector<std::uint8_t> out;
+    put32(out, 40);
+    put32(out, static_cast<std::uint32_t>(m_width));
+    put32(out, static_cast<std::uint32_t>(storedHeight));
+    put16(out, 1);  // planes
+    put16(out, 4);  // bits per pixel
+    put32(out, 0);  // uncompressed
+    put32(out, static_cast<std::uint32_t>(paddedRowBytes(m_width * 4) * static_cast<std::size_t>(m_height)));
+    put32(out, 3780);  // 96 pixels per inch, in pixels per metre
+    put32(out, 3780);
+    put32(out, 16);
+    put32(out, 0);
+    for (const auto& rgb : kPalette) {
+        out.push_back(rgb[2]);
+        out.push_back(rgb[1]);
+        out.push_back(rgb[0]);
+        out.push_back(0);
+    }
+    return out;
+}
+
+// Bottom-up rows of two pixels a byte, high nibble first, padded to four bytes.
+std::vector<std::uint8_t> IndexedBitmap::pixelRows() const {
+    std::vector<std::uint8_t> out;
+    const std::size_t rowBytes = paddedRowBytes(m_width * 4);
+    for (int y = m_height - 1; y >= 0; --y) {
+        std::vector<std::uint8_t> row(rowBytes, 0);
+        for (int x = 0; x < m_width; ++x) {
+            const auto shift = (x % 2 == 0) ? 4 : 0;
+            row[static_cast<std::size_t>(x / 2)] |= static_cast<std::uint8_t>(at(x, y) << shift);
+        }
+        out.insert(out.end(), row.begin(), row.end());
+    }
+    return out;
+}
+
+bool IndexedBitmap::writeBmp(const std::string& path) const {
+    const auto info = infoHeaderAndPalette(m_height);
+    const auto rows = pixelRows();
+    std::vector<std::uint8_t> file{'B', 'M'};
+    const auto offset = static_cast<std::uint32_t>(14 + info.size());
+    put32(file, offset + static_cast<std::uint32_t>(rows.size()));
+    put32(file, 0);
+    put32(file, offset);
+    file.insert(file.end(), info.begin(), info.end());
+    file.insert(file.end(), rows.begin(), rows.end());
+    return writeAll(path, file);
+}
+
+bool IndexedBitmap::writeIcon(const std::string& path, std::uint8_t transparent) const {
+    // An icon image stores the colour rows and then a 1-bit AND mask, its height doubled.
+    auto image = infoHeaderAndPalette(m_height * 2);
+    const auto rows = pixelRows();
+    image.insert(image.end(), rows.begin(), rows.end());
+    const std::size_t maskBytes = paddedRowBytes(m_width);
+    for (int y = m_height - 1; y >= 0; --y) {
+        std::vector<std::uint8_t> row(maskBytes, 0);
+        for (int x = 0; x < m_width; ++x) {
+            if (at(x, y) == transparent) {
+                row[static_cast<std::size_t>(x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+            }
+        }
+        image.insert(image.end(), row.begin(), row.end());
+    }
+    std::vector<std::uint8_t> file;
+    put16(file, 0);
+    put16(file, 1);  // icon
+    put16(file, 1);  // one image
+    file.push_back(static_cast<std::uint8_t>(m_width));
+    file.push_back(static_cast<std::uint8_t>(m_height));
+    file.push_back(16);
+    file.push_back(0);
+    put16(file, 1);
+    put16(file, 4);
+    put32(file, static_cast<std::uint32_t>(image.size()));
+    put32(file, 22);
+    file.insert(file.end(), image.begin(), image.end());
+    return writeAll(path, file);
+}

@@ -1,0 +1,9 @@
+#include "pavdice/AboutPropPage.h"
+
+#include "pavdice/PavdiceIds.h"
+
+#include "afx/DataExchange.h"
+
+CAboutPropPage::CAboutPropPage() : COlePropertyPage(pavdice::IddAboutPage, pavdice::IdsAboutPageCaption) {}
+
+void CAboutPropPage::DoDataExchange(CDataExchange* dx) { DDP_PostProcessing(dx); }

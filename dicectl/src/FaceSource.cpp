@@ -1,0 +1,7 @@
+#include "pavdice/RandomFace.h"
+
+namespace pavdice {
+
+short NextFace() { return RandomFace(); }
+
+}  // namespace pavdice

@@ -1,0 +1,153 @@
+// The dice control's drawing: a built-in face laid over the background colour through the mask,
+// or a user picture stretched over the control; AutoSize and the initial size; the hit mask.
+#include "pavdice/PavadiceCtrl.h"
+
+#include "pavdice/PavdiceIds.h"
+
+using namespace pavdice;
+
+namespace {
+
+int width(const RECT& r) { return r.right - r.left; }
+int height(const RECT& r) { return r.bottom - r.top; }
+
+// Fills `rect` with `color` through a solid brush and pen, as the design-mode draw and the
+// run-mode buffer do.
+void FillWithColor(HDC dc, const RECT& rect, COLORREF color) {
+    HBRUSH brush = CreateSolidBrush(color);
+    HPEN pen = CreatePen(PS_SOLID, 0, color);
+    HBRUSH oldBrush = SelectObject(dc, brush);
+    HPEN oldPen = SelectObject(dc, pen);
+    Rectangle(dc, rect.left, rect.top, rect.right, rect.bottom);
+    SelectObject(dc, oldPen);
+    SelectObject(dc, oldBrush);
+    DeleteObject(pen);
+    DeleteObject(brush);
+}
+
+// Stretches the whole of a picture's bitmap over a rectangle of `dc` with a raster operation.
+void StretchPicture(HDC dc, const RECT& target, HDC source, const CPictureHolder& picture, int w, int h, DWORD rop) {
+    HBITMAP old = SelectObject(source, picture.GetHandle());
+    StretchBlt(dc, target.left, target.top, width(target), height(target), source, 0, 0, w, h, rop);
+    SelectObject(source, old);
+}
+
+}  // namespace
+
+int CPavadiceCtrl::HimetricToPixelsX(int v) {
+    HDC screen = GetDC(nullptr);
+    const int pixels = MulDiv(GetDeviceCaps(screen, LOGPIXELSX), v, 2540);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+int CPavadiceCtrl::HimetricToPixelsY(int v) {
+    HDC screen = GetDC(nullptr);
+    const int pixels = MulDiv(GetDeviceCaps(screen, LOGPIXELSY), v, 2540);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+bool CPavadiceCtrl::IsPictureEmpty(const CPictureHolder& holder) {
+    const short type = holder.GetType();
+    return type == PICTYPE_NONE || type == PICTYPE_UNINITIALIZED;
+}
+
+void CPavadiceCtrl::DrawFace(HDC dc, const RECT& bounds, const RECT& /*invalid*/) {
+    if (m_bInitialSizePending) {
+        // A control just placed by a designer takes the face's size before it shows anything.
+        m_bInitialSizePending = FALSE;
+        SetControlSize(FaceWidth, FaceHeight);
+        return;
+    }
+    const int face = (m_nValue >= 1 && m_nValue <= 6) ? m_nValue : 1;
+    const CPictureHolder& holder = m_pictures[static_cast<std::size_t>(face - 1)];
+    if (!IsPictureEmpty(holder)) {
+        DrawUserPicture(dc, bounds, holder);
+        DeleteHitMask();
+        return;
+    }
+    DrawBuiltInFace(dc, bounds, face);
+}
+
+void CPavadiceCtrl::ApplyAutoSize(int w, int h, RECT& rect) {
+    if (!m_bAutoSize || !m_bAutoSizePending) {
+        return;
+    }
+    m_bAutoSizePending = FALSE;
+    SetControlSize(w, h);
+    rect = RECT{rect.left, rect.top, rect.left + w, rect.top + h};
+}
+
+void CPavadiceCtrl::DrawUserPicture(HDC dc, const RECT& bounds, const CPictureHolder& holder) {
+    const SIZE size = holder.GetSizeHimetric();
+    const int w = HimetricToPixelsX(size.cx);
+    const int h = HimetricToPixelsY(size.cy);
+    RECT rect = bounds;
+    ApplyAutoSize(w, h, rect);
+    holder.Render(dc, rect, rect);
+}
+
+void CPavadiceCtrl::DrawBuiltInFace(HDC dc, const RECT& bounds, int face) {
+    CPictureHolder picture;
+    picture.CreateFromBitmap(IdbFirstFace + static_cast<UINT>(face - 1));
+    const SIZE size = picture.GetSizeHimetric();
+    const int w = HimetricToPixelsX(size.cx);
+    const int h = HimetricToPixelsY(size.cy);
+    RECT rect = bounds;
+    ApplyAutoSize(w, h, rect);
+    CPictureHolder mask;
+    mask.CreateFromBitmap(IdbMask);
+    if (AmbientUserMode()) {
+        RebuildHitMask(dc, bounds, rect, mask, w, h);
+        ComposeFace(dc, rect, mask, picture, w, h);
+        return;
+    }
+    // Design mode draws straight onto the target and leaves the hit mask as it is.
+    FillWithColor(dc, rect, TranslateColor(GetBackColor()));
+    HDC source = CreateCompatibleDC(nullptr);
+    StretchPicture(dc, rect, source, mask, w, h, SRCPAINT);
+    StretchPicture(dc, rect, source, picture, w, h, SRCAND);
+    DeleteDC(source);
+}
+
+void CPavadiceCtrl::RebuildHitMask(HDC dc, const RECT& bounds, const RECT& face, const CPictureHolder& mask,
+                                   int w, int h) {
+    DeleteHitMask();
+    m_hHitMaskDC = CreateCompatibleDC(nullptr);
+    m_hHitMaskBitmap = CreateCompatibleBitmap(dc, width(face), height(face));
+    SelectObject(m_hHitMaskDC, m_hHitMaskBitmap);
+    HDC source = CreateCompatibleDC(nullptr);
+    StretchPicture(m_hHitMaskDC, bounds, source, mask, w, h, SRCCOPY);
+    DeleteDC(source);
+}
+
+// Composes the face off-screen and copies it to the target in one operation, so the window
+// never shows the background without the die.
+void CPavadiceCtrl::ComposeFace(HDC dc, const RECT& face, const CPictureHolder& mask,
+                                const CPictureHolder& picture, int w, int h) {
+    const RECT whole{0, 0, width(face), height(face)};
+    HDC buffer = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, whole.right, whole.bottom);
+    HBITMAP oldBitmap = SelectObject(buffer, bitmap);
+    FillWithColor(buffer, whole, TranslateColor(GetBackColor()));
+    HDC source = CreateCompatibleDC(nullptr);
+    StretchPicture(buffer, whole, source, mask, w, h, SRCPAINT);
+    StretchPicture(buffer, whole, source, picture, w, h, SRCAND);
+    BitBlt(dc, face.left, face.top, whole.right, whole.bottom, buffer, 0, 0, SRCCOPY);
+    DeleteDC(source);
+    SelectObject(buffer, oldBitmap);
+    DeleteDC(buffer);
+    DeleteObject(bitmap);
+}
+
+void CPavadiceCtrl::DeleteHitMask() {
+    if (m_hHitMaskDC) {
+        DeleteDC(m_hHitMaskDC);
+        m_hHitMaskDC = nullptr;
+    }
+    if (m_hHitMaskBitmap) {
+        DeleteObject(m_hHitMaskBitmap);
+        m_hHitMaskBitmap = nullptr;
+    }
+}

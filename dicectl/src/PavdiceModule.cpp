@@ -1,0 +1,55 @@
+// The control module: its module object, the factories of its three classes, and its exports.
+#include "pavdice/AboutPropPage.h"
+#include "pavdice/PavadiceCtrl.h"
+#include "pavdice/PavadicePropPage.h"
+#include "pavdice/PavdiceFactory.h"
+#include "pavdice/PavdiceIds.h"
+
+#include "afx/AfxModule.h"
+#include "afx/ControlModule.h"
+#include "afx/Registration.h"
+
+using namespace pavdice;
+
+namespace {
+
+COleControlModule theModule;
+
+CPavdiceFactory controlFactory(ClsidPavaDice(), &AfxCreateObject<CPavadiceCtrl>, ProgIdControl,
+                               CPavdiceFactory::Kind::Control, IdsControlName);
+CPavdiceFactory generalPageFactory(ClsidGeneralPage(), &AfxCreateObject<CPavadicePropPage>, ProgIdGeneralPage,
+                                   CPavdiceFactory::Kind::PropertyPage, IdsGeneralPageName);
+CPavdiceFactory aboutPageFactory(ClsidAboutPage(), &AfxCreateObject<CAboutPropPage>, ProgIdAboutPage,
+                                 CPavdiceFactory::Kind::PropertyPage, IdsAboutPageName);
+
+}  // namespace
+
+extern "C" {
+
+HRESULT DllRegisterServer() {
+    AFX_MANAGE_STATE_THIS_MODULE();
+    if (!AfxOleRegisterTypeLib(AfxGetInstanceHandle(), LibidPavdiceLib())) {
+        return SELFREG_E_TYPELIB;
+    }
+    return COleObjectFactory::UpdateRegistryAll(TRUE) ? S_OK : SELFREG_E_CLASS;
+}
+
+HRESULT DllUnregisterServer() {
+    AFX_MANAGE_STATE_THIS_MODULE();
+    if (!AfxOleUnregisterTypeLib(LibidPavdiceLib())) {
+        return SELFREG_E_TYPELIB;
+    }
+    return COleObjectFactory::UpdateRegistryAll(FALSE) ? S_OK : SELFREG_E_CLASS;
+}
+
+HRESULT DllGetClassObject(const CLSID& clsid, const IID& iid, void** object) {
+    AFX_MANAGE_STATE_THIS_MODULE();
+    return AfxDllGetClassObject(clsid, iid, object);
+}
+
+HRESULT DllCanUnloadNow() {
+    AFX_MANAGE_STATE_THIS_MODULE();
+    return AfxDllCanUnloadNow();
+}
+
+}  // extern "C"

@@ -1,0 +1,151 @@
+#include "DiceHost.h"
+
+#include "pavdice/PavdiceIds.h"
+
+#include "com/Activation.h"
+#include "gdi/Bmp.h"
+
+#include <cstdlib>
+
+namespace dicetest {
+
+std::string BinFolder() {
+    const char* folder = std::getenv("PAV_BIN_DIR");
+    return folder ? folder : ".";
+}
+
+std::string FacesFolder() {
+    const char* folder = std::getenv("PAV_FACES_DIR");
+    return folder ? folder : ".";
+}
+
+int RunRegsvr(const std::string& args, const std::string& module) {
+    const std::string command = "'" + BinFolder() + "/regsvr' " + args + " '" + module + "'";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+Pixels LoadBmpPixels(const std::string& path) {
+    Pixels pixels;
+    HBITMAP bitmap = LoadBitmapFromFile(path);
+    if (!bitmap) {
+        ADD_FAILURE() << "cannot load " << path;
+        return pixels;
+    }
+    BITMAP info;
+    GetObject(bitmap, &info);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP old = SelectObject(dc, bitmap);
+    pixels.width = info.bmWidth;
+    pixels.height = info.bmHeight;
+    for (int y = 0; y < pixels.height; ++y) {
+        for (int x = 0; x < pixels.width; ++x) {
+            pixels.data.push_back(GetPixel(dc, x, y));
+        }
+    }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(bitmap);
+    return pixels;
+}
+
+std::string FormatEvent(const forms::ControlEvent& event) {
+    std::string text = event.name + "(";
+    for (std::size_t i = 0; i < event.args.size(); ++i) {
+        const VARIANT& arg = event.args[i];
+        text += i ? ", " : "";
+        text += arg.vt == VT_BOOL ? (arg.boolVal ? "true" : "false")
+                                  : std::to_string(arg.vt == VT_I2 ? arg.iVal : arg.lVal);
+    }
+    return text + ")";
+}
+
+void DiceHost::SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "pavdice_test";
+    static char* argv[] = {name, nullptr};
+    if (!QApplication::instance()) {
+        new QApplication(argc, argv);
+    }
+    CoInitialize(nullptr);
+    // PAV_DICE_MODULE names another build of the module to register under the same class.
+    const char* module = std::getenv("PAV_DICE_MODULE");
+    const std::string path = BinFolder() + "/" + (module ? module : "pavdice.so");
+    ASSERT_EQ(RunRegsvr("/s", path), 0) << path << " does not register";
+}
+
+forms::ControlSite& DiceHost::Host(std::unique_ptr<forms::ControlSite> site) {
+    site->setEventSink([this](const forms::ControlEvent& event) { m_events.push_back(FormatEvent(event)); });
+    m_sites.push_back(std::move(site));
+    return *m_sites.back();
+}
+
+forms::ControlSite& DiceHost::Create(bool userMode, int width, int height) {
+    auto site = std::make_unique<forms::ControlSite>();
+    site->setUserMode(userMode);
+    site->resize(width, height);
+    forms::ControlSite& hosted = Host(std::move(site));
+    EXPECT_EQ(hosted.create(pavdice::ClsidPavaDice()), S_OK) << hosted.lastError();
+    return hosted;
+}
+
+forms::ControlSite& DiceHost::Load(const std::vector<std::uint8_t>& state, bool userMode) {
+    auto site = std::make_unique<forms::ControlSite>();
+    site->setUserMode(userMode);
+    site->resize(pavdice::FaceWidth, pavdice::FaceHeight);
+    forms::ControlSite& hosted = Host(std::move(site));
+    const HRESULT hr = hosted.create(pavdice::ClsidPavaDice(), &state);
+    EXPECT_TRUE(SUCCEEDED(hr)) << hosted.lastError();
+    return hosted;
+}
+
+Pixels DiceHost::Draw(forms::ControlSite& site, COLORREF sentinel) {
+    Pixels pixels;
+    pixels.width = site.width();
+    pixels.height = site.height();
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, pixels.width, pixels.height);
+    HBITMAP old = SelectObject(dc, bitmap);
+    HBRUSH brush = CreateSolidBrush(sentinel);
+    HPEN pen = CreatePen(PS_SOLID, 0, sentinel);
+    HBRUSH oldBrush = SelectObject(dc, brush);
+    HPEN oldPen = SelectObject(dc, pen);
+    Rectangle(dc, 0, 0, pixels.width, pixels.height);
+    SelectObject(dc, oldBrush);
+    SelectObject(dc, oldPen);
+    DeleteObject(brush);
+    DeleteObject(pen);
+    EXPECT_EQ(site.control()->Draw(dc, RECT{0, 0, pixels.width, pixels.height}), S_OK);
+    for (int y = 0; y < pixels.height; ++y) {
+        for (int x = 0; x < pixels.width; ++x) {
+            pixels.data.push_back(GetPixel(dc, x, y));
+        }
+    }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(bitmap);
+    return pixels;
+}
+
+void DiceHost::Settle(forms::ControlSite& site, int width, int height) {
+    Draw(site);
+    site.resize(width, height);
+}
+
+VARIANT DiceHost::Get(forms::ControlSite& site, DISPID id) {
+    VARIANT value;
+    EXPECT_EQ(site.getProperty(id, &value), S_OK) << "get " << id;
+    return value;
+}
+
+void DiceHost::Put(forms::ControlSite& site, DISPID id, VARIANT value) {
+    EXPECT_EQ(site.putProperty(id, std::move(value)), S_OK) << "put " << id;
+}
+
+short DiceHost::Value(forms::ControlSite& site) {
+    const VARIANT value = Get(site, pavdice::DispidValue);
+    EXPECT_EQ(value.vt, VT_I2);
+    return value.iVal;
+}
+
+}  // namespace dicetest

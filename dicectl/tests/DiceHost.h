@@ -1,0 +1,67 @@
+#pragma once
+// What the dice control's tests share: the module registered with the real regsvr into the
+// test's own registry, a Qt application for the control site, a hosted control whose events are
+// recorded as text, and draws into plain pixel buffers.
+#include "forms/ControlSite.h"
+#include "gdi/Gdi.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace dicetest {
+
+// Folder of the built programs and modules.
+std::string BinFolder();
+// Runs `regsvr [args] module` and returns its exit code.
+int RunRegsvr(const std::string& args, const std::string& module);
+// The generated image files.
+std::string FacesFolder();
+
+// The pixels of one draw, 0x00BBGGRR like GetPixel.
+struct Pixels {
+    int width = 0;
+    int height = 0;
+    std::vector<COLORREF> data;
+    COLORREF at(int x, int y) const { return data[static_cast<std::size_t>(y * width + x)]; }
+};
+
+// A BMP file read through the platform loader.
+Pixels LoadBmpPixels(const std::string& path);
+
+// "Name(arg, arg)": booleans as true/false, numbers in decimal.
+std::string FormatEvent(const forms::ControlEvent& event);
+
+class DiceHost : public ::testing::Test {
+public:
+    static void SetUpTestSuite();
+
+protected:
+    // A new control (reset) in a site of the given size; run mode unless told otherwise.
+    forms::ControlSite& Create(bool userMode = true, int width = 86, int height = 103);
+    // A control loaded from saved state.
+    forms::ControlSite& Load(const std::vector<std::uint8_t>& state, bool userMode = true);
+
+    // Draws the control through its Draw operation into a buffer of the site's size, first
+    // filled with `sentinel`.
+    Pixels Draw(forms::ControlSite& site, COLORREF sentinel = RGB(1, 2, 3));
+    // Draws once to consume the reset's pending initial size, then sizes the site.
+    void Settle(forms::ControlSite& site, int width, int height);
+
+    VARIANT Get(forms::ControlSite& site, DISPID id);
+    void Put(forms::ControlSite& site, DISPID id, VARIANT value);
+    short Value(forms::ControlSite& site);
+
+    std::vector<std::string> m_events;
+
+private:
+    forms::ControlSite& Host(std::unique_ptr<forms::ControlSite> site);
+    std::vector<std::unique_ptr<forms::ControlSite>> m_sites;
+};
+
+}  // namespace dicetest

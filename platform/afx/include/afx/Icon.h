@@ -1,0 +1,10 @@
+#pragma once
+// Icons from ICON resources (PNG or ICO bytes). An HICON stays valid until DestroyIcon.
+#include "sys/Types.h"
+
+struct AfxIcon;
+using HICON = AfxIcon*;
+
+// Null when the module has no such icon or its bytes are not a readable image.
+HICON AfxLoadIcon(HMODULE module, int id);
+void DestroyIcon(HICON icon);

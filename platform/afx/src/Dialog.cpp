@@ -1,0 +1,334 @@
+#include "afx/Dialog.h"
+
+#include "AfxDialogWidget.h"
+#include "AfxIcon.h"
+#include "QtApplication.h"
+#include "afx/AfxModule.h"
+#include "afx/DataExchange.h"
+#include "afx/DialogUnits.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+
+#include <cstdlib>
+
+namespace {
+
+QString Text(const std::string& text) { return QString::fromStdString(text); }
+
+QRect ToQRect(const RECT& r) { return {r.left, r.top, r.right - r.left, r.bottom - r.top}; }
+
+// The label a screen reader announces for a control: its text without the access marker.
+QString Spoken(const std::string& text) {
+    QString spoken = Text(text);
+    spoken.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    return spoken;
+}
+
+QWidget* MakeStatic(const DialogItemTemplate& item, QWidget* parent) {
+    auto* label = new QLabel(Text(item.text), parent);
+    label->setWordWrap(true);
+    const Qt::Alignment horizontal = item.kind == DialogItemKind::CText   ? Qt::AlignHCenter
+                                     : item.kind == DialogItemKind::RText ? Qt::AlignRight
+                                                                          : Qt::AlignLeft;
+    label->setAlignment(horizontal | Qt::AlignTop);
+    return label;
+}
+
+QWidget* MakeEdit(const DialogItemTemplate& item, QWidget* parent) {
+    if (item.flags & DF_MULTILINE) {
+        auto* edit = new QPlainTextEdit(parent);
+        edit->setReadOnly(item.flags & DF_READONLY);
+        return edit;
+    }
+    auto* edit = new QLineEdit(parent);
+    edit->setReadOnly(item.flags & DF_READONLY);
+    edit->setFrame(item.flags & DF_BORDER);
+    return edit;
+}
+
+QWidget* MakeIcon(const DialogItemTemplate& item, HMODULE module, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    if (HICON icon = AfxLoadIcon(module, std::atoi(item.text.c_str()))) {
+        label->setPixmap(icon->pixmap);
+        DestroyIcon(icon);
+    }
+    label->setAccessibleName(QStringLiteral("icon"));
+    return label;
+}
+
+bool TakesFocus(const DialogItemTemplate& item) {
+    return item.kind == DialogItemKind::EditText || item.kind == DialogItemKind::PushButton ||
+           item.kind == DialogItemKind::DefPushButton || item.kind == DialogItemKind::AutoCheckBox;
+}
+
+bool IsStatic(const DialogItemTemplate& item) {
+    return item.kind == DialogItemKind::LText || item.kind == DialogItemKind::CText ||
+           item.kind == DialogItemKind::RText;
+}
+
+}  // namespace
+
+CDialog::CDialog(UINT templateId, CWnd* parent)
+    : m_templateId(templateId), m_parent(parent), m_module(AfxGetResourceHandle()) {
+    m_template = LoadDialogTemplate(m_module, static_cast<int>(templateId), &m_templateError);
+    GetSystemMenu(TRUE);
+}
+
+CDialog::~CDialog() {
+    m_items.clear();
+    m_dialog.reset();
+}
+
+bool CDialog::Create(QWidget* parent) {
+    if (m_dialog) {
+        return true;
+    }
+    if (!m_template) {
+        return false;
+    }
+    AfxEnsureApplication();
+    AfxModuleStateScope scope(m_module);
+    if (!parent && m_parent) {
+        parent = m_parent->GetWidget();
+    }
+    m_dialog = std::make_unique<AfxDialogWidget>(*this, parent);
+    Attach(m_dialog.get());
+    BuildControls();
+    m_result.reset();
+    OnInitDialog();
+    return true;
+}
+
+void CDialog::BuildControls() {
+    const DialogTemplate& t = *m_template;
+    QDialog& dialog = *m_dialog;
+    const QFont font = AfxDialogFont(t.fontPoints);
+    dialog.setFont(font);
+    const DialogBaseUnits base = AfxDialogBaseUnits(font);
+    const QRect frame = ToQRect(AfxMapDialogRect(t.rect, base));
+
+    if (t.style & DS_CHILD) {
+        dialog.setWindowFlags(Qt::Widget);
+    } else {
+        Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
+        if (t.style & DS_SYSMENU) {
+            flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        }
+        dialog.setWindowFlags(flags);
+        if (!(t.style & DS_CENTER) && dialog.parentWidget()) {
+            dialog.move(dialog.parentWidget()->mapToGlobal(frame.topLeft()));
+        }
+    }
+    dialog.setWindowTitle(Text(t.caption));
+    dialog.setFixedSize(frame.size());
+
+    QWidget* previousFocusable = nullptr;
+    QLabel* pendingLabel = nullptr;
+    for (const DialogItemTemplate& item : t.items) {
+        QWidget* widget = nullptr;
+        switch (item.kind) {
+        case DialogItemKind::LText:
+        case DialogItemKind::CText:
+        case DialogItemKind::RText: widget = MakeStatic(item, &dialog); break;
+        case DialogItemKind::EditText: widget = MakeEdit(item, &dialog); break;
+        case DialogItemKind::PushButton:
+        case DialogItemKind::DefPushButton: {
+            auto* button = new QPushButton(Text(item.text), &dialog);
+            button->setAutoDefault(false);
+            button->setDefault(item.kind == DialogItemKind::DefPushButton);
+            const int id = item.id;
+            QObject::connect(button, &QPushButton::clicked, &dialog,
+                             [this, id] { OnCommand(static_cast<UINT>(id)); });
+            widget = button;
+            break;
+        }
+        case DialogItemKind::AutoCheckBox: {
+            auto* box = new QCheckBox(Text(item.text), &dialog);
+            const int id = item.id;
+            QObject::connect(box, &QCheckBox::clicked, &dialog,
+                             [this, id] { OnCommand(static_cast<UINT>(id)); });
+            widget = box;
+            break;
+        }
+        case DialogItemKind::Icon: widget = MakeIcon(item, m_module, &dialog); break;
+        }
+        widget->setGeometry(ToQRect(AfxMapDialogRect(item.rect, base)));
+        if (item.kind == DialogItemKind::Icon) {
+            widget->resize(widget->sizeHint());  // icons keep their own size, as on the platform
+        }
+        // The dialog offers the system menu stand-in for every control.
+        widget->setContextMenuPolicy(Qt::NoContextMenu);
+        if (TakesFocus(item)) {
+            widget->setFocusPolicy((item.flags & DF_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
+            if (pendingLabel) {
+                pendingLabel->setBuddy(widget);
+                widget->setAccessibleName(Spoken(pendingLabel->text().toStdString()));
+            }
+            if (previousFocusable) {
+                QWidget::setTabOrder(previousFocusable, widget);
+            }
+            previousFocusable = widget;
+            pendingLabel = nullptr;
+        } else {
+            widget->setFocusPolicy(Qt::NoFocus);
+            pendingLabel = IsStatic(item) ? static_cast<QLabel*>(widget) : nullptr;
+        }
+        widget->setVisible(!(item.flags & DF_NOTVISIBLE));
+        if (item.id != -1) {
+            m_items[item.id] = std::make_unique<CWnd>(widget);
+        }
+    }
+}
+
+INT_PTR CDialog::DoModal() {
+    if (!Create()) {
+        return -1;
+    }
+    if (!m_result) {
+        m_dialog->exec();
+    }
+    const int result = m_result.value_or(IDCANCEL);
+    // As on the platform, the window and its controls go when the modal loop ends.
+    m_items.clear();
+    Attach(nullptr);
+    m_dialog.reset();
+    return result;
+}
+
+void CDialog::EndDialog(int result) {
+    m_result = result;
+    if (m_dialog) {
+        m_dialog->done(result);
+    }
+}
+
+BOOL CDialog::OnInitDialog() {
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CDialog::OnOK() {
+    if (UpdateData(TRUE)) {
+        EndDialog(IDOK);
+    }
+}
+
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+BOOL CDialog::OnCommand(UINT id) {
+    switch (id) {
+    case IDOK: OnOK(); return TRUE;
+    case IDCANCEL: OnCancel(); return TRUE;
+    default: return FALSE;
+    }
+}
+
+void CDialog::OnSysCommand(UINT id, LPARAM /*param*/) {
+    if ((id & 0xFFF0) == SC_CLOSE) {
+        OnCommand(IDCANCEL);
+    }
+}
+
+void CDialog::DoDataExchange(CDataExchange* /*dx*/) {}
+
+BOOL CDialog::UpdateData(BOOL saveAndValidate) {
+    if (!m_dialog) {
+        return FALSE;
+    }
+    AfxModuleStateScope scope(m_module);
+    CDataExchange dx(this, saveAndValidate);
+    DoDataExchange(&dx);
+    return dx.Failed() ? FALSE : TRUE;
+}
+
+CWnd* CDialog::GetDlgItem(int id) {
+    const auto found = m_items.find(id);
+    return found == m_items.end() ? nullptr : found->second.get();
+}
+
+void CDialog::SetIcon(HICON icon, BOOL /*bigIcon*/) {
+    // One QIcon carries every size; the window manager picks the large or small one.
+    if (m_dialog && icon) {
+        QIcon combined = m_dialog->windowIcon();
+        combined.addPixmap(icon->pixmap);
+        m_dialog->setWindowIcon(combined);
+    }
+}
+
+BOOL CDialog::SetWindowPos(HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
+    if (!m_dialog) {
+        return FALSE;
+    }
+    if (insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST) {
+        const bool visible = m_dialog->isVisible();
+        m_dialog->setWindowFlag(Qt::WindowStaysOnTopHint, insertAfter == HWND_TOPMOST);
+        if (visible) {
+            m_dialog->show();  // changing a window flag hides the window
+        }
+    }
+    if (!(flags & SWP_NOMOVE)) {
+        m_dialog->move(x, y);
+    }
+    if (!(flags & SWP_NOSIZE)) {
+        m_dialog->setFixedSize(cx, cy);
+    }
+    return TRUE;
+}
+
+CMenu* CDialog::GetSystemMenu(BOOL revert) {
+    if (revert) {
+        m_systemMenu = CMenu();
+        m_systemMenu.AppendMenu(MF_STRING, SC_CLOSE, "&Close");
+    }
+    return &m_systemMenu;
+}
+
+void CDialog::ShowSystemMenu() {
+    if (!m_dialog) {
+        return;
+    }
+    QMenu menu(m_dialog.get());
+    menu.setAccessibleName(QStringLiteral("System menu"));
+    for (const CMenu::Item& item : m_systemMenu.Items()) {
+        if (item.flags & MF_SEPARATOR) {
+            menu.addSeparator();
+            continue;
+        }
+        const UINT id = item.id;
+        QObject::connect(menu.addAction(Text(item.text)), &QAction::triggered, m_dialog.get(),
+                         [this, id] { OnSysCommand(id, 0); });
+    }
+    menu.exec(m_dialog->mapToGlobal(QPoint(0, 0)));
+}
+
+void CDialog::PressEnter() {
+    QWidget* focused = QApplication::focusWidget();
+    for (const auto& [id, wnd] : m_items) {
+        if (auto* button = qobject_cast<QPushButton*>(wnd->GetWidget());
+            button && button == focused) {
+            button->click();
+            return;
+        }
+    }
+    for (const auto& [id, wnd] : m_items) {
+        if (auto* button = qobject_cast<QPushButton*>(wnd->GetWidget());
+            button && button->isDefault() && button->isEnabled() && !button->isHidden()) {
+            button->click();
+            return;
+        }
+    }
+    OnCommand(IDOK);
+}
+
+int CDialog::MessageBox(const std::string& text, const std::string& caption, UINT flags) {
+    const std::string title =
+        caption.empty() ? QCoreApplication::applicationName().toStdString() : caption;
+    return AfxMessageBox(GetSafeHwnd(), text, title, flags);
+}

@@ -1,0 +1,13 @@
+#include "QtApplication.h"
+
+#include <QApplication>
+
+void AfxEnsureApplication() {
+    if (QApplication::instance()) {
+        return;
+    }
+    static int argc = 1;
+    static char name[] = "pav";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+}

@@ -1,0 +1,17 @@
+#pragma once
+// A static text; never takes focus.
+#include "forms/Control.h"
+#include <QLabel>
+#include <string>
+
+namespace forms {
+
+class Label : public QLabel, public Control {
+public:
+    Label(Form& form, std::string name);
+
+    void SetCaption(const std::string& caption);
+    std::string Caption() const;
+};
+
+}  // namespace forms

@@ -1,0 +1,142 @@
+#include "TestApplication.h"
+#include "forms/Form.h"
+#include "forms/Label.h"
+#include "forms/TextBox.h"
+#include "forms/Twips.h"
+
+#include <QCloseEvent>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace forms {
+namespace {
+
+std::vector<std::string> g_log;
+
+// Logs its load and unload events; refuses to unload while `refuse` is set.
+class LoggingForm : public Form {
+public:
+    explicit LoggingForm(std::string name) : m_name(std::move(name)) {}
+    bool refuse = false;
+
+protected:
+    void Form_Load() override { g_log.push_back(m_name + " Form_Load"); }
+    void Form_Unload(bool& Cancel) override {
+        g_log.push_back(m_name + " Form_Unload");
+        Cancel = refuse;
+    }
+
+private:
+    std::string m_name;
+};
+
+class FormLife : public testing::WindowTest {
+protected:
+    void SetUp() override { g_log.clear(); }
+};
+
+TEST_F(FormLife, LoadedFormsAreListedInLoadingOrderUntilUnloaded) {
+    LoggingForm main("GameScreen");
+    LoggingForm reader("frmReader");
+    LoggingForm about("frmAbout");
+    main.Load();
+    main.Load();  // once only
+    about.Show();
+    reader.Load();
+    EXPECT_EQ(Forms(), (std::vector<Form*>{&main, &about, &reader}));
+    EXPECT_FALSE(reader.isVisible());
+
+    // Closing the others, most recently loaded first, as the main window does at exit.
+    const std::vector<Form*> loaded = Forms();
+    for (auto it = loaded.rbegin(); it != loaded.rend() - 1; ++it) {
+        (*it)->Unload();
+    }
+    EXPECT_EQ(Forms(), std::vector<Form*>{&main});
+    EXPECT_FALSE(about.isVisible());
+    EXPECT_TRUE(main.Unload());
+    EXPECT_TRUE(Forms().empty());
+    EXPECT_EQ(g_log, (std::vector<std::string>{"GameScreen Form_Load", "frmAbout Form_Load",
+                                               "frmReader Form_Load", "frmReader Form_Unload",
+                                               "frmAbout Form_Unload", "GameScreen Form_Unload"}));
+}
+
+TEST_F(FormLife, CancelKeepsTheFormLoadedAndTheCloseBoxTakesTheSamePath) {
+    LoggingForm form("GameScreen");
+    form.Show();
+    form.refuse = true;
+    EXPECT_FALSE(form.Unload());
+    EXPECT_FALSE(form.close());
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(Forms(), std::vector<Form*>{&form});
+
+    form.refuse = false;
+    EXPECT_TRUE(form.close());
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(form.Loaded());
+    EXPECT_EQ(g_log,
+              (std::vector<std::string>{"GameScreen Form_Load", "GameScreen Form_Unload",
+                                        "GameScreen Form_Unload", "GameScreen Form_Unload"}));
+    // Loaded again, it loads afresh.
+    form.Load();
+    EXPECT_EQ(g_log.back(), "GameScreen Form_Load");
+    form.Unload();
+}
+
+TEST_F(FormLife, ModalShowReturnsOnceTheFormIsUnloaded) {
+    LoggingForm owner("GameScreen");
+    owner.Show();
+    LoggingForm sheet("ScoreSheet");
+    bool wasModal = false;
+    QTimer::singleShot(0, &sheet, [&] {
+        wasModal = sheet.isModal() && QApplication::activeModalWidget() == &sheet;
+        g_log.push_back("shown");
+        sheet.Unload();
+    });
+    sheet.Show(vbModal, &owner);
+    EXPECT_TRUE(wasModal);
+    EXPECT_FALSE(sheet.isVisible());
+    EXPECT_EQ(g_log, (std::vector<std::string>{"GameScreen Form_Load", "ScoreSheet Form_Load",
+                                               "shown", "ScoreSheet Form_Unload"}));
+    owner.Unload();
+}
+
+TEST(Twips, ConvertWithTheScreensPixelsPerInch) {
+    struct Case {
+        const char* logPixels;
+        int twips;
+        int pixels;
+    };
+    const Case cases[] = {
+        {"96", 1440, 96},   {"96", 15, 1},      {"96", 1000, 67},   {"96", 1290, 86},
+        {"120", 1440, 120}, {"120", 3375, 281}, {"144", 2000, 200},
+    };
+    for (const Case& c : cases) {
+        setenv("PAV_LOGPIXELS", c.logPixels, 1);
+        EXPECT_EQ(TwipsToPixelsX(c.twips), c.pixels) << c.logPixels << " " << c.twips;
+        EXPECT_EQ(TwipsToPixelsY(c.twips), c.pixels) << c.logPixels << " " << c.twips;
+    }
+    setenv("PAV_LOGPIXELS", "96", 1);
+    EXPECT_EQ(TwipsPerPixelX(), 15);
+    EXPECT_EQ(PixelsToTwipsY(200), 3000);
+    unsetenv("PAV_LOGPIXELS");
+}
+
+TEST(Twips, ControlsArePlacedInPixelsOfTheirTwips) {
+    testing::TestApplication();
+    setenv("PAV_LOGPIXELS", "120", 1);
+    Form form;
+    TextBox status(form, "txtStatus");
+    status.Move(1000, 5000, 2000, 255);
+    unsetenv("PAV_LOGPIXELS");
+    EXPECT_EQ(status.geometry(), QRect(83, 417, 167, 21));
+    EXPECT_EQ(status.Left(), 1000);
+    EXPECT_EQ(status.Height(), 255);
+}
+
+}  // namespace
+}  // namespace forms

@@ -1,0 +1,97 @@
+// BMP files to bitmaps and back.
+#include "gdi/Bmp.h"
+
+#include "BmpReader.h"
+#include "GdiBitmap.h"
+#include "HandleTable.h"
+#include "sys/Errors.h"
+#include "sys/Resources.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+void PutU16(std::vector<std::byte>& out, std::uint32_t v) {
+    out.push_back(static_cast<std::byte>(v & 0xFF));
+    out.push_back(static_cast<std::byte>((v >> 8) & 0xFF));
+}
+
+void PutU32(std::vector<std::byte>& out, std::uint32_t v) {
+    PutU16(out, v & 0xFFFF);
+    PutU16(out, v >> 16);
+}
+
+}  // namespace
+
+HBITMAP LoadBitmapFromBytes(std::span<const std::byte> data) {
+    std::optional<DecodedBmp> decoded = DecodeBmp(data);
+    if (!decoded) {
+        SetLastErrorText(ERROR_INVALID_PARAMETER, "not a readable uncompressed BMP image");
+        return nullptr;
+    }
+    HBITMAP bitmap = CreateCompatibleBitmap(nullptr, decoded->width, decoded->height);
+    if (bitmap) {
+        std::copy(decoded->pixels.begin(), decoded->pixels.end(), bitmap->pixels);
+    }
+    return bitmap;
+}
+
+HBITMAP LoadBitmapFromFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        SetLastErrorText(ERROR_FILE_NOT_FOUND, "cannot open " + path);
+        return nullptr;
+    }
+    std::vector<char> bytes((std::istreambuf_iterator<char>(file)),
+                            std::istreambuf_iterator<char>());
+    return LoadBitmapFromBytes(std::as_bytes(std::span(bytes)));
+}
+
+HBITMAP LoadBitmap(HMODULE module, int id) {
+    const auto resource = FindResource(module, ResourceType::Bitmap, id);
+    if (!resource) {
+        SetLastErrorText(ERROR_RESOURCE_NOT_FOUND, "no bitmap resource " + std::to_string(id));
+        return nullptr;
+    }
+    return LoadBitmapFromBytes(*resource);
+}
+
+std::vector<std::byte> SaveBitmapToBytes(HBITMAP bitmap) {
+    GdiBitmap* live = gdi::LiveBitmap(bitmap);
+    if (!live) {
+        return {};
+    }
+    const auto width = static_cast<std::uint32_t>(live->width);
+    const auto height = static_cast<std::uint32_t>(live->height);
+    const std::uint32_t rowBytes = ((width * 24 + 31) / 32) * 4;
+    const std::uint32_t pixelOffset = 14 + 40;
+    std::vector<std::byte> out;
+    out.reserve(pixelOffset + rowBytes * height);
+    PutU16(out, 0x4D42);
+    PutU32(out, pixelOffset + rowBytes * height);
+    PutU32(out, 0);
+    PutU32(out, pixelOffset);
+    PutU32(out, 40);
+    PutU32(out, width);
+    PutU32(out, height);
+    PutU16(out, 1);
+    PutU16(out, 24);
+    PutU32(out, 0);
+    PutU32(out, rowBytes * height);
+    PutU32(out, 3780);  // 96 pixels per inch, in pixels per metre
+    PutU32(out, 3780);
+    PutU32(out, 0);
+    PutU32(out, 0);
+    for (std::uint32_t row = height; row-- > 0;) {
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const std::uint32_t p = live->At(static_cast<int>(x), static_cast<int>(row));
+            out.push_back(static_cast<std::byte>(p & 0xFF));
+            out.push_back(static_cast<std::byte>((p >> 8) & 0xFF));
+            out.push_back(static_cast<std::byte>((p >> 16) & 0xFF));
+        }
+        out.resize(out.size() + (rowBytes - width * 3));
+    }
+    return out;
+}
