@@ -6,7 +6,12 @@
 # folder. DEPENDS names generated files or the targets that make them.
 function(pav_add_resources target list)
   cmake_parse_arguments(R "" "" "DEPENDS" ${ARGN})
+  get_target_property(existing ${target} PAV_RESOURCE_LIST)
+  if(existing)
+    message(FATAL_ERROR "pav_add_resources: ${target} has a resource list already (${existing}); a module carries one")
+  endif()
   get_filename_component(list_file "${list}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+  set_target_properties(${target} PROPERTIES PAV_RESOURCE_LIST "${list_file}")
   get_target_property(binary_dir ${target} BINARY_DIR)
   set(output "${binary_dir}/${target}_resources.cpp")
   add_custom_command(OUTPUT "${output}"

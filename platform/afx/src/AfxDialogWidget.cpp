@@ -19,7 +19,10 @@ void AfxDialogWidget::keyPressEvent(QKeyEvent* event) {
         QWidget::keyPressEvent(event);
         return;
     }
-    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::AltModifier) {
+    const bool altSpace = event->key() == Qt::Key_Space && event->modifiers() == Qt::AltModifier;
+    // Qt makes a context-menu event of the Menu key only; Shift+F10 means the same to a user.
+    const bool shiftF10 = event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier;
+    if (altSpace || shiftF10) {
         m_owner.ShowSystemMenu();  // where the window manager leaves Alt+Space to the window
         return;
     }

@@ -257,6 +257,29 @@ TEST_F(DialogTest, SystemMenuItemsAndTopmostPlacement) {
     EXPECT_EQ(dialog.GetWidget()->pos(), before);
 }
 
+TEST_F(DialogTest, SystemMenuOpensFromTheKeyboard) {
+    struct Case {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    for (const Case& c : {Case{"Shift+F10", Qt::Key_F10, Qt::ShiftModifier},
+                          Case{"Alt+Space", Qt::Key_Space, Qt::AltModifier}}) {
+        TestDialog dialog;
+        ASSERT_TRUE(dialog.Create());
+        QString opened;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                opened = popup->accessibleName();
+                popup->close();
+            }
+        });
+        QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers);
+        QApplication::sendEvent(dialog.GetWidget(), &press);
+        EXPECT_EQ(opened, QStringLiteral("System menu")) << c.what;
+    }
+}
+
 TEST_F(DialogTest, MessageBoxGoesToTheInstalledHandler) {
     std::vector<std::string> shown;
     AfxSetMessageBoxHandler([&](const std::string& text, const std::string& caption, UINT flags) {

@@ -60,6 +60,8 @@ TEST_F(RegTool, AddThenQueryShowsEachTypeAsThePlatformDoes) {
         EXPECT_EQ(shown.code, 0) << shown.err;
         EXPECT_EQ(shown.out, "\n" + kLongKey + "\n" + c.line + "\n");
     }
+    // Asked in another letter case, shown as stored.
+    EXPECT_EQ(reg({"query", kKey, "/v", "TEXT"}).out, "\n" + kLongKey + "\n" + cases[0].line + "\n");
     create(base(), "Sub");
     RunResult all = reg({"query", kKey});
     EXPECT_EQ(all.code, 0);

@@ -105,7 +105,8 @@ std::intptr_t ShellExecute(HWND /*owner*/, const char* verb, const std::string& 
     }
     struct stat info{};
     if (!IsUrl(file) && ::stat(file.c_str(), &info) != 0) {
-        return Fail(FromErrno(errno), "Cannot open \"" + file + "\": " + std::strerror(errno));
+        const int error = errno;
+        return Fail(FromErrno(error), "Cannot open \"" + file + "\": " + std::strerror(error));
     }
     if (!directory.empty() && !IsFolder(directory)) {
         return Fail(SE_ERR_PNF, "The working folder \"" + directory + "\" does not exist.");

@@ -28,17 +28,26 @@ int OpenLocked(const std::string& file) {
         }
         struct stat held{};
         struct stat named{};
-        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &held) == 0 && ::stat(file.c_str(), &named) == 0 &&
-            held.st_ino == named.st_ino && held.st_dev == named.st_dev) {
+        if (::flock(fd, LOCK_EX) != 0 || ::fstat(fd, &held) != 0) {
+            const int error = errno;
+            ::close(fd);
+            if (error == EINTR) {
+                continue;
+            }
+            errno = error;
+            return -1;
+        }
+        const bool stillNamed = ::stat(file.c_str(), &named) == 0;
+        if (stillNamed && held.st_ino == named.st_ino && held.st_dev == named.st_dev) {
             return fd;
         }
-        const int error = errno;
+        const int error = stillNamed ? 0 : errno;
         ::close(fd);
+        // Replaced (or removed) by another writer while we waited: lock the file now there.
         if (error != 0 && error != ENOENT) {
             errno = error;
             return -1;
         }
-        errno = 0;
     }
 }
 

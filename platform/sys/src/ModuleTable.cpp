@@ -18,8 +18,9 @@ std::string LoadedPath(void* handle) {
 }  // namespace
 
 ModuleTable& ModuleTable::instance() {
-    static ModuleTable table;
-    return table;
+    // Never destroyed: modules' own destructors may still ask for handles while the process ends.
+    static ModuleTable* const table = new ModuleTable;
+    return *table;
 }
 
 ModuleTable::ModuleTable() {

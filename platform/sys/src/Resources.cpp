@@ -28,7 +28,7 @@ const PavResourceTable* TableOf(HMODULE module) {
         owner != LinkMapOf(module->handle)) {
         return nullptr;
     }
-    return static_cast<const PavResourceTable*>(symbol);
+    return reinterpret_cast<PavResourceTableFunction*>(symbol)();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "sys/Errors.h"
 #include "sys/Files.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -62,6 +63,36 @@ TEST_F(DeleteAtRestartTest, RelativePathsAreRecordedAbsoluteAndBadPathsRefused) 
     EXPECT_FALSE(MoveFileEx(dir + "/file", nullptr, 0)) << "no destination needs the delay flag";
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
     EXPECT_EQ(ReadTextFile(TmpfilesFile()), TmpfilesRemovalLine(dir + "/file") + "\n");
+}
+
+TEST_F(DeleteAtRestartTest, ProcessesSchedulingAtOnceLoseNoLine) {
+    constexpr int Writers = 8;
+    constexpr int PathsEach = 40;
+    std::vector<pid_t> children;
+    for (int writer = 0; writer < Writers; ++writer) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            bool ok = true;
+            for (int i = 0; i < PathsEach; ++i) {
+                ok = ScheduleBootRemoval(dir + "/w" + std::to_string(writer) + "-" + std::to_string(i)) && ok;
+            }
+            ::_exit(ok ? 0 : 1);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const std::string text = ReadTextFile(TmpfilesFile());
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), Writers * PathsEach);
+    for (int writer = 0; writer < Writers; ++writer) {
+        for (int i = 0; i < PathsEach; ++i) {
+            const std::string line = TmpfilesRemovalLine(dir + "/w" + std::to_string(writer) + "-" + std::to_string(i));
+            EXPECT_NE(text.find(line + "\n"), std::string::npos) << line;
+        }
+    }
 }
 
 int RunBootRemoval(const std::string& file) {

@@ -8,7 +8,7 @@
 HelpWindow::HelpWindow(const HelpDocument& document, QWidget* parent) : QTextBrowser(parent) {
     // Pictures and links inside the document are found beside it.
     setSearchPaths({QFileInfo(document.path()).absolutePath()});
-    setOpenExternalLinks(false);
+    setOpenExternalLinks(true);  // web links go to the desktop's browser
     setReadOnly(true);
     setTextInteractionFlags(Qt::TextBrowserInteraction | Qt::TextSelectableByKeyboard);
     setHtml(document.html());

@@ -46,6 +46,17 @@ std::string fullName(HKEY root, const std::string& subKey) {
     return rest.empty() ? name : name + "\\" + rest;
 }
 
+// The value's name as stored, which may differ in letter case from the name asked for.
+std::string storedValueName(HKEY key, const std::string& name) {
+    std::string stored;
+    for (DWORD i = 0; RegEnumValue(key, i, &stored, nullptr, nullptr) == ERROR_SUCCESS; ++i) {
+        if (upper(stored) == upper(name)) {
+            return stored;
+        }
+    }
+    return name;
+}
+
 bool fileExists(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0;
@@ -125,7 +136,7 @@ int RegTool::query(const CommandLine& line) {
     }
     data.resize(size);
     m_out << "\n" << path << "\n";
-    printValue(*name, type, data);
+    printValue(storedValueName(key.get(), *name), type, data);
     m_out << "\n";
     return 0;
 }

@@ -7,9 +7,6 @@
 
 class QWidget;
 
-constexpr int SW_HIDE = 0;
-constexpr int SW_SHOWNORMAL = 1;
-constexpr int SW_SHOW = 5;
 
 class CWnd {
 public:

@@ -8,9 +8,6 @@
 #include <string>
 #include <vector>
 
-constexpr int SW_HIDE = 0;
-constexpr int SW_SHOWNORMAL = 1;
-constexpr int SW_SHOW = 5;
 
 // The open operation's error values (a result of 32 or less).
 constexpr std::intptr_t SE_ERR_FNF = 2;

@@ -18,6 +18,11 @@ using HINSTANCE = HMODULE;
 // windows decide what it points at. Null means "no window".
 using HWND = void*;
 
+// How a window is shown: by the windows pieces, and by the shell for the program it starts.
+constexpr int SW_HIDE = 0;
+constexpr int SW_SHOWNORMAL = 1;
+constexpr int SW_SHOW = 5;
+
 // Geometry shared by the graphics, control and dialog pieces.
 struct POINT {
     LONG x = 0;

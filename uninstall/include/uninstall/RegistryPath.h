@@ -1,0 +1,10 @@
+#pragma once
+// Opens a registry key given as a path whose levels are joined by a separator ("->"), one level
+// after another with query access. The caller closes the key it gets.
+#include "registry/Registry.h"
+#include <string>
+
+inline constexpr const char* RegistryPathSeparator = "->";
+
+// Null when any level cannot be opened; every key opened on the way except the result is closed.
+HKEY OpenRegistryPath(HKEY root, const std::string& path, const std::string& separator);

@@ -1,0 +1,105 @@
+#include "uninstall/IniFile.h"
+
+#include "uninstall/PathText.h"
+#include "uninstall/UniqueFd.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+bool WriteAll(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t wrote = ::write(fd, text.data() + done, text.size() - done);
+        if (wrote < 0 && errno == EINTR) {
+            continue;
+        }
+        if (wrote <= 0) {
+            return false;
+        }
+        done += static_cast<std::size_t>(wrote);
+    }
+    return true;
+}
+
+// The mode the new file gets: that of the file it replaces, else an ordinary file's.
+mode_t ReplacementMode(const std::string& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) == 0) {
+        return info.st_mode & 07777;
+    }
+    return 0644;
+}
+
+// Empty text for a missing file; nothing for one that exists but cannot be read, which an edit
+// must not mistake for an empty file and overwrite.
+std::optional<std::string> ReadExistingFile(const std::string& file) {
+    UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd) {
+        return errno == ENOENT ? std::optional<std::string>(std::string()) : std::nullopt;
+    }
+    std::string text;
+    std::vector<char> buffer(65536);
+    ssize_t got = 0;
+    while ((got = ::read(fd.get(), buffer.data(), buffer.size())) > 0) {
+        text.append(buffer.data(), static_cast<std::size_t>(got));
+    }
+    if (got < 0) {
+        return std::nullopt;
+    }
+    const std::string::size_type nul = text.find('\0');
+    if (nul != std::string::npos) {
+        text.resize(nul);
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string ReadWholeFile(const std::string& file) { return ReadExistingFile(file).value_or(""); }
+
+bool WriteWholeFile(const std::string& text, const std::string& file) {
+    std::string temporary = file + ".XXXXXX";
+    UniqueFd fd(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (!fd) {
+        return false;
+    }
+    const bool written = ::fchmod(fd.get(), ReplacementMode(file)) == 0 &&
+                         WriteAll(fd.get(), text) && ::fsync(fd.get()) == 0 && fd.close() &&
+                         std::rename(temporary.c_str(), file.c_str()) == 0;
+    if (!written) {
+        ::unlink(temporary.c_str());
+    }
+    return written;
+}
+
+std::string InsertIniEntry(std::string text, const std::string& section, const std::string& key,
+                           const std::string& value) {
+    std::string line;
+    line.append(key).append("=").append(value);
+    const std::string upper = ToUpperPath(text);
+    std::string header;
+    header.append("[").append(ToUpperPath(section)).append("]");
+    const std::string::size_type at = upper.find(header);
+    if (at == std::string::npos) {
+        return text.append("\r\n[").append(section).append("]\r\n").append(line);
+    }
+    const std::string::size_type next = upper.find('[', at + header.size());
+    if (next == std::string::npos) {
+        return text.append("\r\n").append(line);
+    }
+    line.insert(0, "\r\n").append("\r\n");
+    return text.insert(next, line);
+}
+
+bool AddIniEntry(const std::string& section, const std::string& key, const std::string& value,
+                 const std::string& file) {
+    const std::optional<std::string> text = ReadExistingFile(file);
+    return text && WriteWholeFile(InsertIniEntry(*text, section, key, value), file);
+}

@@ -1,0 +1,83 @@
+#include "uninstall/IniFile.h"
+
+#include "TestFolder.h"
+
+#include <csignal>
+#include <filesystem>
+#include <sys/resource.h>
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct IniCase {
+    const char* name;
+    std::string before;
+    std::string after;
+};
+
+const IniCase IniCases[] = {
+    {"MissingSectionIsAppended", "[boot]\r\nshell=x\r\n",
+     "[boot]\r\nshell=x\r\n\r\n[Rename]\r\nNUL=/tmp/a"},
+    {"EmptyFileGetsSectionAndLine", "", "\r\n[Rename]\r\nNUL=/tmp/a"},
+    {"LastSectionGetsLineAtTheEnd", "[Rename]\r\nNUL=/old",
+     "[Rename]\r\nNUL=/old\r\nNUL=/tmp/a"},
+    {"SectionBeforeAnotherGetsLineBeforeItsHeader", "[Rename]\r\nNUL=/old\r\n[Other]\r\nk=v\r\n",
+     "[Rename]\r\nNUL=/old\r\n\r\nNUL=/tmp/a\r\n[Other]\r\nk=v\r\n"},
+    {"SectionNameMatchesInAnyCase", "[rename]\r\nNUL=/old", "[rename]\r\nNUL=/old\r\nNUL=/tmp/a"},
+};
+
+class IniTable : public ::testing::TestWithParam<IniCase> {};
+
+TEST_P(IniTable, AddsTheLineAndKeepsEveryOther) {
+    TestFolder folder;
+    const std::string file = folder.Write("WININIT.INI", GetParam().before);
+    ASSERT_TRUE(AddIniEntry("Rename", "NUL", "/tmp/a", file));
+    EXPECT_EQ(ReadFileBytes(file), GetParam().after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sections, IniTable, ::testing::ValuesIn(IniCases),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST(IniFile, MissingFileIsCreated) {
+    TestFolder folder;
+    ASSERT_TRUE(AddIniEntry("Rename", "NUL", "/tmp/a", folder / "WININIT.INI"));
+    EXPECT_EQ(ReadFileBytes(folder / "WININIT.INI"), "\r\n[Rename]\r\nNUL=/tmp/a");
+}
+
+TEST(IniFile, ReadEndsAtFirstNul) {
+    TestFolder folder;
+    EXPECT_EQ(ReadWholeFile(folder.Write("f", std::string("ab\0cd", 5))), "ab");
+    EXPECT_EQ(ReadWholeFile(folder / "absent"), "");
+}
+
+// A rewrite that cannot finish (here: the file size limit stops the write half-way) leaves the
+// old lines, other programs' included, and no stray file beside them.
+TEST(IniFile, FailedRewriteKeepsTheOldContent) {
+    TestFolder folder;
+    const std::string old = "[Rename]\r\nNUL=/other/program";
+    const std::string file = folder.Write("WININIT.INI", old);
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 16;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    const bool written = WriteWholeFile(old + "\r\nNUL=/tmp/a", file);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(ReadFileBytes(file), old);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
+}
+
+TEST(IniFile, UnreadableExistingFileIsNotOverwritten) {
+    TestFolder folder;
+    const std::string file = folder / "WININIT.INI";
+    fs::create_directory(file);  // exists, but cannot be read as a file
+    EXPECT_FALSE(AddIniEntry("Rename", "NUL", "/tmp/a", file));
+    EXPECT_TRUE(fs::is_directory(file));
+}
+
+}  // namespace

@@ -1,0 +1,20 @@
+#pragma once
+// A private X server (Xvfb) for one test, so real key presses reach real windows through
+// xdotool. Stopped, by its own process id, when the object goes.
+#include <string>
+#include <sys/types.h>
+
+class TestDisplay {
+public:
+    TestDisplay();
+    TestDisplay(const TestDisplay&) = delete;
+    TestDisplay& operator=(const TestDisplay&) = delete;
+    ~TestDisplay();
+
+    bool Started() const { return !m_name.empty(); }
+    const std::string& Name() const { return m_name; }  // ":N"
+
+private:
+    pid_t m_pid = -1;
+    std::string m_name;
+};
