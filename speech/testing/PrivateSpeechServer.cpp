@@ -1,10 +1,11 @@
 #include "PrivateSpeechServer.h"
 
+#include "ServerQueueLog.h"
+
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -150,22 +151,9 @@ std::vector<std::string> PrivateSpeechServer::waitForSpoken(std::size_t count,
 }
 
 std::vector<PrivateSpeechServer::Queued> PrivateSpeechServer::queued() const {
-    std::ifstream in(m_folder + "/log/speech-dispatcher.log", std::ios::binary);
-    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    static const std::string head = "Queueing message |";
-    static const std::string tail = "| with priority ";
     std::vector<Queued> result;
-    for (std::size_t at = log.find(head); at != std::string::npos; at = log.find(head, at)) {
-        const std::size_t textStart = at + head.size();
-        const std::size_t textEnd = log.find(tail, textStart);
-        if (textEnd == std::string::npos) {
-            break;
-        }
-        Queued item;
-        item.text = log.substr(textStart, textEnd - textStart);
-        item.priority = std::atoi(log.c_str() + textEnd + tail.size());
-        result.push_back(std::move(item));
-        at = textEnd;
+    for (const ServerQueueLog::Entry& entry : ServerQueueLog(logPath()).entries()) {
+        result.push_back({entry.text, entry.priority});
     }
     return result;
 }

@@ -25,6 +25,8 @@ public:
     // The address for SPEECHD_ADDRESS.
     std::string address() const;
     std::string socketPath() const { return m_folder + "/sd.sock"; }
+    // The server's log: at the level it runs at, it holds every queued text exactly.
+    std::string logPath() const { return m_folder + "/log/speech-dispatcher.log"; }
 
     // Every utterance recorded so far, in order.
     std::vector<std::string> spoken() const;

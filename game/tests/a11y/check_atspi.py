@@ -3,25 +3,18 @@
 through the AT-SPI client that Orca itself uses, what it exposes."""
 import os
 import shutil
-import subprocess
 import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from checklist import BIN, SANDBOX, Checklist, register_dice_control  # noqa: E402
 from desktop import Desktop  # noqa: E402
 
-BIN = os.environ["PAV_BIN_DIR"]
-SANDBOX = os.environ.get("PAV_TEST_SANDBOX", "/tmp/pav-a11y")
-failures = []
-
-
-def check(condition, what):
-    print(("ok   " if condition else "FAIL ") + what, flush=True)
-    if not condition:
-        failures.append(what)
-    return condition
+checks = Checklist()
+check = checks.check
 
 
 def wait_for(find, timeout=10.0):
@@ -64,9 +57,24 @@ def by_role(node, role, name=None):
 
 
 def window(app, title):
-    return wait_for(lambda: next(iter(descendants(
-        app, lambda n: n.getRole() in (pyatspi.ROLE_FRAME, pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT)
-        and n.name == title)), None))
+    """A top-level window of the application, by its title."""
+    def find():
+        for i in range(app.childCount):
+            child = app.getChildAtIndex(i)
+            if child is not None and child.name == title:
+                return child
+        return None
+    return wait_for(find)
+
+
+def top_level(app, accept):
+    def find():
+        for i in range(app.childCount):
+            child = app.getChildAtIndex(i)
+            if child is not None and accept(child):
+                return child
+        return None
+    return wait_for(find, 15)
 
 
 def states(node):
@@ -107,9 +115,12 @@ class Events:
             pass
 
     def pump(self, seconds=0.6):
+        # Events arrive through the client library's main loop.
+        context = GLib.MainContext.default()
         end = time.time() + seconds
         while time.time() < end:
-            pyatspi.Registry.pumpQueuedEvents()
+            while context.iteration(False):
+                pass
             time.sleep(0.05)
 
     def take(self):
@@ -118,16 +129,11 @@ class Events:
         return seen
 
 
-def register_components(env):
-    for module in ("pavdice.so",):
-        subprocess.check_call([os.path.join(BIN, "regsvr"), "/s", os.path.join(BIN, module)], env=env)
-
-
 def main():
     shutil.rmtree(os.environ["PAV_REGISTRY"], ignore_errors=True)  # a first start
     with Desktop(os.path.join(SANDBOX, "desktop")) as desk:
         env = dict(desk.env)
-        register_components(env)
+        register_dice_control(env)
         extra = {"SPEECHD_CMD": "/bin/false",
                  "SPEECHD_ADDRESS": "unix_socket:" + os.path.join(SANDBOX, "no-speech-server")}
         game = desk.start_program([os.path.join(BIN, "quintor")], "quintor.log", extra)
@@ -164,10 +170,13 @@ def main():
               "each dice row is the die's face: %s" % [r.name for r in rows(dice)])
         check([r.name for r in rows(score)][0] == "Ones: " and rows(score)[17].name == "Grand total: ",
               "the score rows carry their labels")
-        check(all(states(r).contains(pyatspi.STATE_CHECKABLE) for r in rows(dice)),
-              "every dice row reports that it is checkable")
+        # The bridge of this toolkit version reports checkability through the role: a check box.
+        check(all(r.getRole() == pyatspi.ROLE_CHECK_BOX or states(r).contains(pyatspi.STATE_CHECKABLE)
+                  for r in rows(dice)), "every dice row reports that it is checkable")
 
-        # The first game gives the dice list the focus; Space toggles the current row both ways.
+        # Space toggles the current dice row both ways.
+        tab_to(desk, app, dice)
+        desk.key("Home")  # the first row becomes current (a list may have none yet)
         events.take()
         desk.key("space")
         first = rows(dice)[0]
@@ -225,9 +234,7 @@ def main():
         # The About window.
         desk.alt("h")
         desk.key("a")
-        about = wait_for(lambda: next(iter(descendants(
-            app, lambda n: n.getRole() in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_FRAME)
-            and n.name.startswith("About"))), None))
+        about = top_level(app, lambda n: n.name.startswith("About"))
         if check(about is not None, "the About window is exposed"):
             labels = [l.name for l in by_role(about, pyatspi.ROLE_LABEL) if l.name]
             check(len(labels) >= 2, "the About window's texts are readable: %s" % labels)
@@ -236,13 +243,11 @@ def main():
 
         # Play to the end through the score list: each turn scores the next open category.
         for turn in range(13):
-            score_focus_from_dice(desk)
+            tab_to(desk, app, score)
             for _ in range(turn):
                 desk.key("Down")
             desk.key("Return")
-        sheet = wait_for(lambda: next(iter(descendants(
-            app, lambda n: n.getRole() in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_FRAME)
-            and n.name not in ("Accessible Quintor", "quintor") and by_role(n, pyatspi.ROLE_LIST))), None), 15)
+        sheet = top_level(app, lambda n: n.name != "Accessible Quintor" and by_role(n, pyatspi.ROLE_LIST))
         if check(sheet is not None, "the final score sheet is exposed"):
             sheet_list = by_role(sheet, pyatspi.ROLE_LIST)[0]
             check(sheet_list.childCount == 18 and rows(sheet_list)[17].name.startswith("Grand total: "),
@@ -251,17 +256,19 @@ def main():
         game.terminate()
 
 
-def score_focus_from_dice(desk):
-    # After each scoring the dice list has the focus; the score list is two stops further on.
-    desk.key("Tab")
-    desk.key("Tab")
+def tab_to(desk, app, target):
+    """Tabs until `target` has the focus, as a player would."""
+    for _ in range(10):
+        now = focused(app)
+        if now is not None and now.getRole() == target.getRole() and now.name == target.name:
+            return True
+        desk.key("Tab")
+    return False
 
 
 if __name__ == "__main__":
     try:
         main()
     except Exception as error:  # noqa: BLE001
-        failures.append("the check itself failed: %r" % error)
-    if failures:
-        print("%d check(s) failed:\n  %s" % (len(failures), "\n  ".join(failures)))
-    sys.exit(1 if failures else 0)
+        check(False, "the check itself ran to its end: %r" % error)
+    checks.finish()

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""The real screen reader on the real game: Orca's own record of what it said shows it reading a
-dice row on arrival and saying checked and not checked when Space toggles the row."""
+"""The real screen reader on the real game: what Orca says, as it reaches a private speech server,
+shows it reading a dice row on arrival and saying checked and not checked when Space toggles the
+row. (Orca's own debug record is block-buffered, so it cannot be read while Orca runs.)"""
 import os
 import shutil
 import re
@@ -10,70 +11,100 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from checklist import BIN, SANDBOX, Checklist, register_dice_control  # noqa: E402
 from desktop import Desktop  # noqa: E402
 
-BIN = os.environ["PAV_BIN_DIR"]
-SANDBOX = os.environ.get("PAV_TEST_SANDBOX", "/tmp/pav-orca")
-failures = []
+checks = Checklist()
+check = checks.check
 
 
-def check(condition, what):
-    print(("ok   " if condition else "FAIL ") + what, flush=True)
-    if not condition:
-        failures.append(what)
+class SpeechServer:
+    """A speech server of the check's own, whose log holds every text queued at it."""
+
+    def __init__(self, folder):
+        self.folder = folder
+        for sub in ("conf/modules", "home", "run", "log"):
+            os.makedirs(os.path.join(folder, sub), exist_ok=True)
+        with open(os.path.join(folder, "conf/speechd.conf"), "w") as conf:
+            conf.write('AddModule "recorder" "sd_generic" "recorder.conf"\nDefaultModule recorder\n'
+                       'DefaultLanguage "en"\nAudioOutputMethod "libao"\nLogLevel 5\n')
+        with open(os.path.join(folder, "conf/modules/recorder.conf"), "w") as module:
+            module.write('GenericExecuteSynth "sleep 0.05"\nGenericLanguage "en" "en" "utf-8"\n'
+                         'AddVoice "en" "MALE1" "x"\n')
+        with open(os.path.join(folder, "home/.libao"), "w") as ao:
+            ao.write("default_driver=null\n")
+        self.socket = os.path.join(folder, "sd.sock")
+        self.log = os.path.join(folder, "log/speech-dispatcher.log")
+
+    def start(self, env):
+        env = dict(env, HOME=os.path.join(self.folder, "home"), XDG_RUNTIME_DIR=os.path.join(self.folder, "run"))
+        self.proc = subprocess.Popen(
+            ["speech-dispatcher", "-s", "-t", "0", "-C", os.path.join(self.folder, "conf"), "-S", self.socket,
+             "-P", os.path.join(self.folder, "sd.pid"), "-L", os.path.join(self.folder, "log")],
+            env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+        for _ in range(100):
+            if os.path.exists(self.socket):
+                time.sleep(0.5)
+                return
+            time.sleep(0.1)
+
+    def stop(self):
+        self.proc.terminate()
+        self.proc.wait(5)
+
+    def queued(self):
+        try:
+            with open(self.log, encoding="utf-8", errors="replace") as f:
+                texts = re.findall(r"Queueing message \|(.*?)\| with priority", f.read(), re.S)
+        except FileNotFoundError:
+            return []
+        # Orca speaks in markup with index marks; what the player hears is the text between them.
+        return [re.sub(r"<[^>]*>", "", t).strip() for t in texts]
 
 
-def spoken(debug_file):
-    try:
-        with open(debug_file, encoding="utf-8", errors="replace") as f:
-            return re.findall(r"SPEECH OUTPUT: '(.*)'", f.read())
-    except FileNotFoundError:
-        return []
-
-
-def said_since(debug_file, mark):
-    return spoken(debug_file)[mark:]
+def said_after(desk, speech, key):
+    """What Orca says in answer to one key: its speech until it has been quiet for a while."""
+    mark = len(speech.queued())
+    desk.key(key)
+    quiet_since, count, deadline = time.time(), mark, time.time() + 12
+    while time.time() < deadline and time.time() - quiet_since < 2.0:
+        time.sleep(0.2)
+        now = len(speech.queued())
+        if now != count:
+            count, quiet_since = now, time.time()
+    return speech.queued()[mark:]
 
 
 def main():
     shutil.rmtree(os.environ["PAV_REGISTRY"], ignore_errors=True)  # a first start
-    debug_file = os.path.join(SANDBOX, "orca-debug.txt")
     with Desktop(os.path.join(SANDBOX, "desktop")) as desk:
-        env = dict(desk.env)
-        env.update({"SPEECHD_CMD": "/bin/false",
-                    "SPEECHD_ADDRESS": "unix_socket:" + os.path.join(SANDBOX, "no-speech-server"),
-                    "PYTHONUNBUFFERED": "1"})
-        subprocess.check_call([os.path.join(BIN, "regsvr"), "/s", os.path.join(BIN, "pavdice.so")], env=env)
+        register_dice_control(desk.env)
+        speech = SpeechServer(os.path.join(SANDBOX, "speechd"))
+        speech.start(desk.env)
+        orca_env = dict(desk.env, SPEECHD_CMD="/bin/false", SPEECHD_ADDRESS="unix_socket:" + speech.socket)
         prefs = os.path.join(SANDBOX, "orca-prefs")
         os.makedirs(prefs, exist_ok=True)
-        orca = subprocess.Popen(["orca", "--debug-file=" + debug_file, "-u", prefs], env=env,
+        orca = subprocess.Popen(["orca", "-u", prefs], env=orca_env,
                                 stdout=open(os.path.join(SANDBOX, "orca.log"), "wb"),
                                 stderr=subprocess.STDOUT, start_new_session=True)
         try:
             time.sleep(6)
+            # The game itself speaks to no server here, so that all the server hears is Orca.
             desk.start_program([os.path.join(BIN, "quintor")], "quintor.log",
-                               {k: env[k] for k in ("SPEECHD_CMD", "SPEECHD_ADDRESS")})
+                               {"SPEECHD_CMD": "/bin/false",
+                                "SPEECHD_ADDRESS": "unix_socket:" + os.path.join(SANDBOX, "no-server")})
             time.sleep(6)
             desk.key("Return")  # the reader window at first start: JAWS For Windows
             time.sleep(4)
 
-            mark = len(spoken(debug_file))
-            desk.key("Down")
-            time.sleep(2)
-            arrival = said_since(debug_file, mark)
+            arrival = said_after(desk, speech, "Down")
             check(any(re.search(r"\b[1-6]\b", s) for s in arrival),
                   "Orca reads the dice row the player arrives on: %s" % arrival)
 
-            mark = len(spoken(debug_file))
-            desk.key("space")
-            time.sleep(2)
-            on = said_since(debug_file, mark)
+            on = said_after(desk, speech, "space")
             check(any(re.search(r"(?<!not )checked", s) for s in on), "Space: Orca says checked: %s" % on)
 
-            mark = len(spoken(debug_file))
-            desk.key("space")
-            time.sleep(2)
-            off = said_since(debug_file, mark)
+            off = said_after(desk, speech, "space")
             check(any("not checked" in s for s in off), "Space again: Orca says not checked: %s" % off)
         finally:
             os.killpg(orca.pid, signal.SIGTERM)
@@ -82,9 +113,8 @@ def main():
             except subprocess.TimeoutExpired:
                 os.killpg(orca.pid, signal.SIGKILL)
                 orca.wait()
-    if failures:
-        print("%d check(s) failed:\n  %s" % (len(failures), "\n  ".join(failures)))
-    sys.exit(1 if failures else 0)
+            speech.stop()
+    checks.finish()
 
 
 if __name__ == "__main__":

@@ -1,7 +1,7 @@
 #include "com/Activation.h"
 
 #include "ComError.h"
-#include "ModuleTable.h"
+#include "ServerModuleTable.h"
 #include "registry/Registry.h"
 
 namespace {
@@ -56,7 +56,7 @@ HRESULT CoGetClassObject(const CLSID& clsid, DWORD context, void* /*reserved*/, 
     if (path.empty()) {
         return ComError(REGDB_E_CLASSNOTREG, what + ": HKEY_CLASSES_ROOT\\" + key + " names no module");
     }
-    const HRESULT hr = ModuleTable::Instance().GetClassObject(path, what, clsid, iid, object);
+    const HRESULT hr = ServerModuleTable::Instance().GetClassObject(path, what, clsid, iid, object);
     if (FAILED(hr)) {
         *object = nullptr;
         if (hr != CO_E_DLLNOTFOUND && hr != CO_E_ERRORINDLL) {
@@ -126,6 +126,6 @@ HRESULT ProgIDFromCLSID(const CLSID& clsid, std::string* progId) {
     return S_OK;
 }
 
-void CoFreeUnusedLibraries() { ModuleTable::Instance().FreeUnused(); }
+void CoFreeUnusedLibraries() { ServerModuleTable::Instance().FreeUnused(); }
 
-std::size_t CoLoadedModuleCount() { return ModuleTable::Instance().Count(); }
+std::size_t CoLoadedModuleCount() { return ServerModuleTable::Instance().Count(); }

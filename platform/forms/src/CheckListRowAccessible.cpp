@@ -47,7 +47,9 @@ QRect CheckListRowAccessible::rect() const {
     return QRect(m_list->viewport()->mapToGlobal(local.topLeft()), local.size());
 }
 
-QAccessible::Role CheckListRowAccessible::role() const { return QAccessible::ListItem; }
+// A check box, not a list item: the toolkit's bridge passes no checkable state on, and a screen
+// reader says "checked" and "not checked" only for what it knows can be checked.
+QAccessible::Role CheckListRowAccessible::role() const { return QAccessible::CheckBox; }
 
 QAccessible::State CheckListRowAccessible::state() const {
     QAccessible::State state;

@@ -18,11 +18,6 @@ CommandButton::CommandButton(Form& form, std::string name)
     });
 }
 
-CommandButton::~CommandButton() {
-    Parent().SetDefaultButton(this, false);
-    Parent().SetCancelButton(this, false);
-}
-
 void CommandButton::SetCaption(const std::string& caption) {
     setText(QString::fromStdString(caption));
 }

@@ -7,6 +7,7 @@
 #include "forms/KeyCodes.h"
 #include "forms/Menu.h"
 #include "forms/Twips.h"
+#include "ReturnActivation.h"
 #include "RunGuarded.h"
 #include "shell/Shell.h"
 
@@ -107,8 +108,21 @@ void Form::Show(FormShowConstants mode, Form* owner) {
         raise();
     }
     show();
-    activateWindow();
+    Activate();
     EnterFirstFocus(first);
+}
+
+void Form::Activate() {
+    // Showing a window activates it at once on the platform, so the keys that follow reach it
+    // without waiting for the window system to report the activation; never past a modal
+    // window that is up.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this) {
+        return;
+    }
+    activateWindow();
+    if (QApplication::activeWindow() != this) {
+        QApplication::setActiveWindow(this);
+    }
 }
 
 void Form::SizeClientArea() {
@@ -146,9 +160,10 @@ Control* Form::ChooseFirstFocus() {
 }
 
 void Form::EnterFirstFocus(Control* first) {
-    // The window system activates the window later (or never, when a modal form comes up at
-    // once); the form's first control has the focus as soon as the form is shown, so its
-    // GotFocus runs within Show. The activation then finds it there and raises nothing more.
+    // The form's first control has the focus as soon as the form is shown, so its GotFocus runs
+    // within Show even where the window is not active yet (behind a modal window, or while the
+    // window system has not got round to it); the activation then finds it there and raises
+    // nothing more.
     if (!first || m_activeControl || !isVisible()) {
         return;
     }
@@ -165,11 +180,15 @@ void Form::ShowModal(Form* owner, Control* first) {
         owner->window()->winId();
         windowHandle()->setTransientParent(owner->window()->windowHandle());
     }
+    QPointer<QWidget> previous = QApplication::activeWindow();
+    if (!previous && owner) {
+        previous = owner->window();
+    }
     QEventLoop loop;
     QEventLoop* outer = std::exchange(m_modalLoop, &loop);
     QPointer<Form> self(this);
     show();
-    activateWindow();
+    Activate();
     EnterFirstFocus(first);
     if (self && isVisible()) {
         loop.exec(QEventLoop::DialogExec);
@@ -183,6 +202,7 @@ void Form::ShowModal(Form* owner, Control* first) {
         if (windowHandle()) {
             windowHandle()->setTransientParent(nullptr);
         }
+        ReturnActivation(previous, this);
     }
 }
 

@@ -3,6 +3,8 @@
 #include "forms/Application.h"
 #include "forms/Err.h"
 #include "forms/MsgBoxPrompt.h"
+#include "NoEscapeFilter.h"
+#include "ReturnActivation.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -18,7 +20,7 @@ namespace {
 struct ButtonGroup {
     int style;
     std::vector<QMessageBox::StandardButton> buttons;
-    // The button Escape and the close box stand for.
+    // The button Escape and the close box stand for; NoButton: they do nothing.
     QMessageBox::StandardButton escape;
 };
 
@@ -32,7 +34,7 @@ const std::array<ButtonGroup, 6>& ButtonGroups() {
         {vbYesNoCancel,
          {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel},
          QMessageBox::Cancel},
-        {vbYesNo, {QMessageBox::Yes, QMessageBox::No}, QMessageBox::No},
+        {vbYesNo, {QMessageBox::Yes, QMessageBox::No}, QMessageBox::NoButton},
         {vbRetryCancel, {QMessageBox::Retry, QMessageBox::Cancel}, QMessageBox::Cancel},
     }};
     return groups;
@@ -107,7 +109,12 @@ int MsgBox(const std::string& prompt, int buttons, const std::optional<std::stri
     // vbDefaultButton2 (256) and 3 (512) pick a later button; modality flags change nothing here.
     const auto defaultIndex = static_cast<std::size_t>((buttons >> 8) & 0x3);
     box.setDefaultButton(spec.buttons[defaultIndex < spec.buttons.size() ? defaultIndex : 0]);
-    box.setEscapeButton(spec.escape);
+    NoEscapeFilter noEscape;
+    if (spec.escape == QMessageBox::NoButton) {
+        box.installEventFilter(&noEscape);
+    } else {
+        box.setEscapeButton(spec.escape);
+    }
     box.setWindowModality(Qt::ApplicationModal);
 
     MsgBoxPrompt shown(box, prompt, caption, buttons);
@@ -124,10 +131,16 @@ int MsgBox(const std::string& prompt, int buttons, const std::optional<std::stri
             }
         });
     }
+    QPointer<QWidget> previous = QApplication::activeWindow();
     box.exec();
+    ReturnActivation(previous, &box);
+    // Without a pressed button the box was dismissed, which only the escape button's group allows
+    // (a box closed from outside counts as its last button).
     QAbstractButton* clicked = box.clickedButton();
-    const QMessageBox::StandardButton chosen = clicked ? box.standardButton(clicked) : spec.escape;
-    return ResultOf(chosen == QMessageBox::NoButton ? spec.escape : chosen);
+    if (clicked) {
+        return ResultOf(box.standardButton(clicked));
+    }
+    return ResultOf(spec.escape != QMessageBox::NoButton ? spec.escape : spec.buttons.back());
 }
 
 }  // namespace forms

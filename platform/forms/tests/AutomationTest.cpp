@@ -97,10 +97,10 @@ TEST(Declare, BindsAtTheFirstCallAndStaysBound) {
 }
 
 TEST(Declare, RaisesFileNotFoundAndEntryPointNotFound) {
-    Declare<int(const char*, int)> say("JFWAPI32", "JFWSayString");
+    Declare<int(const char*, int)> say("forms_missing_library", "JFWSayString");
     const Err missingLibrary = RaisedBy([&] { say("hello", 0); });
     EXPECT_EQ(missingLibrary.Number(), 53);
-    EXPECT_EQ(missingLibrary.Description(), "File not found: JFWAPI32");
+    EXPECT_EQ(missingLibrary.Description(), "File not found: forms_missing_library");
     EXPECT_FALSE(say.Bound());
 
     Declare<int()> stop("forms_declare_module", "JFWStopSpeech");

@@ -1,3 +1,4 @@
+#include "DiceForm.h"
 #include "TestApplication.h"
 #include "forms/CheckListBox.h"
 #include "forms/Err.h"
@@ -14,59 +15,6 @@
 namespace forms {
 namespace {
 
-// The game's use of the list: every check change rewrites the rows (" Selected" on checked ones)
-// and checks them again, with a flag against the check events of the rebuild itself.
-class DiceForm : public Form {
-public:
-    DiceForm() {
-        dice = new CheckListBox(*this, "lstDice");
-        dice->Move(100, 100, 2000, 1860);
-        dice->SetAccessibleName("Dice");
-        for (const char* face : {"1", "2", "3", "4", "5"}) {
-            dice->AddItem(face);
-        }
-        dice->ItemCheck = [this](Integer item) {
-            events.push_back(item.value());
-            if (!reloading) {
-                Reload();
-            }
-        };
-    }
-
-    void Reload() {
-        reloading = true;
-        const int current = dice->ListIndex();
-        std::vector<bool> checked;
-        for (int i = 0; i < dice->ListCount(); ++i) {
-            checked.push_back(dice->Selected(i));
-        }
-        dice->Clear();
-        for (int i = 0; i < static_cast<int>(checked.size()); ++i) {
-            dice->AddItem(std::to_string(i + 1) +
-                          (checked[static_cast<std::size_t>(i)] ? " Selected" : ""));
-        }
-        for (int i = 0; i < static_cast<int>(checked.size()); ++i) {
-            if (checked[static_cast<std::size_t>(i)]) {
-                dice->SetSelected(i, true);
-            }
-        }
-        dice->SetListIndex(current);
-        reloading = false;
-    }
-
-    std::vector<std::string> Rows() const {
-        std::vector<std::string> rows;
-        for (int i = 0; i < dice->ListCount(); ++i) {
-            rows.push_back(dice->List(i));
-        }
-        return rows;
-    }
-
-    CheckListBox* dice;
-    std::vector<int> events;
-    bool reloading = false;
-};
-
 class CheckList : public testing::WindowTest {
 protected:
     void SetUp() override {
@@ -80,7 +28,7 @@ protected:
         return QAccessible::queryAccessibleInterface(form.dice)->child(index);
     }
 
-    DiceForm form;
+    testing::DiceForm form;
 };
 
 TEST_F(CheckList, EveryCheckChangeRaisesItemCheckAtOnceWithTheRow) {
@@ -138,7 +86,7 @@ TEST_F(CheckList, OutOfRangeRowsRaiseTheRuntimesErrors) {
     EXPECT_EQ(form.dice->Text(), "");
 }
 
-TEST_F(CheckList, RowsAreCheckableListItemsWithTheirStateForScreenReaders) {
+TEST_F(CheckList, RowsAreCheckBoxesWithTheirStateForScreenReaders) {
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(form.dice);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->role(), QAccessible::List);
@@ -149,7 +97,7 @@ TEST_F(CheckList, RowsAreCheckableListItemsWithTheirStateForScreenReaders) {
     form.dice->SetSelected(3, true);
     QAccessibleInterface* row = Row(3);
     ASSERT_NE(row, nullptr);
-    EXPECT_EQ(row->role(), QAccessible::ListItem);
+    EXPECT_EQ(row->role(), QAccessible::CheckBox);
     EXPECT_EQ(row->text(QAccessible::Name), "4 Selected");
     EXPECT_TRUE(row->state().checkable);
     EXPECT_TRUE(row->state().checked);

@@ -88,7 +88,8 @@ TEST_F(GotFocus, DoesNotFireWhenTheWindowIsActivatedAgain) {
 
     SetMsgBoxHook([](MsgBoxPrompt& prompt) { prompt.Press(vbOK); });
     MsgBox("Roll number  2");
-    QApplication::processEvents();
+    // Keys go back to the window at once.
+    EXPECT_EQ(QApplication::focusWidget(), form.score);
 
     Form other;
     other.Show();

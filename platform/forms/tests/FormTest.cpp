@@ -1,6 +1,8 @@
 #include "TestApplication.h"
 #include "forms/Form.h"
 #include "forms/Label.h"
+#include "forms/MsgBox.h"
+#include "forms/MsgBoxPrompt.h"
 #include "forms/TextBox.h"
 #include "forms/Twips.h"
 
@@ -87,9 +89,12 @@ TEST_F(FormLife, CancelKeepsTheFormLoadedAndTheCloseBoxTakesTheSamePath) {
     form.Unload();
 }
 
-TEST_F(FormLife, ModalShowReturnsOnceTheFormIsUnloaded) {
+TEST_F(FormLife, ModalShowReturnsOnceTheFormIsUnloadedWithTheOwnerActiveAgain) {
     LoggingForm owner("GameScreen");
+    TextBox status(owner, "txtStatus");
+    status.Move(100, 100, 2000, 255);
     owner.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
     LoggingForm sheet("ScoreSheet");
     bool wasModal = false;
     QTimer::singleShot(0, &sheet, [&] {
@@ -100,8 +105,32 @@ TEST_F(FormLife, ModalShowReturnsOnceTheFormIsUnloaded) {
     sheet.Show(vbModal, &owner);
     EXPECT_TRUE(wasModal);
     EXPECT_FALSE(sheet.isVisible());
+    // As soon as Show returns, keys go to the window that was active before.
+    EXPECT_EQ(QApplication::activeWindow(), &owner);
+    EXPECT_EQ(QApplication::focusWidget(), &status);
     EXPECT_EQ(g_log, (std::vector<std::string>{"GameScreen Form_Load", "ScoreSheet Form_Load",
                                                "shown", "ScoreSheet Form_Unload"}));
+    owner.Unload();
+}
+
+TEST_F(FormLife, AMessageBoxClosingWhileAModalFormIsUpGivesTheActivationToTheModalForm) {
+    LoggingForm owner("GameScreen");
+    owner.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+    LoggingForm reader("frmReader");
+    QWidget* activeAfterBox = nullptr;
+    SetMsgBoxHook([](MsgBoxPrompt& prompt) { prompt.Press(vbOK); });
+    QTimer::singleShot(0, &reader, [&] {
+        // A box asked for while the window behind the modal form still counted as active.
+        QApplication::setActiveWindow(&owner);
+        MsgBox("You must choose the type of screen reader software you are using. ");
+        activeAfterBox = QApplication::activeWindow();
+        reader.Unload();
+    });
+    reader.Show(vbModal);
+    SetMsgBoxHook({});
+    EXPECT_EQ(activeAfterBox, &reader);
+    EXPECT_EQ(QApplication::activeWindow(), &owner);
     owner.Unload();
 }
 

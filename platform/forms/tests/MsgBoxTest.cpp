@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QMessageBox>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -105,6 +106,24 @@ TEST_F(MessageBoxes, PressingAButtonTheBoxLacksRaisesAndLeavesTheBoxUp) {
                    vbYes),
               vbOK);
     EXPECT_EQ(seen.pressError, 5);
+}
+
+TEST_F(MessageBoxes, EscapeAndTheCloseRequestDoNotAnswerAQuestion) {
+    bool stillUp = false;
+    SetMsgBoxHook([&stillUp](MsgBoxPrompt& prompt) {
+        QTest::keyClick(&prompt.Box(), Qt::Key_Escape);
+        prompt.Box().close();
+        QApplication::processEvents();
+        stillUp = prompt.Box().isVisible();
+        prompt.Press(vbYes);
+    });
+    EXPECT_EQ(MsgBox("Do you want to play again?\r\n", vbYesNo | vbQuestion), vbYes);
+    EXPECT_TRUE(stillUp);
+
+    // A box with a Cancel button (or only OK) is dismissed by Escape as that button.
+    SetMsgBoxHook([](MsgBoxPrompt& prompt) { QTest::keyClick(&prompt.Box(), Qt::Key_Escape); });
+    EXPECT_EQ(MsgBox("x", vbOKCancel), vbCancel);
+    EXPECT_EQ(MsgBox("x", vbOKOnly), vbOK);
 }
 
 TEST_F(MessageBoxes, AnUnknownStyleRaisesInvalidProcedureCall) {

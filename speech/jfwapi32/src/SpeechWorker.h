@@ -7,10 +7,7 @@
 // call, or after the server was lost): it then waits a bounded time for the worker's answer. While
 // connected, requests are queued and the call returns at once.
 #include <chrono>
-#include <condition_variable>
-#include <deque>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 
@@ -29,28 +26,14 @@ public:
     static constexpr std::chrono::milliseconds answerTimeout{300};
 
 private:
-    enum class Kind { Say, Stop, Quit };
-    struct Request {
-        Kind kind;
-        std::string text;
-        bool interrupt = false;
-        std::uint64_t serial = 0;
-    };
+    struct Request;
+    // Shared with the thread, so that a thread still stuck on a stalled server when the program
+    // ends keeps what it uses alive.
+    struct State;
 
     bool submit(Request request);
-    void run();
-    bool carryOut(const Request& request);
-    void dropQueuedSpeech();
+    static void run(const std::shared_ptr<State>& state);
 
-    std::unique_ptr<SpeechConnection> m_connection;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::condition_variable m_answered;
-    std::deque<Request> m_queue;
-    std::uint64_t m_nextSerial = 1;
-    std::uint64_t m_lastDone = 0;
-    bool m_lastResult = false;
-    bool m_connected = false;  // as last seen by the worker
-    bool m_finished = false;
+    std::shared_ptr<State> m_state;
     std::thread m_thread;
 };

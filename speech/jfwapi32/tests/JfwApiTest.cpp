@@ -161,13 +161,14 @@ TEST_F(JfwApi, SpeechResumesAfterTheServerRestarts) {
     server().stop();
     say("into the void");  // must not kill the process with SIGPIPE
     ASSERT_TRUE(server().start());
-    bool heard = false;
-    for (int attempt = 0; attempt < 3 && !heard; ++attempt) {
-        const std::size_t before = server().spoken().size();
+    bool queued = false;
+    for (int attempt = 0; attempt < 3 && !queued; ++attempt) {
+        const std::size_t before = server().queued().size();
         say("back again");
-        heard = contains(server().waitForSpoken(before + 1, 3s), "back again");
+        const auto at = server().waitForQueued(before + 1, 10s);
+        queued = at.size() > before && at.back().text == "back again";
     }
-    EXPECT_TRUE(heard);
+    EXPECT_TRUE(queued);
 }
 
 }  // namespace

@@ -12,7 +12,6 @@ namespace forms {
 class CommandButton : public QPushButton, public Control {
 public:
     CommandButton(Form& form, std::string name);
-    ~CommandButton() override;
 
     void SetCaption(const std::string& caption);
     std::string Caption() const;

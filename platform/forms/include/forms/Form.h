@@ -6,6 +6,9 @@
 //   when needed.
 // - Show(vbModal, owner) shows the form modally (no other window of the program takes input)
 //   and returns when the form has been unloaded or hidden; Show(vbModeless) returns at once.
+//   On a form's first showing its lowest-tab-index control takes the focus and its GotFocus
+//   runs within Show, whenever the window system gets round to activating the window.
+// - Forms need the program's QApplication to exist.
 // - Unload() raises Form_Unload(Cancel); unless a handler set Cancel the form is hidden and
 //   leaves Forms(). The close box and the system menu's Close take the same path. An unloaded
 //   form may be loaded again (Form_Load runs again). The object itself lives on until its owner
@@ -16,7 +19,8 @@
 // control's KeyDown handler; either may set KeyCode to 0 to swallow the key. Keys no handler
 // swallowed then get the control's own processing; Enter presses the default button (unless a
 // button has focus: it presses that one) and Escape the cancel button; F1 opens App.HelpFile()
-// through the shell's open operation.
+// through the shell's open operation. Tab belongs to the focus movement and reaches no handler;
+// menu shortcuts reach only their menu item. Modifier keys are keys of their own (16, 17, 18).
 #include "forms/Integer.h"
 #include <QWidget>
 #include <memory>
@@ -100,6 +104,7 @@ private:
     void SizeClientArea();
     Control* ChooseFirstFocus();
     void EnterFirstFocus(Control* first);
+    void Activate();
 
     QVBoxLayout* m_layout;
     QWidget* m_client;

@@ -1,4 +1,4 @@
-#include "ModuleTable.h"
+#include "ServerModuleTable.h"
 
 #include "ComError.h"
 #include "sys/Errors.h"
@@ -7,12 +7,12 @@
 #include <algorithm>
 #include <filesystem>
 
-ModuleTable& ModuleTable::Instance() {
-    static ModuleTable* table = new ModuleTable;
+ServerModuleTable& ServerModuleTable::Instance() {
+    static ServerModuleTable* table = new ServerModuleTable;
     return *table;
 }
 
-HRESULT ModuleTable::GetClassObject(const std::string& path, const std::string& what,
+HRESULT ServerModuleTable::GetClassObject(const std::string& path, const std::string& what,
                                     const CLSID& clsid, const IID& iid, void** object) {
     std::lock_guard lock(m_mutex);
     Module module;
@@ -23,7 +23,7 @@ HRESULT ModuleTable::GetClassObject(const std::string& path, const std::string& 
     return module.getClassObject(clsid, iid, object);
 }
 
-HRESULT ModuleTable::Load(const std::string& path, const std::string& what, Module* module) {
+HRESULT ServerModuleTable::Load(const std::string& path, const std::string& what, Module* module) {
     const auto loaded = std::find_if(m_modules.begin(), m_modules.end(),
                                      [&path](const Module& m) { return m.path == path; });
     if (loaded != m_modules.end()) {
@@ -51,7 +51,7 @@ HRESULT ModuleTable::Load(const std::string& path, const std::string& what, Modu
     return S_OK;
 }
 
-void ModuleTable::FreeUnused() {
+void ServerModuleTable::FreeUnused() {
     std::lock_guard lock(m_mutex);
     std::erase_if(m_modules, [](const Module& m) {
         if (!m.canUnloadNow || m.canUnloadNow() != S_OK) {
@@ -62,7 +62,7 @@ void ModuleTable::FreeUnused() {
     });
 }
 
-std::size_t ModuleTable::Count() const {
+std::size_t ServerModuleTable::Count() const {
     std::lock_guard lock(m_mutex);
     return m_modules.size();
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-class ModuleTable {
+class ServerModuleTable {
 public:
     struct Module {
         std::string path;
@@ -18,7 +18,7 @@ public:
 
     // The process's table. Never destroyed: unloading modules while the process exits would run
     // their code after the objects they rely on are gone.
-    static ModuleTable& Instance();
+    static ServerModuleTable& Instance();
 
     // Asks the module at `path` (loaded now if it is not yet) for its class object. `what` names
     // the class for messages. The table stays locked meanwhile, so no other thread unloads the
@@ -29,7 +29,7 @@ public:
     std::size_t Count() const;
 
 private:
-    ModuleTable() = default;
+    ServerModuleTable() = default;
     HRESULT Load(const std::string& path, const std::string& what, Module* module);
 
     mutable std::recursive_mutex m_mutex;

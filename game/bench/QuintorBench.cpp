@@ -1,0 +1,164 @@
+// Speed of the game's commands on the real main window (offscreen, recording speech back end):
+// Enter in the dice list with five dice selected, one scoring, and start-up from process start
+// to the first spoken hint beside a bare Qt Widgets window's start-up.
+#include "game/GameScreen.h"
+#include "game/Module1.h"
+
+#include <forms/Settings.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+std::string Env(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+std::string LogPath() { return Env("PAV_REGISTRY") + "/../speech.log"; }
+
+bool LogHas(const std::string& text) {
+    std::ifstream in(LogPath());
+    for (std::string line; std::getline(in, line);) {
+        if (line.find(text) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The main window after start-up, with the stored reader set to the recording JAWS library.
+class Running {
+public:
+    Running() {
+        forms::SaveSetting(ReaderSettingApp, ReaderSettingSection, ReaderSettingKey, "JFW");
+        Module1::Main(screen);
+        screen.lstDice.SetFocus();
+    }
+    ~Running() {
+        screen.GameInProgress = false;
+        screen.Unload();
+    }
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    }
+    GameScreen screen;
+};
+
+void BM_EnterRollsFiveSelectedDice(benchmark::State& state) {
+    Running game;
+    for (auto _ : state) {
+        state.PauseTiming();
+        game.screen.Game().RollNumber = 1;
+        for (int i = 0; i < 5; ++i) {
+            game.screen.lstDice.SetSelected(i, true);
+        }
+        state.ResumeTiming();
+        game.Key(Qt::Key_Return);
+    }
+}
+BENCHMARK(BM_EnterRollsFiveSelectedDice)->Unit(benchmark::kMicrosecond);
+
+void BM_ScoringOneCategory(benchmark::State& state) {
+    Running game;
+    for (auto _ : state) {
+        state.PauseTiming();
+        game.screen.Game().ScoreCard[SlotChance] = -1;
+        game.screen.TurnsScored = 0;  // never the game's last scoring
+        game.screen.lstScore.SetFocus();
+        game.screen.lstScore.SetListIndex(SlotChance);
+        state.ResumeTiming();
+        game.Key(Qt::Key_Return);  // score, rebuild, roll five dice, announce
+    }
+}
+BENCHMARK(BM_ScoringOneCategory)->Unit(benchmark::kMicrosecond);
+
+// From fork to the line `marker` in the log, for the program `path`.
+double StartUpSeconds(const std::string& path, const std::string& marker) {
+    std::filesystem::remove(LogPath());
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        setenv("QUINTOR_SPEECH_LOG", LogPath().c_str(), 1);
+        setenv("LD_LIBRARY_PATH", (Env("QUINTOR_RECORDING_DIR") + ":" + Env("PAV_BIN_DIR")).c_str(),
+               1);
+        execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    while (!LogHas(marker)) {
+        int status = 0;
+        if (waitpid(child, &status, WNOHANG) == child) {
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    kill(child, SIGTERM);
+    waitpid(child, nullptr, 0);
+    return seconds;
+}
+
+void StartUp(benchmark::State& state, const std::string& program, const std::string& marker) {
+    for (auto _ : state) {
+        const double seconds = StartUpSeconds(program, marker);
+        if (seconds < 0) {
+            state.SkipWithError(("could not start " + program).c_str());
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
+}
+
+void BM_StartUpToFirstHint(benchmark::State& state) {
+    forms::SaveSetting(ReaderSettingApp, ReaderSettingSection, ReaderSettingKey, "JFW");
+    StartUp(state, Env("QUINTOR_BENCH_PROGRAM"), "Press F1 for help ");
+}
+BENCHMARK(BM_StartUpToFirstHint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_StartUpBareQtWindow(benchmark::State& state) {
+    StartUp(state, Env("QUINTOR_BARE_WINDOW"), "shown");
+}
+BENCHMARK(BM_StartUpBareQtWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The library path is read at process start, so the run goes on in a fresh image of itself
+    // that finds the recording speech library first.
+    if (Env("QUINTOR_BENCH_CONFIGURED").empty()) {
+        setenv("QUINTOR_BENCH_CONFIGURED", "1", 1);
+        setenv("QUINTOR_RECORDING_DIR", QUINTOR_RECORDING_DIR, 1);
+        setenv("PAV_BIN_DIR", PAV_BIN_DIR, 1);
+        setenv("QUINTOR_BENCH_PROGRAM", QUINTOR_BENCH_PROGRAM, 1);
+        setenv("QUINTOR_BARE_WINDOW", QUINTOR_BARE_WINDOW, 1);
+        setenv("LD_LIBRARY_PATH", QUINTOR_RECORDING_DIR, 1);
+        setenv("QUINTOR_SPEECH_LOG", LogPath().c_str(), 1);
+        execv("/proc/self/exe", argv);
+        return 127;
+    }
+    std::filesystem::create_directories(Env("PAV_REGISTRY"));
+    QApplication app(argc, argv);
+    const std::string bin = Env("PAV_BIN_DIR");
+    const std::string command = bin + "/regsvr /s " + bin + "/pavdice.so";
+    if (std::system(command.c_str()) != 0) {
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

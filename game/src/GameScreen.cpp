@@ -1,0 +1,515 @@
+#include "game/GameScreen.h"
+
+#include "game/ScoreSheet.h"
+#include "game/Web.h"
+#include "game/frmAbout.h"
+#include "game/frmReader.h"
+
+#include <forms/Application.h>
+#include <forms/KeyCodes.h>
+#include <forms/MsgBox.h>
+#include <forms/Object.h>
+#include <forms/Strings.h>
+
+#include <com/Guid.h>
+
+#include <algorithm>
+
+using forms::Integer;
+using forms::vbCrLf;
+
+namespace {
+
+constexpr DISPID DispidValue = 1;
+constexpr DISPID DispidRandomDice = 10;
+constexpr DISPID DispidClickImage = 3;
+constexpr int LastCategory = SlotChance;
+
+const char* const RollDiceTags[] = {" in RollDice1()", " in RollDice2()", " in RollDice3()",
+                                    " in RollDice4()", " in RollDice5()"};
+const char* const ClickImageTags[] = {" in PavaDice1_ClickImage()", " in PavaDice2_ClickImage()",
+                                      " in PavaDice3_ClickImage()", " in PavaDice4_ClickImage()",
+                                      " in PavaDice5_ClickImage()"};
+
+// The die's late-bound interface; an empty site raises "object not set" on the first call.
+forms::Object DieObject(forms::ControlSite& site) {
+    return forms::Object(ComPtr<IDispatch>(site.dispatch()));
+}
+
+Integer IntegerOf(const VARIANT& value) {
+    VARIANT wide;
+    const HRESULT hr = VariantChangeType(&wide, &value, 0, VT_I4);
+    if (FAILED(hr)) {
+        throw forms::Err::FromHResult(hr);
+    }
+    return Integer(wide.lVal);
+}
+
+}  // namespace
+
+GameScreen::GameScreen() {
+    SetCaption(std::string(GameTitle));
+    SetKeyPreview(true);
+    PlaceControls();
+    ConnectEvents();
+}
+
+// The dice are for the eye and the mouse; the keyboard plays through the lists, so a die is no
+// tab stop and a click on it leaves the focus where it was.
+forms::HostedControl& GameScreen::HostDie(int n) {
+    auto* site = new forms::ControlSite(&ClientArea());
+    site->setFocusPolicy(Qt::NoFocus);
+    forms::HostedControl& die = Host(*site, "PavaDice" + std::to_string(n));
+    die.SetTabStop(false);
+    return die;
+}
+
+void GameScreen::PlaceControls() {
+    SetClientSize(7900, 6600);
+    const int diceLeft[] = {120, 1710, 3300, 4890, 6480};
+    const int diceTabIndex[] = {8, 4, 9, 6, 7};
+    for (int n = 1; n <= 5; ++n) {
+        Die(n).Move(diceLeft[n - 1], 500, 1290, 1545);
+        Die(n).SetTabIndex(diceTabIndex[n - 1]);
+    }
+    btnRollDice.SetCaption("Role selected dice");
+    btnRollDice.Move(1000, 2400, 2000, 300);
+    btnRollDice.SetTabIndex(1);
+    btnScoreDice.SetCaption("Score these dice");
+    btnScoreDice.Move(5000, 2400, 2000, 300);
+    btnScoreDice.SetTabIndex(3);
+    lstDice.Move(1000, 3000, 2000, 1860);
+    lstDice.SetTabIndex(0);
+    lstDice.SetAccessibleName("Your dice");
+    lstScore.Move(5000, 3000, 2000, 3375);
+    lstScore.SetTabIndex(2);
+    lstScore.SetAccessibleName("Score");
+    txtStatus.Move(1000, 5000, 2000, 255);
+    txtStatus.SetTabIndex(5);
+    txtStatus.SetLocked(true);
+    txtStatus.SetAccessibleName("Status");
+}
+
+void GameScreen::ConnectEvents() {
+    btnRollDice.Click = [this] { btnRollDice_Click(); };
+    btnScoreDice.Click = [this] { btnScoreDice_Click(); };
+    lstDice.GotFocus = [this] { lstDice_GotFocus(); };
+    lstScore.GotFocus = [this] { lstScore_GotFocus(); };
+    lstDice.KeyDown = [this](Integer& KeyCode, Integer Shift) { lstDice_KeyDown(KeyCode, Shift); };
+    lstScore.KeyDown = [this](Integer& KeyCode, Integer Shift) { lstScore_KeyDown(KeyCode, Shift); };
+    lstDice.ItemCheck = [this](Integer Item) { lstDice_ItemCheck(Item); };
+    mnuGameNew.Click = [this] { mnuGameNew_Click(); };
+    mnuGameReader.Click = [this] { mnuGameReader_Click(); };
+    mnuGameExit.Click = [this] { mnuGameExit_Click(); };
+    mnuOptionsStatus.Click = [this] { mnuOptionsStatus_Click(); };
+    mnuOptionsSelectAll.Click = [this] { mnuOptionsSelectAll_Click(); };
+    mnuHelpContents.Click = [this] { mnuHelpContents_Click(); };
+    mnuHelpAbout.Click = [this] { mnuHelpAbout_Click(); };
+    for (int n = 1; n <= 5; ++n) {
+        DieSite(n).setEventSink([this, n](const forms::ControlEvent& event) {
+            if (event.id == DispidClickImage && !event.args.empty()) {
+                VARIANT transparent;
+                const bool ok =
+                    SUCCEEDED(VariantChangeType(&transparent, &event.args[0], 0, VT_BOOL));
+                PavaDice_ClickImage(n, ok && transparent.boolVal != VARIANT_FALSE);
+            }
+        });
+    }
+}
+
+// Loading the window creates its dice; without them the window cannot exist, so that failure
+// is not reported here but stops the loading.
+void GameScreen::Form_Load() {
+    CreateDice();
+    Reported(m_report, " in Form_Load()", [&] {
+        forms::App.SetTitle(std::string(GameTitle));
+        forms::App.SetHelpFile(forms::App.Path() + "/quinhelp.hlp");
+    });
+}
+
+void GameScreen::CreateDice() {
+    const CLSID clsid = MakeGuid(DiceClassId);
+    for (int n = 1; n <= 5; ++n) {
+        forms::ControlSite& site = DieSite(n);
+        if (site.hasControl()) {
+            continue;
+        }
+        if (FAILED(site.create(clsid))) {
+            forms::Err::Raise(
+                forms::vbErrComponentNotRegistered,
+                "Component '" + std::string(DiceModule) +
+                    "' or one of its dependencies not correctly registered: a file is missing or "
+                    "invalid" + std::string(vbCrLf) + site.lastError() + std::string(vbCrLf) +
+                    "Register the dice control with: regsvr " + DiceModule);
+        }
+        try {
+            ShowDieName(n, IntegerOf(DieObject(DieSite(n)).GetId(DispidValue)));
+        } catch (...) {
+            // A face that cannot be read yet is said after the first roll.
+            Die(n).SetAccessibleName("Die " + forms::CStr(n));
+        }
+    }
+}
+
+void GameScreen::ShowDieName(int n, Integer face) {
+    Die(n).SetAccessibleName("Die " + forms::CStr(n) + ", " + forms::CStr(face));
+}
+
+Integer GameScreen::RollDice(int n) {
+    return Reported(m_report, RollDiceTags[n - 1], [&] {
+        forms::Object die = DieObject(DieSite(n));
+        die.CallId(DispidRandomDice);
+        const Integer face = IntegerOf(die.GetId(DispidValue));
+        ShowDieName(n, face);
+        return face;
+    });
+}
+
+int GameScreen::Question(const std::string& text) {
+    return forms::MsgBox(text, forms::vbYesNo + forms::vbQuestion, std::string(GameTitle));
+}
+
+void GameScreen::BeginGame() {
+    Reported(m_report, " in BeginGame()", [&] {
+        GameInProgress = true;
+        ReloadingDice = false;
+        m_game.GameStarting = true;
+        StopSpeech();
+        GameEnded = false;
+        TurnsScored = 0;
+        std::fill_n(m_game.ScoreCard.begin(), SlotGrandTotal + 1, Integer{-1});
+        m_game.ScoreCard[SlotQuintorBonus] = 0;
+        LoadScoreListBox();
+        m_game.RollNumber = 1;
+        RollAll();
+        StopSpeech();
+        Speak("Press F1 for help ");
+        Speak("Press F2 for status");
+        Speak("Press control A to select all dice ");
+        LoadDiceListBox();
+        m_game.GameStarting = false;
+    });
+}
+
+void GameScreen::RollAll() {
+    Reported(m_report, " in RollAll()", [&] {
+        m_game.DiceValues[0] = RollDice1();
+        m_game.DiceValues[1] = RollDice2();
+        m_game.DiceValues[2] = RollDice3();
+        m_game.DiceValues[3] = RollDice4();
+        m_game.DiceValues[4] = RollDice5();
+    });
+}
+
+void GameScreen::btnRollDice_Click() {
+    Reported(m_report, " in btnRollDice_Click()", [&] {
+        std::array<bool, 5> selected{};
+        bool any = false;
+        for (int i = 0; i < 5; ++i) {
+            selected[static_cast<std::size_t>(i)] = lstDice.Selected(i);
+            any = any || lstDice.Selected(i);
+        }
+        if (!any) {
+            Speak("You must select one or more dice to roll.  Press the space bar to select a "
+                  "dice.");
+            return;
+        }
+        m_game.RollNumber = m_game.RollNumber + 1;
+        if (m_game.RollNumber > 3) {
+            Speak("You have already rolled three times.  You must score these dice  before you "
+                  "may continue.");
+            return;
+        }
+        for (int i = 0; i < 5; ++i) {
+            if (selected[static_cast<std::size_t>(i)]) {
+                m_game.DiceValues[static_cast<std::size_t>(i)] = RollDice(i + 1);
+            }
+        }
+        LoadDiceListBox();
+        lstDice.SetFocus();
+    });
+}
+
+void GameScreen::btnScoreDice_Click() {
+    Reported(m_report, " in btnScoreDice_Click()", [&] {
+        const int k = lstScore.ListIndex();
+        if (k == -1) {
+            Speak("You must select a scoring category before clicking this button. ");
+            return;
+        }
+        if (k > LastCategory) {
+            Speak("This is not a valid scoring category.  This score will be totaled by the "
+                  "program.");
+            return;
+        }
+        if (m_game.ScoreCard[static_cast<std::size_t>(k)] >= 0) {
+            Speak("This score is closed.  Please choose another scoring category.");
+            return;
+        }
+        CalculateScore();
+        if (TurnsScored == 12) {
+            GameOver();
+            return;
+        }
+        TurnsScored = TurnsScored + 1;
+        LoadScoreListBox();
+        m_game.RollNumber = 1;
+        RollAll();
+        LoadDiceListBox();
+        lstDice.SetFocus();
+    });
+}
+
+void GameScreen::CalculateScore() {
+    Reported(m_report, " in CalculateScore()",
+             [&] { m_rules.ScoreCategory(lstScore.ListIndex()); });
+}
+
+void GameScreen::GameOver() {
+    Reported(m_report, " in GameOver()", [&] {
+        GameEnded = true;
+        GameInProgress = false;
+        StopSpeech();
+        {
+            ScoreSheet sheet(m_rules, m_game, m_speech);
+            sheet.Show(forms::vbModal, this);
+        }
+        if (Question("Do you want to play again?" + std::string(vbCrLf)) == forms::vbYes) {
+            BeginGame();
+        } else {
+            Unload();
+        }
+    });
+}
+
+void GameScreen::LoadDiceListBox() {
+    Reported(m_report, " in LoadDiceListBox()", [&] {
+        lstDice.Clear();
+        for (int i = 0; i < 5; ++i) {
+            lstDice.AddItem(forms::CStr(m_game.DiceValues[static_cast<std::size_t>(i)]));
+        }
+        txtStatus.SetText("Roll number " + forms::Str(m_game.RollNumber));
+        Speak(txtStatus.Text());
+    });
+}
+
+void GameScreen::ReloadDiceListBox() {
+    try {
+        ReloadingDice = true;
+        const int current = lstDice.ListIndex();
+        std::array<bool, 5> checked{};
+        for (int i = 0; i < 5; ++i) {
+            checked[static_cast<std::size_t>(i)] = lstDice.Selected(i);
+        }
+        lstDice.Clear();
+        for (int i = 0; i < 5; ++i) {
+            const auto row = static_cast<std::size_t>(i);
+            lstDice.AddItem(forms::CStr(m_game.DiceValues[row]) + (checked[row] ? " Selected" : ""));
+        }
+        for (int i = 0; i < 5; ++i) {
+            if (checked[static_cast<std::size_t>(i)]) {
+                lstDice.SetSelected(i, true);
+            }
+        }
+        lstDice.SetListIndex(current);
+        ReloadingDice = false;
+    } catch (...) {
+        // This report has its own form, and ReloadingDice stays set until the next game.
+        const forms::Err error = forms::Err::Current();
+        try {
+            forms::MsgBox("Error: " + forms::CStr(error.Number()) + " " + error.Description() +
+                              " in ReloadDiceListBox() ",
+                          forms::vbOKOnly);
+        } catch (...) {
+            // The report itself could not be shown.
+        }
+    }
+}
+
+void GameScreen::LoadScoreListBox() {
+    try {
+        lstScore.Clear();
+        for (std::size_t i = 0; i < ScoreRows; ++i) {
+            const Integer value = m_game.ScoreCard[i];
+            lstScore.AddItem(std::string(ScoreLabels[i]) + (value < 0 ? "" : forms::CStr(value)));
+        }
+    } catch (...) {
+        const forms::Err error = forms::Err::Current();
+        try {
+            forms::MsgBox(" LoadScoreListBox()", forms::vbOKOnly);
+        } catch (...) {
+            // Go on to the common report.
+        }
+        m_report.CommonReport(error, " in LoadScoreListBox()");
+    }
+}
+
+// Focus may reach a list before the first game has filled it; an empty list has no row to make
+// current.
+void GameScreen::lstDice_GotFocus() {
+    Reported(m_report, " in lstDice_GotFocus()", [&] {
+        if (!m_game.GameStarting) {
+            Speak("Your dice ");
+        }
+        if (lstDice.ListCount() > 0) {
+            lstDice.SetListIndex(0);
+        }
+    });
+}
+
+void GameScreen::lstScore_GotFocus() {
+    Reported(m_report, " in lstScore_GotFocus()", [&] {
+        if (GameEnded) {
+            return;
+        }
+        Speak("Score ");
+        if (lstScore.ListCount() > 0) {
+            lstScore.SetListIndex(0);
+        }
+    });
+}
+
+void GameScreen::Form_KeyDown(Integer& KeyCode, Integer /*Shift*/) {
+    Reported(m_report, " in Form_KeyDown()", [&] {
+        if (KeyCode == forms::vbKeyF2) {
+            mnuOptionsStatus_Click();
+        }
+    });
+}
+
+void GameScreen::lstDice_KeyDown(Integer& KeyCode, Integer Shift) {
+    Reported(m_report, " in lstDice_KeyDown()", [&] {
+        if (Shift == forms::vbCtrlMask && KeyCode == forms::vbKeyA) {
+            mnuOptionsSelectAll_Click();
+            return;
+        }
+        const int code = static_cast<int>(KeyCode);
+        if (code == forms::vbKeyReturn) {
+            btnRollDice_Click();
+            Speak(lstDice.Text());
+        } else if (code == forms::vbKeyUp && lstDice.ListIndex() == 0) {
+            StopSpeech();
+            Speak(lstDice.Text() + " top");
+        } else if (code == forms::vbKeyDown && lstDice.ListIndex() == lstDice.ListCount() - 1) {
+            StopSpeech();
+            Speak(lstDice.Text() + " bottom");
+        }
+    });
+}
+
+void GameScreen::lstScore_KeyDown(Integer& KeyCode, Integer /*Shift*/) {
+    Reported(m_report, " in lstScore_KeyDown()", [&] {
+        if (KeyCode == forms::vbKeyReturn) {
+            btnScoreDice_Click();
+        }
+    });
+}
+
+void GameScreen::lstDice_ItemCheck(Integer /*Item*/) {
+    Reported(m_report, " in lstDice_ItemCheck()", [&] {
+        if (!ReloadingDice) {
+            ReloadDiceListBox();
+        }
+    });
+}
+
+void GameScreen::PavaDice_ClickImage(int n, bool Transparent) {
+    Reported(m_report, ClickImageTags[n - 1], [&] {
+        if (!Transparent) {
+            lstDice.SetSelected(n - 1, true);
+        }
+    });
+}
+
+void GameScreen::mnuGameNew_Click() {
+    Reported(m_report, " in mnuGameNew_Click()", [&] {
+        if (!GameInProgress) {
+            return;
+        }
+        const int answer = Question("There is already a game in progress." + std::string(vbCrLf) +
+                                    "Are you sure you want to start a new game?" +
+                                    std::string(vbCrLf));
+        if (answer == forms::vbYes) {
+            BeginGame();
+        } else {
+            StopSpeech();
+            Speak(" your dice " + lstDice.Text());
+        }
+    });
+}
+
+void GameScreen::mnuGameReader_Click() {
+    try {
+        {
+            frmReader window(m_speech, frmReader::Opening::FromMenu);
+            window.Show(forms::vbModal);
+        }
+        m_speech.SaveScreenReader();
+        m_speech.CreateWindowEyesSpeechIfChosen();
+    } catch (...) {
+        try {
+            forms::MsgBox(forms::Err::Current().Description() + "mnuGameReader_Click()",
+                          forms::vbOKOnly);
+        } catch (...) {
+            // The report itself could not be shown.
+        }
+    }
+}
+
+void GameScreen::mnuGameExit_Click() {
+    Reported(m_report, " in mnuGameExit_Click()", [&] { Unload(); });
+}
+
+void GameScreen::Form_Unload(bool& Cancel) {
+    Reported(m_report, " in Form_Unload()", [&] {
+        if (GameInProgress) {
+            StopSpeech();
+            const int answer =
+                forms::MsgBox("There is a game in progress." + std::string(vbCrLf) +
+                                  "Are you sure you want to exit the program?" + std::string(vbCrLf),
+                              forms::vbYesNo + forms::vbQuestion, Caption());
+            if (answer == forms::vbNo) {
+                Cancel = true;
+                return;
+            }
+        }
+        if (m_speech.ReaderIs("WE")) {
+            m_speech.WindowEyesSpeech.Reset();
+        }
+        const std::vector<forms::Form*> loaded = forms::Forms();
+        for (auto it = loaded.rbegin(); it != loaded.rend(); ++it) {
+            if (*it != this && *it != loaded.front()) {
+                (*it)->Unload();
+            }
+        }
+    });
+}
+
+void GameScreen::mnuOptionsStatus_Click() {
+    Reported(m_report, " in mnuOptionsStatus_Click()", [&] {
+        StopSpeech();
+        Speak(txtStatus.Text());
+    });
+}
+
+void GameScreen::mnuOptionsSelectAll_Click() {
+    Reported(m_report, " in mnuOptionsSelectAll_Click()", [&] {
+        StopSpeech();
+        for (int i = 0; i < 5; ++i) {
+            lstDice.SetSelected(i, true);
+        }
+        StopSpeech();
+        Speak("All dice selected, press enter to roll all dice.  ");
+    });
+}
+
+void GameScreen::mnuHelpAbout_Click() {
+    Reported(m_report, " in mnuHelpAbout_Click()", [&] {
+        frmAbout about;
+        about.Show(forms::vbModal, this);
+    });
+}
+
+void GameScreen::mnuHelpContents_Click() {
+    Reported(m_report, " in mnuHelpContents_Click()", [&] { Web::RunHelp(forms::App.HelpFile()); });
+}

@@ -1,0 +1,200 @@
+#include "GameFixture.h"
+
+#include "game/Module1.h"
+#include "recording/RecordingIds.h"
+
+#include <forms/MsgBox.h>
+#include <forms/MsgBoxPrompt.h>
+#include <forms/Settings.h>
+#include <registry/Registry.h>
+#include <sys/Files.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+std::string SandboxPath(const std::string& name) {
+    return Environment("PAV_TEST_SANDBOX") + "/" + name;
+}
+
+void SetDefault(HKEY root, const std::string& path, const std::string& value) {
+    RegKey key;
+    ASSERT_EQ(RegCreateKeyEx(root, path, KEY_ALL_ACCESS, key.out()), ERROR_SUCCESS) << path;
+    ASSERT_EQ(RegSetString(key.get(), "", value), ERROR_SUCCESS) << path;
+}
+
+}  // namespace
+
+void GameFixture::SetUpTestSuite() {
+    std::filesystem::create_directories(Environment("PAV_TEST_SANDBOX"));
+    const std::string bin = Environment("PAV_BIN_DIR");
+    const std::string command = bin + "/regsvr /s " + bin + "/pavdice_scripted.so";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    SetDefault(HKEY_CLASSES_ROOT, "GWSpeak.Speak\\CLSID", RecordingWindowEyesClsid);
+    SetDefault(HKEY_CLASSES_ROOT,
+               std::string("CLSID\\") + RecordingWindowEyesClsid + "\\InprocServer32",
+               Environment("QUINTOR_RECORDING_DIR") + "/gwspeak_recording.so");
+}
+
+void GameFixture::SetUp() {
+    m_logRead = 0;
+    m_logPath = SandboxPath("speech.log");
+    m_dicePath = SandboxPath("dice.txt");
+    std::filesystem::remove(m_logPath);
+    std::filesystem::remove(m_dicePath);
+    setenv("QUINTOR_SPEECH_LOG", m_logPath.c_str(), 1);
+    setenv("PAV_SCRIPTED_DICE", m_dicePath.c_str(), 1);
+    StoreReader("JFW");
+    forms::SetMsgBoxHook([this](forms::MsgBoxPrompt& prompt) { OnBox(prompt); });
+}
+
+void GameFixture::TearDown() {
+    if (m_screen) {
+        m_screen->GameInProgress = false;  // no exit question while the fixture closes it
+        m_screen->Unload();
+        m_screen.reset();
+    }
+    forms::SetMsgBoxHook({});
+    EXPECT_TRUE(answers.empty()) << answers.size() << " answers were not asked for";
+}
+
+void GameFixture::ScriptDice(const std::vector<int>& faces) {
+    std::ofstream out(m_dicePath);
+    for (const int face : faces) {
+        out << face << "\n";
+    }
+}
+
+void GameFixture::StoreReader(const std::optional<std::string>& value) {
+    if (value) {
+        forms::SaveSetting(ReaderSettingApp, ReaderSettingSection, ReaderSettingKey, *value);
+        return;
+    }
+    RegKey key;
+    if (RegOpenKeyEx(HKEY_CURRENT_USER,
+                     forms::SettingsKeyPath(ReaderSettingApp, ReaderSettingSection), 0,
+                     KEY_ALL_ACCESS, key.out()) == ERROR_SUCCESS) {
+        RegDeleteValue(key.get(), ReaderSettingKey);
+    }
+}
+
+std::string GameFixture::StoredReader() {
+    return forms::GetSetting(ReaderSettingApp, ReaderSettingSection, ReaderSettingKey, "<none>");
+}
+
+int GameFixture::Start() {
+    m_screen = std::make_unique<GameScreen>();
+    const int result = Module1::Main(*m_screen);
+    if (result == 0) {
+        // Without a window manager nothing gives the activation back after a modal window.
+        m_screen->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(m_screen.get()));
+    }
+    return result;
+}
+
+void GameFixture::Key(int qtKey, Qt::KeyboardModifiers modifiers) {
+    QWidget* target = QApplication::focusWidget();
+    if (!target && m_screen && m_screen->isVisible()) {
+        // A modal window just closed; without a window manager the main window waits to be
+        // activated again.
+        m_screen->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(m_screen.get()));
+        target = QApplication::focusWidget();
+    }
+    ASSERT_NE(target, nullptr) << "no window takes keys";
+    QTest::keyClick(target, static_cast<Qt::Key>(qtKey), modifiers);
+}
+
+void GameFixture::Keys(int qtKey, int times) {
+    for (int i = 0; i < times; ++i) {
+        Key(qtKey);
+    }
+}
+
+void GameFixture::ClickDie(int n, QPoint where) {
+    Screen().DieSite(n).repaint();  // the control keeps its hit mask from its last drawing
+    QTest::mouseClick(&Screen().DieSite(n), Qt::LeftButton, Qt::NoModifier, where);
+}
+
+void GameFixture::WhenModal(std::function<void(forms::Form&)> action) {
+    auto* poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, action = std::move(action)] {
+        auto* form = dynamic_cast<forms::Form*>(QApplication::activeModalWidget());
+        if (!form || !form->isVisible()) {
+            return;
+        }
+        if (QApplication::activeWindow() != form || !QApplication::focusWidget()) {
+            form->activateWindow();  // no window manager gives it back after a message box
+            return;
+        }
+        poll->stop();
+        poll->deleteLater();
+        action(*form);
+    });
+    poll->start(5);
+}
+
+void GameFixture::OnBox(forms::MsgBoxPrompt& prompt) {
+    ShownBox box{prompt.Title(), prompt.Prompt(), prompt.Buttons(), prompt.Icon(), forms::vbOK};
+    if (!answers.empty()) {
+        box.answer = answers.front();
+        answers.pop_front();
+    } else if (box.buttons != forms::vbOKOnly) {
+        ADD_FAILURE() << "unexpected question: " << box.prompt;
+        box.answer = forms::vbNo;
+    }
+    m_boxes.push_back(box);
+    prompt.Press(box.answer);
+}
+
+std::vector<std::string> GameFixture::Spoken() {
+    std::ifstream in(m_logPath);
+    std::vector<std::string> all;
+    for (std::string line; std::getline(in, line);) {
+        all.push_back(line);
+    }
+    std::vector<std::string> fresh(all.begin() + static_cast<std::ptrdiff_t>(
+                                                     std::min(m_logRead, all.size())),
+                                   all.end());
+    m_logRead = all.size();
+    return fresh;
+}
+
+std::vector<ShownBox> GameFixture::Boxes() { return std::exchange(m_boxes, {}); }
+
+std::vector<std::string> GameFixture::DiceRows() const {
+    std::vector<std::string> rows;
+    for (int i = 0; i < m_screen->lstDice.ListCount(); ++i) {
+        rows.push_back(m_screen->lstDice.List(i));
+    }
+    return rows;
+}
+
+std::vector<std::string> GameFixture::ScoreRows() const {
+    std::vector<std::string> rows;
+    for (int i = 0; i < m_screen->lstScore.ListCount(); ++i) {
+        rows.push_back(m_screen->lstScore.List(i));
+    }
+    return rows;
+}
+
+std::vector<bool> GameFixture::DiceChecks() const {
+    std::vector<bool> checks;
+    for (int i = 0; i < m_screen->lstDice.ListCount(); ++i) {
+        checks.push_back(m_screen->lstDice.Selected(i));
+    }
+    return checks;
+}

@@ -1,0 +1,135 @@
+// From a key press in the game's main window to the arrival of its announcement in a private
+// speech server's queue, through the real speech library (offscreen, real dice control). The
+// arrival time is the server's own stamp in its log, not the moment this program notices it.
+#include "PrivateSpeechServer.h"
+#include "ServerQueueLog.h"
+#include "game/GameScreen.h"
+#include "game/Module1.h"
+
+#include <forms/Settings.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string Env(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+std::string ServerFolder() { return Env("PAV_TEST_SANDBOX") + "/speechd"; }
+
+ServerQueueLog& QueueLog() {
+    static ServerQueueLog log(ServerFolder() + "/log/speech-dispatcher.log");
+    return log;
+}
+
+// The game's announcements at start-up: three hints and the roll number.
+constexpr std::size_t kStartAnnouncements = 4;
+
+// The main window after start-up with the speech library as the reader, once the server has its
+// start-up announcements.
+class Running {
+public:
+    Running() {
+        forms::SaveSetting(ReaderSettingApp, ReaderSettingSection, ReaderSettingKey, "JFW");
+        const std::size_t before = QueueLog().entries().size();
+        const std::size_t started = before + kStartAnnouncements;
+        ok = Module1::Main(screen) == 0 && QTest::qWaitForWindowActive(&screen) &&
+             QueueLog().waitFor(started, 10s).size() >= started;
+        screen.lstDice.SetFocus();
+    }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+    ~Running() {
+        screen.GameInProgress = false;
+        screen.Unload();
+    }
+    GameScreen screen;
+    bool ok = false;
+};
+
+// Times `key`, pressed where the focus is after `prepare`, to the server's stamp on the one
+// message it makes the game send, which must be the status text.
+void TimeKeyToServer(benchmark::State& state, Qt::Key key,
+                     const std::function<void(GameScreen&)>& prepare) {
+    Running game;
+    if (!game.ok) {
+        state.SkipWithError("the game did not start speaking to the server");
+        return;
+    }
+    std::vector<double> latencies;
+    for (auto _ : state) {
+        prepare(game.screen);
+        const std::size_t before = QueueLog().entries().size();
+        const double pressed = ServerQueueLog::now();
+        QTest::keyClick(QApplication::focusWidget(), key);
+        const auto entries = QueueLog().waitFor(before + 1, 5s);
+        if (entries.size() != before + 1 || entries.back().text != game.screen.txtStatus.Text() ||
+            entries.back().seconds == 0) {
+            state.SkipWithError("the announcement did not reach the server as said");
+            return;
+        }
+        const double latency = ServerQueueLog::stampNotBefore(entries.back(), pressed) - pressed;
+        if (latency < 0) {
+            state.SkipWithError("the server's stamp is earlier than the key press");
+            return;
+        }
+        latencies.push_back(latency);
+        state.SetIterationTime(latency);
+    }
+    std::sort(latencies.begin(), latencies.end());
+    state.counters["median_ms"] = latencies[latencies.size() / 2] * 1e3;
+    state.counters["p90_ms"] = latencies[latencies.size() * 9 / 10] * 1e3;
+}
+
+// F2: StopSpeech, then the status text.
+void BM_StatusKeyToServer(benchmark::State& state) {
+    TimeKeyToServer(state, Qt::Key_F2, [](GameScreen&) {});
+}
+BENCHMARK(BM_StatusKeyToServer)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
+
+// Enter in the dice list with one die checked: the roll, then the new roll number (the current
+// row's text that follows is empty, and nothing is sent for it).
+void BM_RollKeyToServer(benchmark::State& state) {
+    TimeKeyToServer(state, Qt::Key_Return, [](GameScreen& screen) {
+        screen.Game().RollNumber = 1;
+        screen.lstDice.SetSelected(0, true);
+    });
+}
+BENCHMARK(BM_RollKeyToServer)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::filesystem::create_directories(Env("PAV_REGISTRY"));
+    QApplication app(argc, argv);
+    const std::string bin = Env("PAV_BIN_DIR");
+    const std::string command = bin + "/regsvr /s " + bin + "/pavdice.so";
+    if (std::system(command.c_str()) != 0) {
+        return 1;
+    }
+    PrivateSpeechServer server(ServerFolder(), 0ms);
+    if (!server.start()) {
+        return 1;
+    }
+    server.useFromThisProcess();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
