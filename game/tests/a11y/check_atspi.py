@@ -86,11 +86,10 @@ def rows(listbox):
 
 
 def text_of(node):
-    try:
-        t = node.queryText()
-        return t.getText(0, t.characterCount)
-    except NotImplementedError:
+    if "Text" not in pyatspi.listInterfaces(node):
         return node.name
+    t = node.queryText()
+    return t.getText(0, t.characterCount)
 
 
 def focused(app):

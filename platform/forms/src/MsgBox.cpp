@@ -98,22 +98,22 @@ int MsgBox(const std::string& prompt, int buttons, const std::optional<std::stri
     if (group >= static_cast<int>(ButtonGroups().size())) {
         Err::Raise(vbErrInvalidProcedureCall);
     }
-    const ButtonGroup& spec = ButtonGroups()[static_cast<std::size_t>(group)];
+    const ButtonGroup& buttonGroup = ButtonGroups()[static_cast<std::size_t>(group)];
     const std::string caption = title ? *title : !App.Title().empty() ? App.Title() : App.EXEName();
 
     QMessageBox box(IconOf(buttons & 0xF0), QString::fromStdString(caption), WithLineBreaks(prompt),
                     QMessageBox::NoButton, QApplication::activeWindow());
-    for (QMessageBox::StandardButton button : spec.buttons) {
+    for (QMessageBox::StandardButton button : buttonGroup.buttons) {
         box.addButton(button);
     }
     // vbDefaultButton2 (256) and 3 (512) pick a later button; modality flags change nothing here.
     const auto defaultIndex = static_cast<std::size_t>((buttons >> 8) & 0x3);
-    box.setDefaultButton(spec.buttons[defaultIndex < spec.buttons.size() ? defaultIndex : 0]);
+    box.setDefaultButton(buttonGroup.buttons[defaultIndex < buttonGroup.buttons.size() ? defaultIndex : 0]);
     NoEscapeFilter noEscape;
-    if (spec.escape == QMessageBox::NoButton) {
+    if (buttonGroup.escape == QMessageBox::NoButton) {
         box.installEventFilter(&noEscape);
     } else {
-        box.setEscapeButton(spec.escape);
+        box.setEscapeButton(buttonGroup.escape);
     }
     box.setWindowModality(Qt::ApplicationModal);
 
@@ -140,7 +140,7 @@ int MsgBox(const std::string& prompt, int buttons, const std::optional<std::stri
     if (clicked) {
         return ResultOf(box.standardButton(clicked));
     }
-    return ResultOf(spec.escape != QMessageBox::NoButton ? spec.escape : spec.buttons.back());
+    return ResultOf(buttonGroup.escape != QMessageBox::NoButton ? buttonGroup.escape : buttonGroup.buttons.back());
 }
 
 }  // namespace forms
