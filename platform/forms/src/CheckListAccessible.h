@@ -1,5 +1,5 @@
 #pragma once
-// What a screen reader sees of a check list: a list whose rows are checkable list items
+// What a screen reader sees of a check list: a list whose rows are check boxes
 // (CheckListRowAccessible). The toolkit's own interface for item views reports no checkable
 // state, so its readers say nothing when a row is toggled.
 #include <QAccessibleWidget>

@@ -1,5 +1,7 @@
 #include "forms/Form.h"
 
+#include "FormAccessible.h"
+
 #include "forms/Application.h"
 #include "forms/CommandButton.h"
 #include "forms/Control.h"
@@ -11,6 +13,7 @@
 #include "RunGuarded.h"
 #include "shell/Shell.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHideEvent>
@@ -67,6 +70,11 @@ constexpr int kDefaultMargin = 120;
 std::vector<Form*> Forms() { return LoadedForms(); }
 
 Form::Form() : m_layout(new QVBoxLayout(this)), m_client(new QWidget(this)) {
+    static const bool accessibleFactoryInstalled = [] {
+        QAccessible::installFactory(&FormAccessible::Factory);
+        return true;
+    }();
+    (void)accessibleFactoryInstalled;
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
     m_layout->addWidget(m_client);

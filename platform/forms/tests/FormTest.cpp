@@ -6,6 +6,7 @@
 #include "forms/TextBox.h"
 #include "forms/Twips.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QTest>
 #include <QTimer>
@@ -132,6 +133,15 @@ TEST_F(FormLife, AMessageBoxClosingWhileAModalFormIsUpGivesTheActivationToTheMod
     EXPECT_EQ(activeAfterBox, &reader);
     EXPECT_EQ(QApplication::activeWindow(), &owner);
     owner.Unload();
+}
+
+TEST_F(FormLife, ScreenReadersSeeAFrameOrADialog) {
+    LoggingForm form("Main");
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&form);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->role(), QAccessible::Window);
+    form.SetBorderStyle(BorderStyle::FixedDialog);
+    EXPECT_EQ(window->role(), QAccessible::Dialog);
 }
 
 TEST(Twips, ConvertWithTheScreensPixelsPerInch) {
