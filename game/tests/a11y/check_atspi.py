@@ -85,6 +85,13 @@ def rows(listbox):
     return [listbox.getChildAtIndex(i) for i in range(listbox.childCount)]
 
 
+def key_binding(node):
+    if "Action" not in pyatspi.listInterfaces(node):
+        return ""
+    action = node.queryAction()
+    return action.getKeyBinding(0) if action.nActions else ""
+
+
 def text_of(node):
     if "Text" not in pyatspi.listInterfaces(node):
         return node.name
@@ -216,6 +223,10 @@ def main():
         items = {i.name: i for i in by_role(app, pyatspi.ROLE_MENU_ITEM)}
         check({"New Game ", "Screen Reader...", "Exit Program"} <= set(items),
               "the Game menu's items carry their captions: %s" % sorted(items))
+        keys = {name: key_binding(item) for name, item in items.items()}
+        expected = {"Game": "Alt+G", "Exit Program": "Alt+x", "New Game ": "Ctrl+N", "Select All Dice": "Ctrl+A"}
+        check(all(keys.get(name, "").lower() == key.lower() for name, key in expected.items()),
+              "the menus carry their access keys and shortcuts: %s" % {n: keys.get(n) for n in expected})
         desk.key("Escape")
 
         # A question box is an alert whose text and buttons are readable.
