@@ -4,15 +4,18 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -52,6 +55,29 @@ void PrivateSpeechServer::writeConfiguration() const {
 }
 
 bool PrivateSpeechServer::start() {
+    // Everything the child needs is made before the fork: in a process with other threads, the
+    // child may call only async-signal-safe functions (no allocation, no setenv) before exec.
+    const std::string conf = m_folder + "/conf";
+    const std::string sock = socketPath();
+    const std::string pidFile = m_folder + "/sd.pid";
+    const std::string log = m_folder + "/log";
+    const std::string out = m_folder + "/log/server.out";
+    std::vector<std::string> environment = {"HOME=" + m_folder + "/home",
+                                            "XDG_RUNTIME_DIR=" + m_folder + "/run"};
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string_view item(*entry);
+        if (!item.starts_with("HOME=") && !item.starts_with("XDG_RUNTIME_DIR=")) {
+            environment.emplace_back(item);
+        }
+    }
+    std::vector<char*> envp;
+    for (std::string& item : environment) {
+        envp.push_back(item.data());
+    }
+    envp.push_back(nullptr);
+    const char* argv[] = {"speech-dispatcher", "-s", "-t", "0", "-C", conf.c_str(), "-S",
+                          sock.c_str(), "-P", pidFile.c_str(), "-L", log.c_str(), nullptr};
+    const int output = ::open(out.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     const pid_t parent = getpid();
     m_pid = fork();
     if (m_pid == 0) {
@@ -59,18 +85,16 @@ bool PrivateSpeechServer::start() {
         if (getppid() != parent) {
             _exit(1);
         }
-        setenv("HOME", (m_folder + "/home").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", (m_folder + "/run").c_str(), 1);
-        const std::string conf = m_folder + "/conf";
-        const std::string sock = socketPath();
-        const std::string pidFile = m_folder + "/sd.pid";
-        const std::string log = m_folder + "/log";
-        const std::string out = m_folder + "/log/server.out";
-        std::freopen(out.c_str(), "a", stdout);
-        std::freopen(out.c_str(), "a", stderr);
-        execlp("speech-dispatcher", "speech-dispatcher", "-s", "-t", "0", "-C", conf.c_str(), "-S",
-               sock.c_str(), "-P", pidFile.c_str(), "-L", log.c_str(), static_cast<char*>(nullptr));
+        setpgid(0, 0);  // its voice modules join its group, so that stop() can end them all
+        if (output >= 0) {
+            dup2(output, STDOUT_FILENO);
+            dup2(output, STDERR_FILENO);
+        }
+        execvpe(argv[0], const_cast<char* const*>(argv), envp.data());
         _exit(127);
+    }
+    if (output >= 0) {
+        ::close(output);
     }
     for (int i = 0; i < 200; ++i) {
         if (acceptsConnections()) {
@@ -103,8 +127,20 @@ void PrivateSpeechServer::stop() {
     }
     kill(m_pid, SIGCONT);
     kill(m_pid, SIGTERM);
+    // A server that does not end within a few seconds (one waiting on a voice module, say) is
+    // killed with its whole group, so that no test ever waits on it for good.
     int status = 0;
-    waitpid(m_pid, &status, 0);
+    bool ended = false;
+    for (int i = 0; i < 300 && !ended; ++i) {
+        ended = waitpid(m_pid, &status, WNOHANG) == m_pid;
+        if (!ended) {
+            std::this_thread::sleep_for(std::chrono::milliseconds{10});
+        }
+    }
+    if (!ended) {
+        kill(-m_pid, SIGKILL);
+        waitpid(m_pid, &status, 0);
+    }
     m_pid = -1;
     std::error_code ignored;
     fs::remove(socketPath(), ignored);

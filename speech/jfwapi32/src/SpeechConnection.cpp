@@ -68,9 +68,14 @@ bool SpeechConnection::ensureOpen() {
     if (m_connection) {
         return true;
     }
+    // Starting a server holds the speech thread until the started process is done, so it is
+    // tried once, at the first connection; a server that goes away later comes back by itself
+    // or through its socket, and is then found by a plain connect.
     char* error = nullptr;
+    const int autospawn = m_spawnTried ? 0 : 1;
+    m_spawnTried = true;
     m_connection = spd_open2(m_clientName.c_str(), "main", nullptr, SPD_MODE_THREADED, nullptr,
-                             1, &error);
+                             autospawn, &error);
     if (!m_connection) {
         reportFailure(error ? error : "no answer");
         std::free(error);

@@ -27,4 +27,5 @@ private:
     std::string m_clientName;
     SPDConnection* m_connection = nullptr;
     bool m_failureReported = false;
+    bool m_spawnTried = false;
 };
