@@ -14,10 +14,10 @@ PulseAudioOutput::~PulseAudioOutput() {
 }
 
 bool PulseAudioOutput::open(int sampleRate) {
-    pa_sample_spec spec{};
-    spec.format = PA_SAMPLE_S16LE;
-    spec.rate = static_cast<std::uint32_t>(sampleRate);
-    spec.channels = 1;
+    pa_sample_spec format{};
+    format.format = PA_SAMPLE_S16LE;
+    format.rate = static_cast<std::uint32_t>(sampleRate);
+    format.channels = 1;
     // A short buffer, so that silencing stops the sound within a few milliseconds of the flush.
     pa_buffer_attr attr{};
     attr.maxlength = static_cast<std::uint32_t>(-1);
@@ -27,7 +27,7 @@ bool PulseAudioOutput::open(int sampleRate) {
     attr.fragsize = static_cast<std::uint32_t>(-1);
     int error = 0;
     m_stream = pa_simple_new(nullptr, m_clientName.c_str(), PA_STREAM_PLAYBACK, nullptr, "speech",
-                             &spec, nullptr, &attr, &error);
+                             &format, nullptr, &attr, &error);
     if (!m_stream) {
         std::fprintf(stderr, "gwspeak: no audio device (%s); speech is not played.\n",
                      pa_strerror(error));
