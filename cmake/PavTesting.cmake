@@ -32,6 +32,7 @@ function(pav_add_benchmark name)
   endif()
   add_executable(${name} ${B_SOURCES})
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
+  pav_warnings(${name})
   set(sandbox ${CMAKE_BINARY_DIR}/bench-sandbox/${name})
   add_custom_target(run_${name}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${sandbox}
