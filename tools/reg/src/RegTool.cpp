@@ -100,11 +100,18 @@ int RegTool::run(const std::vector<std::string>& args) {
     return syntaxError("");
 }
 
+bool RegTool::keyArgument(const CommandLine& line, HKEY* root, std::string* subKey) {
+    if (!ParseRegKeyName(line.arguments()[0], root, subKey)) {
+        m_err << "ERROR: Invalid key name.\n";
+        return false;
+    }
+    return true;
+}
+
 int RegTool::query(const CommandLine& line) {
     HKEY root = nullptr;
     std::string subKey;
-    if (!ParseRegKeyName(line.arguments()[0], &root, &subKey)) {
-        m_err << "ERROR: Invalid key name.\n";
+    if (!keyArgument(line, &root, &subKey)) {
         return 1;
     }
     if (line.value("v") && line.has("ve")) {
@@ -172,8 +179,7 @@ void RegTool::printValue(const std::string& name, DWORD type, const std::vector<
 int RegTool::add(const CommandLine& line) {
     HKEY root = nullptr;
     std::string subKey;
-    if (!ParseRegKeyName(line.arguments()[0], &root, &subKey)) {
-        m_err << "ERROR: Invalid key name.\n";
+    if (!keyArgument(line, &root, &subKey)) {
         return 1;
     }
     if (line.value("v") && line.has("ve")) {
@@ -219,8 +225,7 @@ int RegTool::add(const CommandLine& line) {
 int RegTool::remove(const CommandLine& line) {
     HKEY root = nullptr;
     std::string subKey;
-    if (!ParseRegKeyName(line.arguments()[0], &root, &subKey)) {
-        m_err << "ERROR: Invalid key name.\n";
+    if (!keyArgument(line, &root, &subKey)) {
         return 1;
     }
     int valueSwitches = (line.value("v") ? 1 : 0) + (line.has("ve") ? 1 : 0) + (line.has("va") ? 1 : 0);

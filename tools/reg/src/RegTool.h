@@ -22,6 +22,8 @@ private:
     int exportKey(const CommandLine& line);
     int importFile(const CommandLine& line);
 
+    // The command's key; false, after the message, when it names none.
+    bool keyArgument(const CommandLine& line, HKEY* root, std::string* subKey);
     void printKey(HKEY key, const std::string& path, bool recurse);
     void printValue(const std::string& name, DWORD type, const std::vector<std::uint8_t>& data);
     bool confirm(const std::string& question);
