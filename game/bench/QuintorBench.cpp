@@ -1,6 +1,7 @@
 // Speed of the game's commands on the real main window (offscreen, recording speech back end):
 // Enter in the dice list with five dice selected, one scoring, and start-up from process start
-// to the first spoken hint beside a bare Qt Widgets window's start-up.
+// to the first spoken hint beside a bare Qt Widgets window's start-up and the same window's with
+// one line of text.
 #include "game/GameScreen.h"
 #include "game/Module1.h"
 
@@ -11,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -20,6 +22,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -86,8 +89,8 @@ void BM_ScoringOneCategory(benchmark::State& state) {
 }
 BENCHMARK(BM_ScoringOneCategory)->Unit(benchmark::kMicrosecond);
 
-// From fork to the line `marker` in the log, for the program `path`.
-double StartUpSeconds(const std::string& path, const std::string& marker) {
+// From fork to the line `marker` in the log, for the program `path` with `argument` if any.
+double StartUpSeconds(const std::string& path, const char* argument, const std::string& marker) {
     std::filesystem::remove(LogPath());
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = fork();
@@ -95,7 +98,7 @@ double StartUpSeconds(const std::string& path, const std::string& marker) {
         setenv("QUINTOR_SPEECH_LOG", LogPath().c_str(), 1);
         setenv("LD_LIBRARY_PATH", (Env("QUINTOR_RECORDING_DIR") + ":" + Env("PAV_BIN_DIR")).c_str(),
                1);
-        execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+        execl(path.c_str(), path.c_str(), argument, static_cast<char*>(nullptr));
         _exit(127);
     }
     while (!LogHas(marker)) {
@@ -112,27 +115,50 @@ double StartUpSeconds(const std::string& path, const std::string& marker) {
     return seconds;
 }
 
-void StartUp(benchmark::State& state, const std::string& program, const std::string& marker) {
-    for (auto _ : state) {
-        const double seconds = StartUpSeconds(program, marker);
-        if (seconds < 0) {
-            state.SkipWithError(("could not start " + program).c_str());
-            return;
-        }
-        state.SetIterationTime(seconds);
-    }
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-void BM_StartUpToFirstHint(benchmark::State& state) {
+struct StartingProgram {
+    std::string path;
+    const char* argument;
+    std::string marker;
+    std::vector<double> seconds;
+};
+
+// The game beside its yardsticks, one start of each in turn, so that a machine that gets slower
+// or faster during the run moves all three alike. The time is the game's; the counters are the
+// medians in milliseconds and the game's median over each yardstick's.
+void BM_StartUpToFirstHintBesideBareWindows(benchmark::State& state) {
     forms::SaveSetting(ReaderSettingApp, ReaderSettingSection, ReaderSettingKey, "JFW");
-    StartUp(state, Env("QUINTOR_BENCH_PROGRAM"), "Press F1 for help ");
+    const std::string bare = Env("QUINTOR_BARE_WINDOW");
+    StartingProgram game{Env("QUINTOR_BENCH_PROGRAM"), nullptr, "Press F1 for help ", {}};
+    StartingProgram window{bare, nullptr, "shown", {}};
+    StartingProgram withText{bare, "--with-text", "shown", {}};
+    for (auto _ : state) {
+        for (StartingProgram* program : {&game, &window, &withText}) {
+            const double seconds = StartUpSeconds(program->path, program->argument, program->marker);
+            if (seconds < 0) {
+                state.SkipWithError(("could not start " + program->path).c_str());
+                return;
+            }
+            program->seconds.push_back(seconds);
+        }
+        state.SetIterationTime(game.seconds.back());
+    }
+    const double gameMedian = Median(game.seconds);
+    state.counters["game_ms"] = gameMedian * 1e3;
+    state.counters["bare_window_ms"] = Median(window.seconds) * 1e3;
+    state.counters["text_window_ms"] = Median(withText.seconds) * 1e3;
+    state.counters["game_per_bare"] = gameMedian / Median(window.seconds);
+    state.counters["game_per_text"] = gameMedian / Median(withText.seconds);
 }
-BENCHMARK(BM_StartUpToFirstHint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-
-void BM_StartUpBareQtWindow(benchmark::State& state) {
-    StartUp(state, Env("QUINTOR_BARE_WINDOW"), "shown");
-}
-BENCHMARK(BM_StartUpBareQtWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_StartUpToFirstHintBesideBareWindows)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
 
 }  // namespace
 
