@@ -25,21 +25,15 @@ int RunRegsvr(const std::string& args, const std::string& module) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-Pixels LoadBmpPixels(const std::string& path) {
+namespace {
+
+// Every pixel of `bitmap`, selected into `dc` in place of `old`; both are freed afterwards.
+Pixels ReadAndRelease(HDC dc, HBITMAP old, HBITMAP bitmap, int width, int height) {
     Pixels pixels;
-    HBITMAP bitmap = LoadBitmapFromFile(path);
-    if (!bitmap) {
-        ADD_FAILURE() << "cannot load " << path;
-        return pixels;
-    }
-    BITMAP info;
-    GetObject(bitmap, &info);
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP old = SelectObject(dc, bitmap);
-    pixels.width = info.bmWidth;
-    pixels.height = info.bmHeight;
-    for (int y = 0; y < pixels.height; ++y) {
-        for (int x = 0; x < pixels.width; ++x) {
+    pixels.width = width;
+    pixels.height = height;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
             pixels.data.push_back(GetPixel(dc, x, y));
         }
     }
@@ -47,6 +41,21 @@ Pixels LoadBmpPixels(const std::string& path) {
     DeleteDC(dc);
     DeleteObject(bitmap);
     return pixels;
+}
+
+}  // namespace
+
+Pixels LoadBmpPixels(const std::string& path) {
+    HBITMAP bitmap = LoadBitmapFromFile(path);
+    if (!bitmap) {
+        ADD_FAILURE() << "cannot load " << path;
+        return {};
+    }
+    BITMAP info;
+    GetObject(bitmap, &info);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP old = SelectObject(dc, bitmap);
+    return ReadAndRelease(dc, old, bitmap, info.bmWidth, info.bmHeight);
 }
 
 std::string FormatEvent(const forms::ControlEvent& event) {
@@ -100,31 +109,22 @@ forms::ControlSite& DiceHost::Load(const std::vector<std::uint8_t>& state, bool 
 }
 
 Pixels DiceHost::Draw(forms::ControlSite& site, COLORREF sentinel) {
-    Pixels pixels;
-    pixels.width = site.width();
-    pixels.height = site.height();
+    const int width = site.width();
+    const int height = site.height();
     HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = CreateCompatibleBitmap(dc, pixels.width, pixels.height);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
     HBITMAP old = SelectObject(dc, bitmap);
     HBRUSH brush = CreateSolidBrush(sentinel);
     HPEN pen = CreatePen(PS_SOLID, 0, sentinel);
     HBRUSH oldBrush = SelectObject(dc, brush);
     HPEN oldPen = SelectObject(dc, pen);
-    Rectangle(dc, 0, 0, pixels.width, pixels.height);
+    Rectangle(dc, 0, 0, width, height);
     SelectObject(dc, oldBrush);
     SelectObject(dc, oldPen);
     DeleteObject(brush);
     DeleteObject(pen);
-    EXPECT_EQ(site.control()->Draw(dc, RECT{0, 0, pixels.width, pixels.height}), S_OK);
-    for (int y = 0; y < pixels.height; ++y) {
-        for (int x = 0; x < pixels.width; ++x) {
-            pixels.data.push_back(GetPixel(dc, x, y));
-        }
-    }
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    DeleteObject(bitmap);
-    return pixels;
+    EXPECT_EQ(site.control()->Draw(dc, RECT{0, 0, width, height}), S_OK);
+    return ReadAndRelease(dc, old, bitmap, width, height);
 }
 
 void DiceHost::Settle(forms::ControlSite& site, int width, int height) {
