@@ -1,8 +1,7 @@
 // Costs of the runtime paths every game command takes: a key through the form's preview and the
 // control's handler into the list, a check toggle whose handler rebuilds the rows, and a message
 // box answered through the hook.
-#include "forms/CheckListBox.h"
-#include "forms/Form.h"
+#include "DiceForm.h"
 #include "forms/ListBox.h"
 #include "forms/MsgBox.h"
 #include "forms/MsgBoxPrompt.h"
@@ -12,14 +11,13 @@
 #include <QKeyEvent>
 #include <benchmark/benchmark.h>
 
-#include <string>
-#include <vector>
-
 namespace {
 
 using namespace forms;
 
-class BenchForm : public Form {
+// The game's two lists: a score list behind the form's key preview, and the dice check list
+// whose every check change rebuilds its rows.
+class BenchForm : public testing::DiceForm {
 public:
     BenchForm() {
         SetKeyPreview(true);
@@ -29,43 +27,11 @@ public:
             scores->AddItem("Row " + CStr(long{i}));
         }
         scores->KeyDown = [this](Integer& keyCode, Integer) { seen += keyCode.value(); };
-        dice = new CheckListBox(*this, "lstDice");
         dice->Move(2500, 100, 2000, 1860);
-        for (int i = 0; i < 5; ++i) {
-            dice->AddItem(CStr(long{i + 1}));
-        }
-        dice->ItemCheck = [this](Integer) {
-            if (!reloading) {
-                Reload();
-            }
-        };
-    }
-
-    // The game's rebuild: texts follow the marks, marks and current row kept.
-    void Reload() {
-        reloading = true;
-        const int current = dice->ListIndex();
-        std::vector<bool> checked;
-        for (int i = 0; i < dice->ListCount(); ++i) {
-            checked.push_back(dice->Selected(i));
-        }
-        dice->Clear();
-        for (std::size_t i = 0; i < checked.size(); ++i) {
-            dice->AddItem(CStr(static_cast<long>(i + 1)) + (checked[i] ? " Selected" : ""));
-        }
-        for (std::size_t i = 0; i < checked.size(); ++i) {
-            if (checked[i]) {
-                dice->SetSelected(static_cast<int>(i), true);
-            }
-        }
-        dice->SetListIndex(current);
-        reloading = false;
     }
 
     ListBox* scores;
-    CheckListBox* dice;
     long seen = 0;
-    bool reloading = false;
 
 protected:
     void Form_KeyDown(Integer& keyCode, Integer) override { seen += keyCode.value(); }
