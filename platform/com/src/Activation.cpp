@@ -10,21 +10,19 @@ thread_local int t_initCount = 0;
 
 std::string ClassText(const CLSID& clsid) { return "class " + GuidToString(clsid); }
 
+bool IsMissing(LONG rc) { return rc == static_cast<LONG>(ERROR_FILE_NOT_FOUND); }
+
+// Only a missing key means "not registered"; any other failure is the registry's own, told as it is.
 HRESULT RegistryFailure(LONG rc, const std::string& what, const std::string& key) {
-    if (rc == static_cast<LONG>(ERROR_BADDB)) {
+    if (!IsMissing(rc)) {
         return ComError(REGDB_E_READREGDB, what + ": the registry cannot be read: " + RegLastErrorText());
     }
     return ComError(REGDB_E_CLASSNOTREG, what + " is not registered (no HKEY_CLASSES_ROOT\\" + key + ")");
 }
 
-// The default value of HKEY_CLASSES_ROOT\`key`.
+// The default value of HKEY_CLASSES_ROOT\`key`, read in one look at the registry.
 LONG ReadClassesValue(const std::string& key, std::string* value) {
-    RegKey opened;
-    const LONG rc = RegOpenKeyEx(HKEY_CLASSES_ROOT, key, 0, KEY_QUERY_VALUE, opened.out());
-    if (rc != static_cast<LONG>(ERROR_SUCCESS)) {
-        return rc;
-    }
-    return RegQueryString(opened.get(), "", value);
+    return RegGetString(HKEY_CLASSES_ROOT, key, "", value);
 }
 
 }  // namespace
@@ -103,7 +101,11 @@ HRESULT CLSIDFromProgID(const std::string& progId, CLSID* clsid) {
         return S_OK;
     }
     std::string text;
-    if (progId.empty() || ReadClassesValue(progId + "\\CLSID", &text) != static_cast<LONG>(ERROR_SUCCESS)) {
+    const LONG rc = progId.empty() ? static_cast<LONG>(ERROR_FILE_NOT_FOUND) : ReadClassesValue(progId + "\\CLSID", &text);
+    if (rc != static_cast<LONG>(ERROR_SUCCESS)) {
+        if (!IsMissing(rc)) {
+            return ComError(REGDB_E_READREGDB, "ProgID \"" + progId + "\": the registry cannot be read: " + RegLastErrorText());
+        }
         return ComError(CO_E_CLASSSTRING, "ProgID \"" + progId + "\" is not registered");
     }
     const auto guid = GuidFromString(text);
@@ -120,7 +122,11 @@ HRESULT ProgIDFromCLSID(const CLSID& clsid, std::string* progId) {
     }
     progId->clear();
     const std::string key = "CLSID\\" + GuidToString(clsid) + "\\ProgID";
-    if (ReadClassesValue(key, progId) != static_cast<LONG>(ERROR_SUCCESS) || progId->empty()) {
+    const LONG rc = ReadClassesValue(key, progId);
+    if (rc != static_cast<LONG>(ERROR_SUCCESS) && !IsMissing(rc)) {
+        return RegistryFailure(rc, ClassText(clsid), key);
+    }
+    if (rc != static_cast<LONG>(ERROR_SUCCESS) || progId->empty()) {
         return ComError(REGDB_E_CLASSNOTREG, ClassText(clsid) + " has no ProgID (no HKEY_CLASSES_ROOT\\" + key + ")");
     }
     return S_OK;

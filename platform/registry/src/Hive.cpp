@@ -52,6 +52,16 @@ std::optional<std::string> Hive::childAt(KeyId parent, std::int64_t index) {
     return query.text(0);
 }
 
+std::vector<std::pair<KeyId, std::string>> Hive::children(KeyId parent) {
+    Query query(*m_db, Sql::Children);
+    query.bind(1, parent);
+    std::vector<std::pair<KeyId, std::string>> found;
+    while (query.step()) {
+        found.emplace_back(query.integer(0), query.text(1));
+    }
+    return found;
+}
+
 std::optional<StoredValue> Hive::findValue(KeyId key, std::string_view name) {
     Query query(*m_db, Sql::FindValue);
     query.bind(1, key).bind(2, FoldName(name));
@@ -80,6 +90,16 @@ std::optional<StoredValue> Hive::valueAt(KeyId key, std::int64_t index) {
         return std::nullopt;
     }
     return StoredValue{query.text(0), static_cast<std::uint32_t>(query.integer(1)), query.blob(2)};
+}
+
+std::vector<StoredValue> Hive::values(KeyId key) {
+    Query query(*m_db, Sql::Values);
+    query.bind(1, key);
+    std::vector<StoredValue> found;
+    while (query.step()) {
+        found.push_back(StoredValue{query.text(0), static_cast<std::uint32_t>(query.integer(1)), query.blob(2)});
+    }
+    return found;
 }
 
 } // namespace registry

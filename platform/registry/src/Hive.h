@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace registry {
@@ -29,6 +30,10 @@ public:
 
     HiveDatabase& db() { return *m_db; }
 
+    // The id of HKLM\Software\Classes once looked up; ids are never reused, and a deleted key's
+    // id is forgotten when found gone.
+    std::optional<KeyId>& classesRoot() { return m_classesRoot; }
+
     // The child's id, and its name as written into `storedName` when given.
     std::optional<KeyId> findChild(KeyId parent, std::string_view name, std::string* storedName = nullptr);
     KeyId createChild(KeyId parent, std::string_view name);
@@ -37,14 +42,19 @@ public:
     void deleteKey(KeyId key);
     void deleteTree(KeyId key);
     std::optional<std::string> childAt(KeyId parent, std::int64_t index);
+    // All children with their names as written, in enumeration order.
+    std::vector<std::pair<KeyId, std::string>> children(KeyId parent);
 
     std::optional<StoredValue> findValue(KeyId key, std::string_view name);
     void setValue(KeyId key, std::string_view name, std::uint32_t type, const void* data, std::size_t size);
     bool deleteValue(KeyId key, std::string_view name);
     std::optional<StoredValue> valueAt(KeyId key, std::int64_t index);
+    // All values of `key` in enumeration order.
+    std::vector<StoredValue> values(KeyId key);
 
 private:
     std::unique_ptr<HiveDatabase> m_db;
+    std::optional<KeyId> m_classesRoot;
 };
 
 } // namespace registry

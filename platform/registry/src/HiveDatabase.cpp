@@ -1,14 +1,17 @@
 #include "HiveDatabase.h"
 
+#include "FaultCauses.h"
 #include "RegistryFailure.h"
 #include "registry/Registry.h"
 
 #include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace registry {
 
@@ -20,6 +23,9 @@ constexpr int kSchemaVersion = 1;
 // Several processes may write at once; a writer waits this long for another's transaction.
 constexpr int kBusyTimeoutMs = 60000;
 constexpr int kRetryMs = 5;
+// Every open connection holds a read lock on this byte of the hive's shared-memory file (the
+// "DMS" lock of SQLite's write-ahead-log format).
+constexpr off_t kShmConnectionLockByte = 128;
 
 constexpr const char* kSchema =
     "CREATE TABLE keys(id INTEGER PRIMARY KEY AUTOINCREMENT, parent INTEGER NOT NULL,"
@@ -43,6 +49,8 @@ constexpr std::array<const char*, static_cast<std::size_t>(Sql::Count)> kStateme
     " ON CONFLICT(key, folded) DO UPDATE SET type = excluded.type, data = excluded.data",
     "DELETE FROM vals WHERE key = ?1 AND folded = ?2",
     "SELECT name, type, data FROM vals WHERE key = ?1 ORDER BY folded LIMIT 1 OFFSET ?2",
+    "SELECT id, name FROM keys WHERE parent = ?1 ORDER BY folded",
+    "SELECT name, type, data FROM vals WHERE key = ?1 ORDER BY folded",
     "DELETE FROM vals WHERE key IN (WITH RECURSIVE sub(id) AS (SELECT ?1 UNION ALL"
     " SELECT keys.id FROM keys JOIN sub ON keys.parent = sub.id) SELECT id FROM sub)",
     "DELETE FROM keys WHERE id IN (WITH RECURSIVE sub(id) AS (SELECT ?1 UNION ALL"
@@ -56,21 +64,59 @@ constexpr std::array<const char*, static_cast<std::size_t>(Sql::Count)> kStateme
                           ". The file was left as it is.");
 }
 
-// SQLite would report a file that is not a database only at the first read; looking at the
-// header first keeps it from ever being touched.
-void checkHeader(const std::string& path) {
+// The hive file and its companions are looked at before SQLite opens them: SQLite would follow a
+// link that leads nowhere and create its target, and report a file that is not a database only
+// at the first read. Looking first keeps such a file from ever being touched.
+void checkFiles(const std::string& path) {
+    int error = 0;
+    if (std::string fault = FileFault(path, &error); !fault.empty()) {
+        Fail(error == EACCES || error == EPERM ? ERROR_ACCESS_DENIED : ERROR_BADDB,
+             "The registry hive " + path + " cannot be read: " + fault + ". The file was left as it is.");
+    }
+    for (const char* suffix : {"-wal", "-shm"}) {
+        std::string companion = path + suffix;
+        if (std::string fault = FileFault(companion, &error); !fault.empty()) {
+            Fail(ERROR_REGISTRY_IO_FAILED, "The registry hive " + path + " cannot be opened: its file " +
+                                               companion + " cannot be used: " + fault + ".");
+        }
+    }
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0 || info.st_size == 0) {
         return;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        failBadDb(path, "it is not a regular file");
     }
     char header[16] = {};
     std::ifstream file(path, std::ios::binary);
     if (!file.read(header, sizeof header) || std::memcmp(header, "SQLite format 3", 16) != 0) {
         failBadDb(path, "it is not a registry database");
     }
+}
+
+// A process that ended without closing the hive leaves its write-ahead log behind with no
+// connection holding the shared memory, and only then can a check find damage: a clean close
+// removes the log. Asked before this process opens the hive, so closing the probe's descriptor
+// drops no lock of ours.
+bool endedUncleanly(const std::string& path) {
+    struct stat log {};
+    if (::stat((path + "-wal").c_str(), &log) != 0 || log.st_size == 0) {
+        return false;
+    }
+    int fd = ::open((path + "-shm").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return true;
+    }
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_start = kShmConnectionLockByte;
+    probe.l_len = 1;
+    bool connected = ::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+    ::close(fd);
+    return !connected;
+}
+
+bool exists(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0;
 }
 
 void makeFolder(const std::string& folder) {
@@ -100,21 +146,32 @@ int pragmaInt(sqlite3* db, const char* sql) {
 } // namespace
 
 std::unique_ptr<HiveDatabase> HiveDatabase::open(const std::string& path) {
-    makeFolder(path.substr(0, path.rfind('/')));
-    checkHeader(path);
+    std::string folder = path.substr(0, path.rfind('/'));
+    makeFolder(folder);
+    checkFiles(path);
+    std::string readOnly = ReadOnlyFault(folder);
+    if (!readOnly.empty() && !exists(path)) {
+        Fail(ERROR_ACCESS_DENIED, "The registry hive " + path + " cannot be created: " + readOnly + ".");
+    }
+    bool unclean = endedUncleanly(path);
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    std::unique_ptr<HiveDatabase> hive(new HiveDatabase(db, path));
+    int flags = readOnly.empty() ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
+    int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+    std::unique_ptr<HiveDatabase> hive(new HiveDatabase(db, path, readOnly));
     if (rc != SQLITE_OK) {
         hive->fail(rc, "opening it");
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     hive->prepareSchema();
-    hive->checkIntegrity();
+    if (unclean) {
+        hive->checkIntegrity("PRAGMA quick_check(1)");
+    }
     // WAL with synchronous=NORMAL: a commit is in the file system once COMMIT returns, so a killed
     // process loses at most its transaction under way; only a power cut may lose the last commits.
-    hive->useWriteAheadLog();
+    if (readOnly.empty()) {
+        hive->useWriteAheadLog();
+    }
     hive->exec("PRAGMA synchronous = NORMAL");
     hive->exec("PRAGMA foreign_keys = OFF");
     return hive;
@@ -132,7 +189,7 @@ void HiveDatabase::prepareSchema() {
     if (applicationId < 0) {
         fail(sqlite3_errcode(m_db), "reading its header");
     }
-    if (applicationId == 0) {
+    if (applicationId == 0 && m_readOnly.empty()) {
         // New, or being made by another process this moment: decide inside the write lock.
         exec("BEGIN IMMEDIATE");
         applicationId = pragmaInt(m_db, "PRAGMA application_id");
@@ -178,9 +235,9 @@ void HiveDatabase::useWriteAheadLog() {
     }
 }
 
-void HiveDatabase::checkIntegrity() {
+void HiveDatabase::checkIntegrity(const char* pragma) {
     sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(m_db, "PRAGMA quick_check(1)", -1, &stmt, nullptr);
+    int rc = sqlite3_prepare_v2(m_db, pragma, -1, &stmt, nullptr);
     std::string result;
     if (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         const unsigned char* text = sqlite3_column_text(stmt, 0);
@@ -214,21 +271,35 @@ void HiveDatabase::exec(const char* sql) {
     }
 }
 
-void HiveDatabase::fail(int rc, const char* what) const {
-    std::string detail = std::string(sqlite3_errstr(rc)) + " while " + what;
-    switch (rc & 0xFF) {
-    case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
-        failBadDb(m_path, detail);
-    case SQLITE_NOMEM:
-        Fail(ERROR_NOT_ENOUGH_MEMORY, "Out of memory using the registry hive " + m_path + ".");
-    case SQLITE_PERM:
-    case SQLITE_READONLY:
-    case SQLITE_CANTOPEN:
-        Fail(ERROR_ACCESS_DENIED, "The registry hive " + m_path + " cannot be written: " + detail + ".");
-    default:
-        Fail(ERROR_REGISTRY_IO_FAILED, "The registry hive " + m_path + " failed: " + detail + ".");
+void HiveDatabase::requireWritable() const {
+    if (!m_readOnly.empty()) {
+        Fail(ERROR_ACCESS_DENIED, "The registry hive " + m_path + " cannot be changed: " + m_readOnly + ".");
     }
+}
+
+void HiveDatabase::writeAhead() {
+    if (int rc = sqlite3_db_cacheflush(m_db); rc != SQLITE_OK) {
+        fail(rc, "writing the changes");
+    }
+}
+
+void HiveDatabase::fail(int rc, const char* what) const {
+    int systemError = sqlite3_system_errno(m_db);
+    int primary = rc & 0xFF;
+    std::string cause = primary == SQLITE_READONLY && !m_readOnly.empty() ? m_readOnly
+                                                                           : CauseOfResult(rc, systemError);
+    std::string detail = cause + " (while " + what + ")";
+    bool denied = primary == SQLITE_PERM || primary == SQLITE_READONLY ||
+                  (primary == SQLITE_CANTOPEN && (systemError == EACCES || systemError == EPERM || systemError == EROFS));
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) {
+        m_damaged = true;
+        failBadDb(m_path, detail);
+    }
+    if (primary == SQLITE_NOMEM) {
+        Fail(ERROR_NOT_ENOUGH_MEMORY, "Out of memory using the registry hive " + m_path + ".");
+    }
+    Fail(denied ? ERROR_ACCESS_DENIED : ERROR_REGISTRY_IO_FAILED,
+         "The registry hive " + m_path + " cannot be " + (denied ? "written" : "used") + ": " + detail + ".");
 }
 
 } // namespace registry

@@ -1,10 +1,12 @@
 #pragma once
 // One hive file: its SQLite connection, the statements the registry uses (prepared once and
 // kept), and the checks that refuse a file that is not a readable hive without writing to it.
-// Not thread-safe by itself: callers hold mutex() around every use.
+// A hive in a folder that cannot be written is opened for reading only. Not thread-safe by
+// itself: callers hold mutex() around every use.
 #include <sqlite3.h>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -24,6 +26,8 @@ enum class Sql {
     UpsertValue,
     DeleteValue,
     NthValue,
+    Children,
+    Values,
     DeleteTreeValues,
     DeleteTreeKeys,
     BeginRead,
@@ -34,7 +38,8 @@ enum class Sql {
 class HiveDatabase final {
 public:
     // Opens (or, for a missing or empty file, creates) the hive at `path`. Throws RegistryFailure:
-    // ERROR_BADDB for a file that is not a hive of ours, naming the file.
+    // ERROR_BADDB for a file that is not a hive of ours, naming the file. The whole file is
+    // checked only when a process ended without closing it.
     static std::unique_ptr<HiveDatabase> open(const std::string& path);
     ~HiveDatabase();
     HiveDatabase(const HiveDatabase&) = delete;
@@ -51,19 +56,32 @@ public:
     [[noreturn]] void fail(int rc, const char* what) const;
 
     int& transactionDepth() { return m_transactionDepth; }
+    // True once a read found the file damaged; the hive is then opened afresh at its next use.
+    bool damaged() const { return m_damaged; }
+
+    // Reads every page of the hive; throws ERROR_BADDB naming the damage when there is any.
+    void checkIntegrity(const char* pragma);
+    // Fails with the reason when the hive can only be read.
+    void requireWritable() const;
+    // Writes the open write transaction's changes to the log without committing them, so that a
+    // lack of space shows before any hive of a batch commits; the COMMIT then adds one page.
+    void writeAhead();
 
 private:
-    HiveDatabase(sqlite3* db, std::string path) : m_db(db), m_path(std::move(path)) {}
+    HiveDatabase(sqlite3* db, std::string path, std::string readOnly)
+        : m_db(db), m_path(std::move(path)), m_readOnly(std::move(readOnly)) {}
     void prepareSchema();
     void createSchema();
     void useWriteAheadLog();
-    void checkIntegrity();
 
     sqlite3* m_db;
     std::string m_path;
+    // Why the hive cannot be written, when it cannot.
+    std::string m_readOnly;
     std::recursive_mutex m_mutex;
     std::array<sqlite3_stmt*, static_cast<std::size_t>(Sql::Count)> m_statements{};
     int m_transactionDepth = 0;
+    mutable std::atomic<bool> m_damaged{false};
 };
 
 } // namespace registry

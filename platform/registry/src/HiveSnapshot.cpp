@@ -9,9 +9,11 @@ HiveSnapshot::HiveSnapshot(HiveDatabase& db)
     if (m_own) {
         Query(m_db, Sql::BeginRead).run();
     }
+    ++m_db.transactionDepth();
 }
 
 HiveSnapshot::~HiveSnapshot() {
+    --m_db.transactionDepth();
     if (m_own) {
         try {
             Query(m_db, Sql::EndRead).run();

@@ -1,8 +1,8 @@
 #pragma once
 // Several reads that see one state of the hive, under the hive's lock: a key path is looked up
 // level by level without another process's change slipping in between, and at the cost of one
-// read lock instead of one per level. Adds nothing inside a write transaction. No write
-// transaction may start while it lives.
+// read lock instead of one per level. Adds nothing inside a write transaction or another
+// snapshot. No write transaction may start while it lives.
 #include "HiveDatabase.h"
 
 #include <mutex>

@@ -4,6 +4,7 @@ namespace registry {
 
 HiveTransaction::HiveTransaction(HiveDatabase& db)
     : m_db(db), m_lock(db.mutex()), m_outermost(db.transactionDepth() == 0) {
+    m_db.requireWritable();
     m_db.exec(m_outermost ? "BEGIN IMMEDIATE" : "SAVEPOINT change");
     ++m_db.transactionDepth();
 }
@@ -16,6 +17,12 @@ HiveTransaction::~HiveTransaction() {
         } catch (...) {
             // A failed rollback leaves SQLite to undo the transaction itself; nothing was committed.
         }
+    }
+}
+
+void HiveTransaction::writeAhead() {
+    if (m_outermost) {
+        m_db.writeAhead();
     }
 }
 

@@ -3,7 +3,9 @@
 #include "registry/Registry.h"
 
 #include <cstdlib>
+#include <memory>
 #include <mutex>
+#include <vector>
 #include <unistd.h>
 
 namespace registry {
@@ -18,6 +20,9 @@ struct OpenHive {
 struct HiveTable {
     std::mutex mutex;
     OpenHive hives[2];
+    // Hives found damaged in use: kept, as open handles may still point at them, but no longer
+    // handed out.
+    std::vector<std::unique_ptr<Hive>> retired;
 };
 
 // Never destroyed, so that other libraries' static destructors may still use the registry.
@@ -46,6 +51,10 @@ Hive& Hives::get(HiveKind kind) {
     std::lock_guard lock(hives.mutex);
     OpenHive& open = hives.hives[kind == HiveKind::Machine ? 0 : 1];
     pid_t self = ::getpid();
+    if (open.hive && open.owner == self && open.hive->db().damaged()) {
+        hives.retired.emplace_back(open.hive);
+        open = {};
+    }
     if (!open.hive || open.owner != self) {
         static bool registered = std::atexit(closeAtExit) == 0;
         (void)registered;

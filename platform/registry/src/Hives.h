@@ -1,7 +1,8 @@
 #pragma once
 // The process's two hives, each opened at its first use and kept until the process exits
 // (one connection per hive, shared by all threads). A hive that fails to open is tried again
-// at the next use, so a repaired file is picked up without a restart.
+// at the next use, and so is one found damaged while in use, so a repaired file is picked up
+// without a restart.
 #include "Hive.h"
 
 #include <string>

@@ -12,6 +12,8 @@ struct RegistryKey {
     REGSAM access = 0;
     // The full path as written, for messages.
     std::string path;
+    // Levels below the hive's root.
+    std::size_t depth = 0;
 };
 
 namespace registry {

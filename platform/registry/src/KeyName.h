@@ -8,6 +8,9 @@
 
 namespace registry {
 
+// HKEY_CLASSES_ROOT is HKLM\Software\Classes, two levels below its hive's root.
+constexpr std::size_t kClassesRootDepth = 2;
+
 std::string FoldName(std::string_view name);
 
 // True when `name` is UTF-8 text within the length limit, without NUL. Invalid UTF-8 is refused

@@ -137,6 +137,11 @@ void RegFileParser::parseSection(std::string_view line, RegFileContent* content)
     if (key.remove && levels.empty()) {
         fail("a root key cannot be deleted");
     }
+    std::size_t depth = levels.size() + (root == HKEY_CLASSES_ROOT ? kClassesRootDepth : 0);
+    if (depth > REG_MAX_DEPTH) {
+        fail("the key lies " + std::to_string(depth) + " levels deep; keys lie at most " +
+             std::to_string(REG_MAX_DEPTH) + " levels below their hive's root");
+    }
     key.path = RegRootName(root);
     for (const std::string& level : levels) {
         key.path += "\\" + level;
@@ -221,6 +226,10 @@ void RegFileParser::parseData(std::string_view rest, RegFileValue* value) {
         std::string text = parseQuoted(rest);
         if (!trimmed(rest).empty()) {
             fail("unexpected text after the closing \"");
+        }
+        // Stored as it is, text that is not UTF-8 would come back changed from an export.
+        if (!IsValidUtf8(text)) {
+            fail("the quoted text is not valid UTF-8");
         }
         value->type = REG_SZ;
         value->data.assign(text.begin(), text.end());

@@ -1,12 +1,15 @@
 // Export and import between the registry and the export format's content.
 #include "registry/RegFile.h"
 
+#include "HiveSnapshot.h"
 #include "HiveTransaction.h"
 #include "Hives.h"
+#include "KeyHandles.h"
 #include "KeyName.h"
 #include "RegistryFailure.h"
 
 #include <memory>
+#include <utility>
 
 using namespace registry;
 
@@ -30,26 +33,32 @@ void check(LONG result) {
     }
 }
 
-void exportTree(HKEY key, const std::string& path, RegFileContent* content) {
-    RegFileKey section;
-    section.path = path;
-    RegFileValue value;
-    LONG result = ERROR_SUCCESS;
-    for (DWORD i = 0; (result = RegEnumValue(key, i, &value.name, &value.type, &value.data)) == ERROR_SUCCESS; ++i) {
-        section.values.push_back(value);
+// The hive and row behind an open handle.
+RegistryKey stateOf(HKEY key) {
+    RegistryKey state;
+    if (!KeyHandles::find(key, &state)) {
+        Fail(ERROR_INVALID_HANDLE, "The registry key handle is not open.");
     }
-    if (result != ERROR_NO_MORE_ITEMS) {
-        check(result);
-    }
-    content->keys.push_back(std::move(section));
-    std::string name;
-    for (DWORD i = 0; (result = RegEnumKeyEx(key, i, &name)) == ERROR_SUCCESS; ++i) {
-        RegKey child;
-        check(RegOpenKeyEx(key, name, 0, KEY_READ, child.out()));
-        exportTree(child.get(), path + "\\" + name, content);
-    }
-    if (result != ERROR_NO_MORE_ITEMS) {
-        check(result);
+    return state;
+}
+
+// Every key from `top` down, parents before children and siblings in enumeration order. A stack
+// of the keys still to visit instead of recursion, so a tree of any depth is walked.
+void exportTree(Hive& hive, KeyId top, const std::string& path, RegFileContent* content) {
+    std::vector<std::pair<KeyId, std::string>> pending{{top, path}};
+    while (!pending.empty()) {
+        auto [id, keyPath] = std::move(pending.back());
+        pending.pop_back();
+        RegFileKey section;
+        section.path = keyPath;
+        for (StoredValue& stored : hive.values(id)) {
+            section.values.push_back(RegFileValue{std::move(stored.name), false, stored.type, std::move(stored.data)});
+        }
+        content->keys.push_back(std::move(section));
+        std::vector<std::pair<KeyId, std::string>> children = hive.children(id);
+        for (auto child = children.rbegin(); child != children.rend(); ++child) {
+            pending.emplace_back(child->first, keyPath + "\\" + child->second);
+        }
     }
 }
 
@@ -124,6 +133,12 @@ LONG ExportRegKey(const std::string& keyName, RegFileContent* content) {
         if (!ParseRegKeyName(keyName, &root, &subKey)) {
             Fail(ERROR_INVALID_PARAMETER, "\"" + keyName + "\" does not start with a root key.");
         }
+        // The root is opened first, as HKEY_CLASSES_ROOT may have to be made; the key and
+        // everything below it are then read in one snapshot, whatever other processes change.
+        RegKey rootKey;
+        check(RegOpenKeyEx(root, "", 0, KEY_READ, rootKey.out()));
+        Hive& hive = *stateOf(rootKey.get()).hive;
+        HiveSnapshot snapshot(hive.db());
         RegKey key;
         check(RegOpenKeyEx(root, subKey, 0, KEY_READ, key.out()));
         std::string path = RegRootName(root);
@@ -132,7 +147,7 @@ LONG ExportRegKey(const std::string& keyName, RegFileContent* content) {
         for (const std::string& level : levels) {
             path += "\\" + level;
         }
-        exportTree(key.get(), path, content);
+        exportTree(hive, stateOf(key.get()).id, path, content);
         return LONG{ERROR_SUCCESS};
     });
     if (result != ERROR_SUCCESS) {
@@ -154,6 +169,13 @@ LONG ImportRegFile(const RegFileContent& content) {
         }
         for (const RegFileKey& key : content.keys) {
             importKey(key);
+        }
+        // Both hives' changes go to their logs before either commits, so that a disk that fills
+        // up fails the import while both can still be rolled back; a commit then adds one page.
+        for (HiveTransaction* transaction : {machine.get(), user.get()}) {
+            if (transaction) {
+                transaction->writeAhead();
+            }
         }
         if (user) {
             user->commit();

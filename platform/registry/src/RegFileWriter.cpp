@@ -1,10 +1,16 @@
 // Formatting of the export format: the text is built as UTF-8 and written out as UTF-16LE.
 #include "registry/RegFile.h"
 
+#include "FaultCauses.h"
+#include "RegistryFailure.h"
 #include "Utf16.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+#include <utility>
 
 using namespace registry;
 
@@ -13,6 +19,23 @@ namespace {
 constexpr const char* kHeader = "Windows Registry Editor Version 5.00";
 // The platform keeps hex lines within 80 columns, continuing them with "\" and two blanks.
 constexpr std::size_t kHexLineLimit = 77;
+
+[[noreturn]] void failWriting(const std::string& file, int error) {
+    DWORD code = error == EACCES || error == EPERM || error == EROFS ? ERROR_ACCESS_DENIED
+                 : error == ENOENT || error == ENOTDIR            ? ERROR_PATH_NOT_FOUND
+                                                                  : ERROR_REGISTRY_IO_FAILED;
+    Fail(code, "Cannot write the file " + file + ": " + CauseOfError(error) + ".");
+}
+
+void writeAll(int fd, const std::string& bytes, const std::string& file) {
+    for (std::size_t done = 0; done < bytes.size();) {
+        ssize_t count = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (count < 0 && errno != EINTR) {
+            failWriting(file, errno);
+        }
+        done += count > 0 ? static_cast<std::size_t>(count) : 0;
+    }
+}
 
 std::string quoted(std::string_view text) {
     std::string out = "\"";
@@ -113,4 +136,35 @@ std::string FormatRegFile(const RegFileContent& content) {
     std::string bytes = "\xFF\xFE";
     bytes.append(utf16.begin(), utf16.end());
     return bytes;
+}
+
+LONG WriteRegFile(const std::string& file, const RegFileContent& content) {
+    return Guarded([&] {
+        std::string bytes = FormatRegFile(content);
+        // Written beside the target and renamed over it, so a failed export leaves the old file whole.
+        std::string temporary = file + ".tmp" + std::to_string(::getpid());
+        int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            failWriting(file, errno);
+        }
+        try {
+            writeAll(fd, bytes, file);
+            if (::fsync(fd) != 0) {
+                failWriting(file, errno);
+            }
+            if (::close(std::exchange(fd, -1)) != 0) {
+                failWriting(file, errno);
+            }
+            if (::rename(temporary.c_str(), file.c_str()) != 0) {
+                failWriting(file, errno);
+            }
+        } catch (...) {
+            if (fd >= 0) {
+                ::close(fd);
+            }
+            ::unlink(temporary.c_str());
+            throw;
+        }
+        return LONG{ERROR_SUCCESS};
+    });
 }

@@ -45,6 +45,15 @@ void requireAccess(const RegistryKey& key, REGSAM right, const char* what) {
     }
 }
 
+void requireDepth(const RegistryKey& parent, const std::string& level) {
+    if (parent.depth >= REG_MAX_DEPTH) {
+        Fail(ERROR_INVALID_PARAMETER, "The registry key \"" + level + "\" cannot be made below " + parent.path +
+                                          ": it would lie " + std::to_string(parent.depth + 1) +
+                                          " levels deep, and keys lie at most " + std::to_string(REG_MAX_DEPTH) +
+                                          " levels below their hive's root.");
+    }
+}
+
 // The key `levels` below `base`, made where missing (which needs the create right on `base`).
 // Callers hold a transaction.
 RegistryKey createLevels(const RegistryKey& base, const std::vector<std::string>& levels, bool* madeNew) {
@@ -58,11 +67,13 @@ RegistryKey createLevels(const RegistryKey& base, const std::vector<std::string>
             if (!*madeNew) {
                 requireAccess(base, KEY_CREATE_SUB_KEY, "create subkeys");
             }
+            requireDepth(key, level);
             key.id = key.hive->createChild(key.id, level);
             stored = level;
             *madeNew = true;
         }
         key.path += "\\" + stored;
+        ++key.depth;
     }
     return key;
 }
@@ -70,29 +81,35 @@ RegistryKey createLevels(const RegistryKey& base, const std::vector<std::string>
 // HKEY_CLASSES_ROOT is HKLM\Software\Classes, made when first needed.
 KeyId classesRoot(Hive& hive) {
     Lock lock(hive.db().mutex());
-    if (std::optional<KeyId> software = hive.findChild(Hive::kRootId, "Software")) {
-        if (std::optional<KeyId> classes = hive.findChild(*software, "Classes")) {
-            return *classes;
+    if (hive.classesRoot()) {
+        return *hive.classesRoot();
+    }
+    {
+        HiveSnapshot snapshot(hive.db());
+        if (std::optional<KeyId> software = hive.findChild(Hive::kRootId, "Software")) {
+            if (std::optional<KeyId> classes = hive.findChild(*software, "Classes")) {
+                return *(hive.classesRoot() = classes);
+            }
         }
     }
     HiveTransaction transaction(hive.db());
     bool madeNew = false;
-    RegistryKey machine{&hive, Hive::kRootId, KEY_ALL_ACCESS, "HKEY_LOCAL_MACHINE"};
+    RegistryKey machine{&hive, Hive::kRootId, KEY_ALL_ACCESS, "HKEY_LOCAL_MACHINE", 0};
     KeyId id = createLevels(machine, {"Software", "Classes"}, &madeNew).id;
     transaction.commit();
-    return id;
+    return *(hive.classesRoot() = id);
 }
 
 RegistryKey resolve(HKEY key) {
     if (key == HKEY_LOCAL_MACHINE) {
-        return {&Hives::get(HiveKind::Machine), Hive::kRootId, KEY_ALL_ACCESS, "HKEY_LOCAL_MACHINE"};
+        return {&Hives::get(HiveKind::Machine), Hive::kRootId, KEY_ALL_ACCESS, "HKEY_LOCAL_MACHINE", 0};
     }
     if (key == HKEY_CURRENT_USER) {
-        return {&Hives::get(HiveKind::User), Hive::kRootId, KEY_ALL_ACCESS, "HKEY_CURRENT_USER"};
+        return {&Hives::get(HiveKind::User), Hive::kRootId, KEY_ALL_ACCESS, "HKEY_CURRENT_USER", 0};
     }
     if (key == HKEY_CLASSES_ROOT) {
         Hive& hive = Hives::get(HiveKind::Machine);
-        return {&hive, classesRoot(hive), KEY_ALL_ACCESS, "HKEY_CLASSES_ROOT"};
+        return {&hive, classesRoot(hive), KEY_ALL_ACCESS, "HKEY_CLASSES_ROOT", kClassesRootDepth};
     }
     RegistryKey state;
     if (!key || !KeyHandles::find(key, &state)) {
@@ -107,6 +124,9 @@ bool isPredefined(HKEY key) {
 
 void requireExists(const RegistryKey& key) {
     if (!key.hive->keyExists(key.id)) {
+        if (key.hive->classesRoot() == key.id) {
+            key.hive->classesRoot().reset();
+        }
         Fail(ERROR_KEY_DELETED, "The registry key " + key.path + " has been deleted.");
     }
 }
@@ -130,6 +150,7 @@ RegistryKey walk(const RegistryKey& base, const std::vector<std::string>& levels
         }
         key.id = *child;
         key.path += "\\" + stored;
+        ++key.depth;
     }
     return key;
 }
@@ -148,6 +169,28 @@ StoredValue queryValue(HKEY handle, const std::string& name) {
         failMissingValue(key, name);
     }
     return *value;
+}
+
+// Copies `value` out as RegQueryValueEx does: its type, and its data when `data` has room.
+LONG copyValue(const StoredValue& value, const std::string& name, DWORD* type, void* data, DWORD* size) {
+    if (data && !size) {
+        Fail(ERROR_INVALID_PARAMETER, "A buffer without a size was given for a registry value.");
+    }
+    auto needed = static_cast<DWORD>(value.data.size());
+    if (type) {
+        *type = value.type;
+    }
+    if (data && *size < needed) {
+        *size = needed;
+        return Report(ERROR_MORE_DATA, "The registry value \"" + name + "\" needs " + std::to_string(needed) + " bytes.");
+    }
+    if (data && needed > 0) {
+        std::memcpy(data, value.data.data(), needed);
+    }
+    if (size) {
+        *size = needed;
+    }
+    return LONG{ERROR_SUCCESS};
 }
 
 // The levels of a subkey to delete: never none, so the key itself is never deleted.
@@ -225,27 +268,21 @@ LONG RegSetValueEx(HKEY handle, const std::string& name, DWORD type, const void*
 }
 
 LONG RegQueryValueEx(HKEY handle, const std::string& name, DWORD* type, void* data, DWORD* size) {
+    return Guarded([&] { return copyValue(queryValue(handle, name), name, type, data, size); });
+}
+
+LONG RegGetValue(HKEY handle, const std::string& subKey, const std::string& name, DWORD* type, void* data,
+                 DWORD* size) {
     return Guarded([&] {
-        if (data && !size) {
-            Fail(ERROR_INVALID_PARAMETER, "A buffer without a size was given for a registry value.");
+        std::vector<std::string> levels = levelsOf(subKey);
+        RegistryKey base = resolve(handle);
+        HiveSnapshot snapshot(base.hive->db());
+        RegistryKey key = walk(base, levels);
+        std::optional<StoredValue> value = key.hive->findValue(key.id, name);
+        if (!value) {
+            failMissingValue(key, name);
         }
-        StoredValue value = queryValue(handle, name);
-        auto needed = static_cast<DWORD>(value.data.size());
-        if (type) {
-            *type = value.type;
-        }
-        if (data && *size < needed) {
-            *size = needed;
-            return Report(ERROR_MORE_DATA, "The registry value \"" + name + "\" needs " +
-                                               std::to_string(needed) + " bytes.");
-        }
-        if (data && needed > 0) {
-            std::memcpy(data, value.data.data(), needed);
-        }
-        if (size) {
-            *size = needed;
-        }
-        return LONG{ERROR_SUCCESS};
+        return copyValue(*value, name, type, data, size);
     });
 }
 
@@ -285,6 +322,18 @@ LONG RegDeleteTree(HKEY handle, const std::string& subKey) {
         RegistryKey key = walk(base, levels);
         key.hive->deleteTree(key.id);
         transaction.commit();
+        return LONG{ERROR_SUCCESS};
+    });
+}
+
+LONG RegCheckHive(HKEY root) {
+    return Guarded([&] {
+        if (root != HKEY_LOCAL_MACHINE && root != HKEY_CURRENT_USER) {
+            Fail(ERROR_INVALID_PARAMETER, "Only HKEY_LOCAL_MACHINE and HKEY_CURRENT_USER are hives of their own.");
+        }
+        HiveDatabase& db = resolve(root).hive->db();
+        Lock lock(db.mutex());
+        db.checkIntegrity("PRAGMA integrity_check(1)");
         return LONG{ERROR_SUCCESS};
     });
 }

@@ -12,20 +12,39 @@ LONG mismatch(const std::string& name, const char* wanted) {
                             "The registry value \"" + name + "\" is not " + wanted + ".");
 }
 
-// The whole value, type included.
-LONG readValue(HKEY key, const std::string& name, DWORD* type, std::vector<std::uint8_t>* data) {
-    DWORD size = 0;
-    LONG result = RegQueryValueEx(key, name, type, nullptr, &size);
-    // Another writer may grow the value between the two calls: ask again until it fits.
-    while (result == ERROR_SUCCESS || result == ERROR_MORE_DATA) {
+// The whole value, type included, from `query` (called as RegQueryValueEx is, without the key
+// and name).
+template <class Query>
+LONG readWhole(Query&& query, DWORD* type, std::vector<std::uint8_t>* data) {
+    // Most values fit a small buffer, which saves asking for the size first.
+    constexpr DWORD kFirstGuess = 256;
+    DWORD size = kFirstGuess;
+    data->resize(size);
+    LONG result = query(type, data->data(), &size);
+    // Another writer may grow the value between two calls: ask again until it fits.
+    while (result == ERROR_MORE_DATA) {
         data->resize(size);
-        result = RegQueryValueEx(key, name, type, data->data(), &size);
-        if (result == ERROR_SUCCESS) {
-            data->resize(size);
-            return result;
-        }
+        result = query(type, data->data(), &size);
+    }
+    if (result == ERROR_SUCCESS) {
+        data->resize(size);
     }
     return result;
+}
+
+LONG readValue(HKEY key, const std::string& name, DWORD* type, std::vector<std::uint8_t>* data) {
+    return readWhole([&](DWORD* t, void* d, DWORD* n) { return RegQueryValueEx(key, name, t, d, n); }, type, data);
+}
+
+// A string value's text up to its first NUL: a value written without one (or with padding)
+// still reads as text.
+LONG asString(const std::string& name, DWORD type, const std::vector<std::uint8_t>& data, std::string* value) {
+    if (type != REG_SZ && type != REG_EXPAND_SZ) {
+        return mismatch(name, "a string");
+    }
+    auto end = std::find(data.begin(), data.end(), std::uint8_t{0});
+    value->assign(data.begin(), end);
+    return ERROR_SUCCESS;
 }
 
 std::vector<std::uint8_t> withNul(const std::string& text) {
@@ -42,13 +61,17 @@ LONG RegQueryString(HKEY key, const std::string& name, std::string* value) {
     if (LONG result = readValue(key, name, &type, &data); result != ERROR_SUCCESS) {
         return result;
     }
-    if (type != REG_SZ && type != REG_EXPAND_SZ) {
-        return mismatch(name, "a string");
+    return asString(name, type, data, value);
+}
+
+LONG RegGetString(HKEY key, const std::string& subKey, const std::string& name, std::string* value) {
+    DWORD type = 0;
+    std::vector<std::uint8_t> data;
+    auto query = [&](DWORD* t, void* d, DWORD* n) { return RegGetValue(key, subKey, name, t, d, n); };
+    if (LONG result = readWhole(query, &type, &data); result != ERROR_SUCCESS) {
+        return result;
     }
-    // Up to the first NUL: a value written without one (or with padding) still reads as text.
-    auto end = std::find(data.begin(), data.end(), std::uint8_t{0});
-    value->assign(data.begin(), end);
-    return ERROR_SUCCESS;
+    return asString(name, type, data, value);
 }
 
 LONG RegSetString(HKEY key, const std::string& name, const std::string& value) {

@@ -5,13 +5,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <sstream>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -23,10 +21,12 @@ constexpr const char* kUsage =
     "REG DELETE KEY [/v NAME | /ve | /va] [/f]\n"
     "REG EXPORT KEY FILE [/y]\n"
     "REG IMPORT FILE\n"
+    "REG CHECK ROOT\n"
     "\n"
     "KEY    ROOT\\SUBKEY, ROOT one of HKLM, HKCU, HKCR (or HKEY_LOCAL_MACHINE, ...)\n"
     "TYPE   REG_SZ (default), REG_EXPAND_SZ, REG_MULTI_SZ, REG_DWORD, REG_BINARY, REG_NONE\n"
     "/f     no question before overwriting or deleting; /y the same for export\n"
+    "CHECK  reads every page of the hive of ROOT (HKLM or HKCU) and reports any damage\n"
     "FILE   the text export format, version 5.00 (UTF-16LE or UTF-8)\n";
 
 std::string upper(std::string text) {
@@ -87,6 +87,7 @@ int RegTool::run(const std::vector<std::string>& args) {
         {"DELETE", {"v"}, {"ve", "va", "f"}, &RegTool::remove, 1},
         {"EXPORT", {}, {"y"}, &RegTool::exportKey, 2},
         {"IMPORT", {}, {}, &RegTool::importFile, 1},
+        {"CHECK", {}, {}, &RegTool::checkHive, 1},
     };
     for (const Operation& op : operations) {
         if (operation == op.name) {
@@ -117,14 +118,17 @@ int RegTool::query(const CommandLine& line) {
     if (line.value("v") && line.has("ve")) {
         return syntaxError("QUERY");
     }
+    std::optional<std::string> name = line.has("ve") ? std::optional<std::string>("") : line.value("v");
+    if (!name && line.has("s")) {
+        return printTree(line.arguments()[0]);
+    }
     RegKey key;
     if (LONG result = RegOpenKeyEx(root, subKey, 0, KEY_READ, key.out()); result != ERROR_SUCCESS) {
         return failure(result);
     }
     std::string path = fullName(root, subKey);
-    std::optional<std::string> name = line.has("ve") ? std::optional<std::string>("") : line.value("v");
     if (!name) {
-        printKey(key.get(), path, line.has("s"));
+        printKey(key.get(), path);
         return 0;
     }
     DWORD type = 0;
@@ -148,7 +152,7 @@ int RegTool::query(const CommandLine& line) {
     return 0;
 }
 
-void RegTool::printKey(HKEY key, const std::string& path, bool recurse) {
+void RegTool::printKey(HKEY key, const std::string& path) {
     m_out << "\n" << path << "\n";
     std::string name;
     DWORD type = 0;
@@ -156,19 +160,25 @@ void RegTool::printKey(HKEY key, const std::string& path, bool recurse) {
     for (DWORD i = 0; RegEnumValue(key, i, &name, &type, &data) == ERROR_SUCCESS; ++i) {
         printValue(name, type, data);
     }
-    if (!recurse) {
-        m_out << "\n";
-    }
+    m_out << "\n";
     for (DWORD i = 0; RegEnumKeyEx(key, i, &name) == ERROR_SUCCESS; ++i) {
-        if (!recurse) {
-            m_out << path << "\\" << name << "\n";
-            continue;
-        }
-        RegKey child;
-        if (RegOpenKeyEx(key, name, 0, KEY_READ, child.out()) == ERROR_SUCCESS) {
-            printKey(child.get(), path + "\\" + name, true);
+        m_out << path << "\\" << name << "\n";
+    }
+}
+
+int RegTool::printTree(const std::string& keyName) {
+    // One snapshot of the whole tree, read without recursion, whatever its depth.
+    RegFileContent tree;
+    if (LONG result = ExportRegKey(keyName, &tree); result != ERROR_SUCCESS) {
+        return failure(result);
+    }
+    for (const RegFileKey& key : tree.keys) {
+        m_out << "\n" << key.path << "\n";
+        for (const RegFileValue& value : key.values) {
+            printValue(value.name, value.type, value.data);
         }
     }
+    return 0;
 }
 
 void RegTool::printValue(const std::string& name, DWORD type, const std::vector<std::uint8_t>& data) {
@@ -285,21 +295,8 @@ int RegTool::exportKey(const CommandLine& line) {
     if (fileExists(file) && !line.has("y") && !confirm("File " + file + " already exists. Overwrite (Yes/No)? ")) {
         return 1;
     }
-    // Written beside the target and renamed over it, so a failed export leaves the old file whole.
-    std::string temporary = file + ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << FormatRegFile(content);
-        out.close();
-        if (!out) {
-            std::remove(temporary.c_str());
-            m_err << "ERROR: Cannot write the file " << file << ".\n";
-            return 1;
-        }
-    }
-    if (std::rename(temporary.c_str(), file.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        m_err << "ERROR: Cannot write the file " << file << ".\n";
+    if (LONG result = WriteRegFile(file, content); result != ERROR_SUCCESS) {
+        m_err << "ERROR: " << RegLastErrorText() << "\n";
         return 1;
     }
     return success();
@@ -330,6 +327,20 @@ int RegTool::importFile(const CommandLine& line) {
     return success();
 }
 
+int RegTool::checkHive(const CommandLine& line) {
+    HKEY root = nullptr;
+    std::string subKey;
+    if (!keyArgument(line, &root, &subKey)) {
+        return 1;
+    }
+    if (!subKey.empty() || root == HKEY_CLASSES_ROOT) {
+        m_err << "ERROR: CHECK takes HKLM or HKCU, the root of a hive.\n";
+        return 1;
+    }
+    LONG result = RegCheckHive(root);
+    return result == ERROR_SUCCESS ? success() : failure(result);
+}
+
 bool RegTool::confirm(const std::string& question) {
     m_out << question << std::flush;
     std::string answer;
@@ -353,7 +364,7 @@ int RegTool::failure(LONG result) {
     if (result == ERROR_FILE_NOT_FOUND) {
         m_err << kNotFound << "\n";
     } else if (result == ERROR_ACCESS_DENIED) {
-        m_err << "ERROR: Access is denied.\n";
+        m_err << "ERROR: Access is denied. " << RegLastErrorText() << "\n";
     } else {
         m_err << "ERROR: " << RegLastErrorText() << "\n";
     }

@@ -47,6 +47,10 @@ bool ParseRegFile(std::string_view bytes, RegFileContent* content, RegFileError*
 // The file's bytes: UTF-16LE with a byte order mark and CRLF line ends, as the platform writes.
 std::string FormatRegFile(const RegFileContent& content);
 
+// Writes FormatRegFile's bytes to `file`, replacing it only once they are all written; the
+// failure names the file and the system's cause.
+LONG WriteRegFile(const std::string& file, const RegFileContent& content);
+
 // Splits "HKLM\Software\X" (short or long root name, any letter case) into root and subkey.
 bool ParseRegKeyName(std::string_view text, HKEY* root, std::string* subKey);
 // "HKEY_LOCAL_MACHINE", "HKEY_CURRENT_USER" or "HKEY_CLASSES_ROOT".

@@ -38,6 +38,9 @@ constexpr REGSAM KEY_ALL_ACCESS = 0xF003F;
 constexpr DWORD REG_CREATED_NEW_KEY = 1;
 constexpr DWORD REG_OPENED_EXISTING_KEY = 2;
 constexpr std::size_t REG_MAX_NAME = 255;
+// Keys lie at most this many levels below their hive's root (HKEY_CLASSES_ROOT is two levels
+// down, at HKLM\Software\Classes); a deeper key is refused with ERROR_INVALID_PARAMETER.
+constexpr std::size_t REG_MAX_DEPTH = 512;
 
 // Registry results beyond the common system codes of sys/Errors.h.
 constexpr DWORD ERROR_REGISTRY_IO_FAILED = 1016; // the hive file could not be read or written
@@ -55,6 +58,10 @@ LONG RegCloseKey(HKEY key);
 LONG RegSetValueEx(HKEY key, const std::string& name, DWORD type, const void* data, DWORD size);
 // `data` null: only the type and size. Too small: ERROR_MORE_DATA with the size needed.
 LONG RegQueryValueEx(HKEY key, const std::string& name, DWORD* type, void* data, DWORD* size);
+// Opens `subKey` below `key` and queries its value `name` in one read of the hive, as
+// RegOpenKeyEx followed by RegQueryValueEx would.
+LONG RegGetValue(HKEY key, const std::string& subKey, const std::string& name, DWORD* type, void* data,
+                 DWORD* size);
 LONG RegDeleteValue(HKEY key, const std::string& name);
 // As on NT: only a key without subkeys; an empty `subKey` never deletes `key` itself
 // (ERROR_INVALID_PARAMETER). Needs no write access on `key`.
@@ -70,11 +77,18 @@ LONG RegQueryString(HKEY key, const std::string& name, std::string* value);
 LONG RegSetString(HKEY key, const std::string& name, const std::string& value);
 LONG RegQueryDword(HKEY key, const std::string& name, DWORD* value);
 LONG RegSetDword(HKEY key, const std::string& name, DWORD value);
+// RegGetValue for a string value.
+LONG RegGetString(HKEY key, const std::string& subKey, const std::string& name, std::string* value);
 LONG RegQueryMultiString(HKEY key, const std::string& name, std::vector<std::string>* values);
 LONG RegSetMultiString(HKEY key, const std::string& name, const std::vector<std::string>& values);
 
 // Deletes `subKey` and everything below it (for unregistration helpers and the reg tool).
 LONG RegDeleteTree(HKEY key, const std::string& subKey);
+
+// Reads every page of the hive that holds `root` (HKEY_LOCAL_MACHINE or HKEY_CURRENT_USER):
+// ERROR_BADDB naming the damage when there is any. Opening a hive checks it only after a
+// process ended without closing it.
+LONG RegCheckHive(HKEY root);
 
 // The reason for the last failure on this thread, naming the hive file where one is involved.
 std::string RegLastErrorText();
