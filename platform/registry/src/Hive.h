@@ -30,8 +30,8 @@ public:
 
     HiveDatabase& db() { return *m_db; }
 
-    // The id of HKLM\Software\Classes once looked up; ids are never reused, and a deleted key's
-    // id is forgotten when found gone.
+    // The id of HKLM\Software\Classes once looked up: one row to check instead of two levels to
+    // find, as ids are never reused.
     std::optional<KeyId>& classesRoot() { return m_classesRoot; }
 
     // The child's id, and its name as written into `storedName` when given.

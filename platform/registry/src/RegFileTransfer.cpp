@@ -42,22 +42,35 @@ RegistryKey stateOf(HKEY key) {
     return state;
 }
 
+struct PendingKey {
+    KeyId id;
+    std::string path;
+    std::size_t depth;
+};
+
 // Every key from `top` down, parents before children and siblings in enumeration order. A stack
-// of the keys still to visit instead of recursion, so a tree of any depth is walked.
-void exportTree(Hive& hive, KeyId top, const std::string& path, RegFileContent* content) {
-    std::vector<std::pair<KeyId, std::string>> pending{{top, path}};
+// of the keys still to visit instead of recursion; a key deeper than keys may be made (which an
+// older hive may hold) ends the walk with a clear failure, as the text of every key's full path
+// would grow with the square of the depth.
+void exportTree(Hive& hive, const RegistryKey& top, const std::string& path, RegFileContent* content) {
+    std::vector<PendingKey> pending{{top.id, path, top.depth}};
     while (!pending.empty()) {
-        auto [id, keyPath] = std::move(pending.back());
+        PendingKey key = std::move(pending.back());
         pending.pop_back();
+        if (key.depth > REG_MAX_DEPTH) {
+            Fail(ERROR_INVALID_PARAMETER, "The registry key " + path + " holds keys more than " +
+                                              std::to_string(REG_MAX_DEPTH) +
+                                              " levels below their hive's root, too deep to be listed.");
+        }
         RegFileKey section;
-        section.path = keyPath;
-        for (StoredValue& stored : hive.values(id)) {
+        section.path = key.path;
+        for (StoredValue& stored : hive.values(key.id)) {
             section.values.push_back(RegFileValue{std::move(stored.name), false, stored.type, std::move(stored.data)});
         }
         content->keys.push_back(std::move(section));
-        std::vector<std::pair<KeyId, std::string>> children = hive.children(id);
+        std::vector<std::pair<KeyId, std::string>> children = hive.children(key.id);
         for (auto child = children.rbegin(); child != children.rend(); ++child) {
-            pending.emplace_back(child->first, keyPath + "\\" + child->second);
+            pending.push_back({child->first, key.path + "\\" + child->second, key.depth + 1});
         }
     }
 }
@@ -147,7 +160,7 @@ LONG ExportRegKey(const std::string& keyName, RegFileContent* content) {
         for (const std::string& level : levels) {
             path += "\\" + level;
         }
-        exportTree(hive, stateOf(key.get()).id, path, content);
+        exportTree(hive, stateOf(key.get()), path, content);
         return LONG{ERROR_SUCCESS};
     });
     if (result != ERROR_SUCCESS) {

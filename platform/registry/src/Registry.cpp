@@ -81,7 +81,7 @@ RegistryKey createLevels(const RegistryKey& base, const std::vector<std::string>
 // HKEY_CLASSES_ROOT is HKLM\Software\Classes, made when first needed.
 KeyId classesRoot(Hive& hive) {
     Lock lock(hive.db().mutex());
-    if (hive.classesRoot()) {
+    if (hive.classesRoot() && hive.keyExists(*hive.classesRoot())) {
         return *hive.classesRoot();
     }
     {
@@ -124,9 +124,6 @@ bool isPredefined(HKEY key) {
 
 void requireExists(const RegistryKey& key) {
     if (!key.hive->keyExists(key.id)) {
-        if (key.hive->classesRoot() == key.id) {
-            key.hive->classesRoot().reset();
-        }
         Fail(ERROR_KEY_DELETED, "The registry key " + key.path + " has been deleted.");
     }
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <spawn.h>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,7 +25,7 @@ std::string readAll(int fd) {
 } // namespace
 
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& args,
-                           const std::string& input) {
+                           const std::string& input, std::optional<std::size_t> fileSizeLimit) {
     const char* bin = std::getenv("PAV_BIN_DIR");
     std::string path = std::string(bin ? bin : ".") + "/" + program;
     int in[2], out[2], err[2];
@@ -45,7 +46,17 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
         argv.push_back(arg.data());
     }
     argv.push_back(nullptr);
+    // The child inherits the limit, and the ignored signal that would otherwise end it at the limit.
+    struct rlimit saved {};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    if (fileSizeLimit) {
+        struct rlimit limit = saved;
+        limit.rlim_cur = static_cast<rlim_t>(*fileSizeLimit);
+        ::signal(SIGXFSZ, SIG_IGN);
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
     int rc = posix_spawn(&m_pid, path.c_str(), &actions, nullptr, argv.data(), environ);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
     posix_spawn_file_actions_destroy(&actions);
     ::close(in[0]);
     ::close(out[1]);

@@ -1,6 +1,7 @@
 // Keys: case rules, level-by-level opening, access rights, delete rules, deleted keys, the
 // classes view.
 #include "RegistryFixture.h"
+#include "registry/RegFile.h"
 
 namespace {
 
@@ -218,3 +219,41 @@ TEST_F(KeyTest, TheTwoHivesAreSeparate) {
 }
 
 } // namespace
+
+namespace {
+
+// "k\k..." with `levels` levels.
+std::string chain(std::size_t levels) {
+    std::string path = "k";
+    for (std::size_t i = 1; i < levels; ++i) {
+        path += "\\k";
+    }
+    return path;
+}
+
+} // namespace
+
+// The base key lies two levels down (Software\RegistryTest), HKEY_CLASSES_ROOT two more.
+TEST_F(KeyTest, KeysLieAtMost512LevelsBelowTheirHivesRoot) {
+    RegKey deepest;
+    ASSERT_EQ(RegCreateKeyEx(base(), chain(510), KEY_ALL_ACCESS, deepest.out()), ERROR_SUCCESS) << RegLastErrorText();
+    RegKey tooDeep;
+    EXPECT_EQ(RegCreateKeyEx(deepest.get(), "one", KEY_ALL_ACCESS, tooDeep.out()), ERROR_INVALID_PARAMETER);
+    EXPECT_NE(RegLastErrorText().find("513 levels deep"), std::string::npos) << RegLastErrorText();
+    EXPECT_NE(RegLastErrorText().find("at most 512"), std::string::npos) << RegLastErrorText();
+    // Refused whole: none of the levels of a path that would go too deep is made.
+    EXPECT_EQ(RegCreateKeyEx(base(), "fresh\\" + chain(510), KEY_ALL_ACCESS, tooDeep.out()), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(subkeys(base()), std::vector<std::string>{"k"});
+    // A tree down to the limit is walked whole.
+    RegFileContent tree;
+    ASSERT_EQ(ExportRegKey("HKLM\\Software\\RegistryTest", &tree), ERROR_SUCCESS) << RegLastErrorText();
+    EXPECT_EQ(tree.keys.size(), 511u);
+
+    EXPECT_EQ(RegCreateKeyEx(HKEY_CLASSES_ROOT, "RegistryTestDeep\\" + chain(510), KEY_ALL_ACCESS, tooDeep.out()),
+              ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(RegCreateKeyEx(HKEY_CLASSES_ROOT, "RegistryTestDeep\\" + chain(509), KEY_ALL_ACCESS, tooDeep.out()),
+              ERROR_SUCCESS);
+    tooDeep.reset();
+    EXPECT_EQ(RegDeleteTree(HKEY_CLASSES_ROOT, "RegistryTestDeep"), ERROR_SUCCESS);
+    EXPECT_EQ(RegOpenKeyEx(base(), chain(510), 0, KEY_READ, tooDeep.out()), ERROR_SUCCESS);
+}

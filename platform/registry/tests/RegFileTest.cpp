@@ -58,6 +58,21 @@ TEST(RegFileParse, ReadsEveryDataFormAndBothEncodings) {
     EXPECT_EQ(parsed(utf16(text)), expected);
 }
 
+// "\\k\\k..." with `levels` levels.
+std::string deepPath(std::size_t levels) {
+    std::string path;
+    for (std::size_t i = 0; i < levels; ++i) {
+        path += "\\k";
+    }
+    return path;
+}
+
+TEST(RegFileParse, KeysDownToTheDepthLimitAreRead) {
+    RegFileContent content = parsed(kHeader + "[HKLM" + deepPath(REG_MAX_DEPTH) + "]\r\n[HKCR" +
+                                    deepPath(REG_MAX_DEPTH - 2) + "]\r\n");
+    EXPECT_EQ(content.keys.size(), 2u);
+}
+
 TEST(RegFileParse, NamesTheLineOfTheFirstFault) {
     struct Case {
         std::string body; // after the header, which takes lines 1 and 2
@@ -81,6 +96,11 @@ TEST(RegFileParse, NamesTheLineOfTheFirstFault) {
         {"[-HKLM\\A]\r\n\"v\"=\"x\"\r\n", 4},                     // value of a deleted key
         {"[HKLM\\" + std::string(REG_MAX_NAME + 1, 'k') + "]\r\n", 3},
         {"[HKLM\\A]\r\n\"\xC3\"=\"x\"\r\n", 4},                // name not UTF-8
+        {"[HKLM\\A]\r\n\"v\"=\"\xC3(\"\r\n", 4},                 // data: a broken sequence
+        {"[HKLM\\A]\r\n\"v\"=\"ok\xFF\"\r\n", 4},                // data: a byte never in UTF-8
+        {"[HKLM\\A]\r\n\"v\"=\"\xC0\xAF\"\r\n", 4},             // data: an overlong "/"
+        {"[HKLM" + deepPath(REG_MAX_DEPTH + 1) + "]\r\n", 3},
+        {"[HKCR" + deepPath(REG_MAX_DEPTH - 1) + "]\r\n", 3},    // HKCR lies two levels down
     };
     for (const Case& c : cases) {
         RegFileContent content;

@@ -1,11 +1,15 @@
 // The reg program end to end: its output, exit codes, questions, and export/import.
 #include "ChildProcess.h"
 #include "RegistryFixture.h"
+#include "registry/RegFile.h"
+
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 namespace {
 
@@ -15,8 +19,9 @@ struct RunResult {
     std::string err;
 };
 
-RunResult reg(const std::vector<std::string>& args, const std::string& input = "") {
-    ChildProcess child("reg", args, input);
+RunResult reg(const std::vector<std::string>& args, const std::string& input = "",
+              std::optional<std::size_t> fileSizeLimit = std::nullopt) {
+    ChildProcess child("reg", args, input, fileSizeLimit);
     RunResult run;
     run.code = child.finish(&run.out, &run.err);
     return run;
@@ -161,6 +166,128 @@ TEST_F(RegTool, AMalformedImportChangesNothingAndNamesTheLine) {
     EXPECT_NE(run.err.find(file + ", line 5"), std::string::npos) << run.err;
     EXPECT_TRUE(subkeys(base()).empty());
     EXPECT_EQ(reg({"import", sandboxFile("missing.reg")}).code, 1);
+}
+
+TEST_F(RegTool, AnImportNeitherHiveHasRoomForChangesNeither) {
+    // A registry of its own for the programs started here, small enough for a tight limit.
+    std::string folder = sandboxFile("full-disk");
+    std::filesystem::remove_all(folder);
+    std::string own = RegistryFolder();
+    ::setenv("PAV_REGISTRY", folder.c_str(), 1);
+    ASSERT_EQ(reg({"add", "HKCU\\Software\\T", "/v", "Before", "/d", "1", "/f"}).code, 0);
+    ASSERT_EQ(reg({"add", "HKLM\\Software\\T", "/v", "Before", "/d", "1", "/f"}).code, 0);
+
+    // The user hive's change is small and fits; the machine hive's does not.
+    std::string file = sandboxFile("both-hives.reg");
+    std::string blob;
+    for (int i = 0; i < 400 * 1024; ++i) {
+        blob += i ? ",ab" : "ab";
+    }
+    std::ofstream(file, std::ios::binary) << "Windows Registry Editor Version 5.00\n\n"
+                                          << "[HKEY_CURRENT_USER\\Software\\T\\Half]\n\"v\"=\"user\"\n\n"
+                                          << "[HKEY_LOCAL_MACHINE\\Software\\T\\Big]\n\"blob\"=hex:" << blob << "\n";
+    RunResult imported = reg({"import", file}, "", 256 * 1024);
+    EXPECT_EQ(imported.code, 1);
+    EXPECT_NE(imported.err.find("HKLM.db"), std::string::npos) << imported.err;
+    EXPECT_NE(imported.err.find("Nothing was imported."), std::string::npos) << imported.err;
+    EXPECT_EQ(reg({"query", "HKCU\\Software\\T\\Half"}).err, kNotFound);
+    EXPECT_EQ(reg({"query", "HKLM\\Software\\T\\Big"}).err, kNotFound);
+    // With room, the same file imports whole.
+    EXPECT_EQ(reg({"import", file}).code, 0);
+    EXPECT_EQ(reg({"query", "HKCU\\Software\\T\\Half"}).code, 0);
+    ::setenv("PAV_REGISTRY", own.c_str(), 1);
+}
+
+// A tree far deeper than keys may be made now, as an older hive may hold one: walks over it end
+// with a clear failure instead of running out of stack, and it can still be deleted.
+TEST_F(RegTool, TreesDeeperThanTheLimitAreRefusedClearly) {
+    constexpr int kLevels = 60000;
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((RegistryFolder() + "/HKLM.db").c_str(), &db), SQLITE_OK);
+        sqlite3_busy_timeout(db, 60000);
+        std::string sql = "BEGIN IMMEDIATE;"
+                          "CREATE TEMP TABLE base AS SELECT k.id FROM keys k JOIN keys s ON k.parent = s.id"
+                          " WHERE s.parent = 1 AND s.folded = 'SOFTWARE' AND k.folded = 'REGISTRYTEST';"
+                          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                          std::to_string(kLevels) +
+                          ") INSERT INTO keys(id, parent, name, folded) SELECT 1000000000 + i,"
+                          " CASE i WHEN 1 THEN (SELECT id FROM base) ELSE 1000000000 + i - 1 END, 'd', 'D' FROM n;"
+                          "COMMIT;";
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
+    const std::string tooDeep = "ERROR: The registry key " + kLongKey + " holds keys more than 512 levels below"
+                                " their hive's root, too deep to be listed.\n";
+    RunResult shown = reg({"query", kKey, "/s"});
+    EXPECT_EQ(shown.code, 1);
+    EXPECT_EQ(shown.err, tooDeep);
+    std::string file = sandboxFile("deep.reg");
+    RunResult exported = reg({"export", kKey, file, "/y"});
+    EXPECT_EQ(exported.code, 1);
+    EXPECT_EQ(exported.err, tooDeep);
+
+    std::string deepKey = "[" + kLongKey;
+    for (int i = 0; i < kLevels; ++i) {
+        deepKey += "\\d";
+    }
+    std::ofstream(file, std::ios::binary) << "Windows Registry Editor Version 5.00\n\n" << deepKey << "]\n";
+    RunResult imported = reg({"import", file});
+    EXPECT_EQ(imported.code, 1);
+    EXPECT_EQ(imported.err, "ERROR: " + file + ", line 3: the key lies 60002 levels deep; keys lie at most 512"
+                            " levels below their hive's root. Nothing was imported.\n");
+
+    // Below the 510th "d" (512 levels down) nothing new may be made.
+    std::string atLimit = kKey;
+    for (int i = 0; i < 510; ++i) {
+        atLimit += "\\d";
+    }
+    RunResult added = reg({"add", atLimit + "\\New", "/f"});
+    EXPECT_EQ(added.code, 1);
+    EXPECT_NE(added.err.find("513 levels deep"), std::string::npos) << added.err.substr(0, 300);
+    EXPECT_EQ(reg({"add", atLimit, "/v", "x", "/d", "y", "/f"}).code, 0);
+
+    RunResult deleted = reg({"delete", kKey + "\\d", "/f"});
+    EXPECT_EQ(deleted.code, 0) << deleted.err;
+    EXPECT_TRUE(subkeys(base()).empty());
+}
+
+TEST_F(RegTool, FailuresNameTheFileAndTheCause) {
+    std::string folder = sandboxFile("export-target");
+    std::filesystem::create_directories(folder);
+    struct Case {
+        std::string target;
+        std::string words;
+    } cases[] = {
+        {folder, "it is a folder, not a regular file"},
+        {folder + "/missing/x.reg", "it does not exist"},
+    };
+    for (const Case& c : cases) {
+        RunResult run = reg({"export", kKey, c.target, "/y"});
+        EXPECT_EQ(run.code, 1);
+        EXPECT_EQ(run.err, "ERROR: Cannot write the file " + c.target + ": " + c.words + ".\n");
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    // No half-written copy is left beside the target.
+    for (const auto& entry : std::filesystem::directory_iterator(sandboxFile(""))) {
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+    }
+
+    std::string file = sandboxFile("not-utf8.reg");
+    std::ofstream(file, std::ios::binary) << "Windows Registry Editor Version 5.00\n\n[" << kLongKey
+                                          << "\\New]\n\"v\"=\"caf\xE9\"\n";
+    RunResult run = reg({"import", file});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.err, "ERROR: " + file + ", line 4: the quoted text is not valid UTF-8. Nothing was imported.\n");
+    EXPECT_TRUE(subkeys(base()).empty());
+}
+
+TEST_F(RegTool, CheckReadsTheWholeHive) {
+    RunResult checked = reg({"check", "HKLM"});
+    EXPECT_EQ(checked.code, 0) << checked.err;
+    EXPECT_EQ(checked.out, kDone);
+    EXPECT_EQ(reg({"check", "HKCR"}).code, 1);
+    EXPECT_EQ(reg({"check", kKey}).code, 1);
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 // Several writers on one hive at once, and a writer killed in the middle of its changes.
 #include "ChildProcess.h"
+#include "registry/RegFile.h"
 #include "registry/Registry.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -109,6 +111,44 @@ TEST(Reliability, KilledWriterLeavesEveryCommittedValue) {
     // Nothing beyond the change that was under way when the writer died.
     EXPECT_LE(stored.size(), committed.size() + 1);
     EXPECT_EQ(stored, range(static_cast<DWORD>(stored.size())));
+}
+
+// Other processes make N\Sub\Leaf in one change and delete N in another, over and over: an
+// export that reads one state of the hive never fails on a key deleted under it, and never holds
+// N without the keys below it.
+TEST(Reliability, ExportsReadOneStateWhileOtherProcessesDeleteKeys) {
+    std::vector<std::unique_ptr<ChildProcess>> churners;
+    for (int c = 0; c < 3; ++c) {
+        churners.push_back(std::make_unique<ChildProcess>(
+            "registry_churn", std::vector<std::string>{"HKLM", "Software\\Churn\\C" + std::to_string(c)}));
+    }
+    for (auto& churner : churners) {
+        std::string line;
+        ASSERT_TRUE(churner->readLine(&line));
+        ASSERT_EQ(line, "ready");
+    }
+    int succeeded = 0;
+    for (int i = 0; i < 60; ++i) {
+        RegFileContent content;
+        LONG result = ExportRegKey("HKLM\\Software\\Churn", &content);
+        EXPECT_EQ(result, ERROR_SUCCESS) << RegLastErrorText();
+        succeeded += result == ERROR_SUCCESS;
+        std::set<std::string> paths;
+        for (const RegFileKey& key : content.keys) {
+            paths.insert(key.path);
+        }
+        for (const std::string& path : paths) {
+            std::size_t depth = static_cast<std::size_t>(std::count(path.begin(), path.end(), '\\'));
+            if (depth == 4) { // HKEY_LOCAL_MACHINE\Software\Churn\Cc\N
+                EXPECT_TRUE(paths.count(path + "\\Sub\\Leaf")) << path << " without its subkeys";
+            }
+        }
+    }
+    EXPECT_EQ(succeeded, 60);
+    for (auto& churner : churners) {
+        churner->kill(SIGKILL);
+        churner->wait();
+    }
 }
 
 } // namespace

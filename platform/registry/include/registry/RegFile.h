@@ -56,7 +56,8 @@ bool ParseRegKeyName(std::string_view text, HKEY* root, std::string* subKey);
 // "HKEY_LOCAL_MACHINE", "HKEY_CURRENT_USER" or "HKEY_CLASSES_ROOT".
 std::string RegRootName(HKEY root);
 
-// The key named `keyName` and everything below it, values included.
+// The key named `keyName` and everything below it, values included, as one state of the hive.
+// A tree with keys deeper than REG_MAX_DEPTH is refused (ERROR_INVALID_PARAMETER).
 LONG ExportRegKey(const std::string& keyName, RegFileContent* content);
 
 // Applies `content` whole or not at all: every hive it touches is changed in one transaction.
