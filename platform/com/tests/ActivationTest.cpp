@@ -6,8 +6,12 @@
 #include "registry/Registry.h"
 #include "support/TestDoubles.h"
 #include "support/ProgramRun.h"
+#include "ReadOnlyFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -194,6 +198,50 @@ TEST_F(Activation, ObjectRefusesAggregationAndUnknownInterfaces) {
     EXPECT_EQ(object, nullptr);
     EXPECT_EQ(CoCreateInstance(ClsidComTest(), nullptr, CLSCTX_INPROC_SERVER, IPlain::iid(), &object), E_NOINTERFACE);
     EXPECT_EQ(object, nullptr);
+}
+
+// The programs started here use the registry in `folder` instead of the test's own.
+class OtherRegistry {
+public:
+    explicit OtherRegistry(const std::string& folder) : m_own(std::getenv("PAV_REGISTRY")) {
+        std::filesystem::remove_all(folder);
+        setenv("PAV_REGISTRY", folder.c_str(), 1);
+    }
+    ~OtherRegistry() { setenv("PAV_REGISTRY", m_own.c_str(), 1); }
+
+private:
+    std::string m_own;
+};
+
+TEST(ActivationRegistry, AClassRegisteredOnAReadOnlyRegistryIsFound) {
+    const std::string folder = SandboxPath("read-only-registry");
+    OtherRegistry registry(folder);
+    const ProgramResult registered = RunProgram(BinPath("regsvr"), {"/s", BinPath("pavcomtest.so")});
+    ASSERT_EQ(registered.exitCode, 0) << registered.output;
+    ReadOnlyFolder readOnly(folder);
+    if (!readOnly.made()) {
+        GTEST_SKIP() << readOnly.why();
+    }
+    const ProgramResult created = RunProgram(BinPath("com_activate_probe"), {kComTestProgId});
+    EXPECT_EQ(created.exitCode, 0) << created.output;
+    EXPECT_EQ(created.output, "created\n");
+}
+
+// Only a missing registration is "not registered"; a registry that cannot be read says why.
+TEST(ActivationRegistry, ARegistryFailureIsPassedThroughAsItIs) {
+    const std::string folder = SandboxPath("broken-registry");
+    OtherRegistry registry(folder);
+    std::filesystem::create_directories(folder + "/HKLM.db-wal");
+    // By ProgID, and by class identifier (which needs no ProgID lookup).
+    for (const std::string& name : {std::string(kComTestProgId), GuidToString(ClsidComTest())}) {
+        const ProgramResult created = RunProgram(BinPath("com_activate_probe"), {name});
+        EXPECT_EQ(created.exitCode, 1);
+        EXPECT_EQ(created.output.rfind("0x80040150 ", 0), 0u) << created.output;
+        EXPECT_NE(created.output.find(folder + "/HKLM.db-wal cannot be used: it is a folder, not a regular file"),
+                  std::string::npos)
+            << created.output;
+        EXPECT_EQ(created.output.find("not registered"), std::string::npos) << created.output;
+    }
 }
 
 }  // namespace

@@ -119,6 +119,24 @@ bool exists(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0;
 }
 
+// SQLite reads a write-ahead-log hive in a folder it cannot write only with the log's files
+// present, or when told that the file cannot change, which holds in such a folder once no log
+// is left: nobody can write there.
+std::string readOnlyUri(const std::string& path) {
+    std::string uri = "file:";
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += kHex[static_cast<unsigned char>(c) >> 4];
+            uri += kHex[static_cast<unsigned char>(c) & 0xF];
+        } else {
+            uri += c;
+        }
+    }
+    return uri + (exists(path + "-wal") ? "?mode=ro" : "?mode=ro&immutable=1");
+}
+
 void makeFolder(const std::string& folder) {
     std::string partial;
     std::size_t pos = 0;
@@ -155,8 +173,9 @@ std::unique_ptr<HiveDatabase> HiveDatabase::open(const std::string& path) {
     }
     bool unclean = endedUncleanly(path);
     sqlite3* db = nullptr;
-    int flags = readOnly.empty() ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
-    int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+    int rc = readOnly.empty()
+                 ? sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+                 : sqlite3_open_v2(readOnlyUri(path).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     std::unique_ptr<HiveDatabase> hive(new HiveDatabase(db, path, readOnly));
     if (rc != SQLITE_OK) {
         hive->fail(rc, "opening it");
