@@ -22,6 +22,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -156,6 +157,76 @@ void BM_StartUpToFirstHintBesideBareWindows(benchmark::State& state) {
     state.counters["game_per_text"] = gameMedian / Median(withText.seconds);
 }
 BENCHMARK(BM_StartUpToFirstHintBesideBareWindows)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
+
+// A registry folder beside this benchmark's own, set up as it is (the dice control registered,
+// the stored reader) but with 100,000 more keys in HKEY_LOCAL_MACHINE, made once by the reg
+// program; empty when it could not be made.
+std::string LargeMachineHiveRegistry() {
+    const std::string folder = Env("PAV_REGISTRY") + "-large-hive";
+    if (std::filesystem::exists(folder + "/HKLM.db")) {
+        return folder;
+    }
+    const std::string bin = Env("PAV_BIN_DIR");
+    const std::string file = folder + ".reg";
+    {
+        std::ofstream out(file);
+        out << "Windows Registry Editor Version 5.00\n\n";
+        for (int i = 0; i < 100000; ++i) {
+            out << "[HKEY_LOCAL_MACHINE\\Software\\Filler\\K" << i << "]\n\"Value\"=\"text " << i << "\"\n\n";
+        }
+    }
+    const std::string env = "PAV_REGISTRY='" + folder + "' ";
+    const std::string reader = "HKCU\\" + forms::SettingsKeyPath(ReaderSettingApp, ReaderSettingSection);
+    const std::vector<std::string> commands = {
+        env + bin + "/regsvr /s " + bin + "/pavdice.so",
+        env + bin + "/reg add '" + reader + "' /v " + ReaderSettingKey + " /d JFW /f >/dev/null",
+        env + bin + "/reg import " + file + " >/dev/null",
+    };
+    for (const std::string& command : commands) {
+        if (std::system(command.c_str()) != 0) {
+            std::filesystem::remove_all(folder);
+            return "";
+        }
+    }
+    std::filesystem::remove(file);
+    return folder;
+}
+
+// The game's start-up with the large machine hive beside the same start-up with this
+// benchmark's small one, in turn. The time is the large hive's; the counters are both medians
+// in milliseconds and their ratio.
+void BM_StartUpWithALargeMachineHive(benchmark::State& state) {
+    forms::SaveSetting(ReaderSettingApp, ReaderSettingSection, ReaderSettingKey, "JFW");
+    const std::string small = Env("PAV_REGISTRY");
+    const std::string large = LargeMachineHiveRegistry();
+    if (large.empty()) {
+        state.SkipWithError("could not make the large hive");
+        return;
+    }
+    StartingProgram withLarge{Env("QUINTOR_BENCH_PROGRAM"), nullptr, "Press F1 for help ", {}};
+    StartingProgram withSmall = withLarge;
+    for (auto _ : state) {
+        // The log lies beside the registry folder, so each start writes its own.
+        for (auto [program, registry] : {std::pair{&withLarge, large}, std::pair{&withSmall, small}}) {
+            setenv("PAV_REGISTRY", registry.c_str(), 1);
+            const double seconds = StartUpSeconds(program->path, program->argument, program->marker);
+            setenv("PAV_REGISTRY", small.c_str(), 1);
+            if (seconds < 0) {
+                state.SkipWithError(("could not start " + program->path).c_str());
+                return;
+            }
+            program->seconds.push_back(seconds);
+        }
+        state.SetIterationTime(withLarge.seconds.back());
+    }
+    state.counters["large_hive_ms"] = Median(withLarge.seconds) * 1e3;
+    state.counters["small_hive_ms"] = Median(withSmall.seconds) * 1e3;
+    state.counters["large_per_small"] = Median(withLarge.seconds) / Median(withSmall.seconds);
+}
+BENCHMARK(BM_StartUpWithALargeMachineHive)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(30);

@@ -1,8 +1,12 @@
 // Registry speed: opening a chain of keys and reading a value, as class lookups and the
-// uninstaller's level-by-level opens do.
+// uninstaller's level-by-level opens do, beside the floor: the same rows read straight from the
+// hive file with SQLite in one read transaction.
 #include "registry/Registry.h"
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstring>
 
 namespace {
 
@@ -49,6 +53,70 @@ void OpenFiveLevelPathAndQuery(benchmark::State& state) {
     }
 }
 BENCHMARK(OpenFiveLevelPathAndQuery);
+
+void GetFiveLevelValue(benchmark::State& state) {
+    prepare();
+    for (auto _ : state) {
+        std::string value;
+        if (RegGetString(HKEY_LOCAL_MACHINE, "Software\\PavBench\\Level3\\Level4\\Level5", "Value", &value) !=
+            ERROR_SUCCESS) {
+            state.SkipWithError("query failed");
+            break;
+        }
+        benchmark::DoNotOptimize(value);
+    }
+}
+BENCHMARK(GetFiveLevelValue);
+
+// The floor: the five key rows and the value row by the hive's own index, on a connection of its
+// own with its statements prepared once, in one read transaction.
+void RawSqliteFiveLevelsAndValue(benchmark::State& state) {
+    prepare();
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2((RegistryFolder() + "/HKLM.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        state.SkipWithError("cannot open the hive");
+        return;
+    }
+    sqlite3_stmt* begin = nullptr;
+    sqlite3_stmt* commit = nullptr;
+    sqlite3_stmt* child = nullptr;
+    sqlite3_stmt* value = nullptr;
+    sqlite3_prepare_v2(db, "BEGIN", -1, &begin, nullptr);
+    sqlite3_prepare_v2(db, "COMMIT", -1, &commit, nullptr);
+    sqlite3_prepare_v2(db, "SELECT id, name FROM keys WHERE parent = ?1 AND folded = ?2", -1, &child, nullptr);
+    sqlite3_prepare_v2(db, "SELECT type, data FROM vals WHERE key = ?1 AND folded = ?2", -1, &value, nullptr);
+    const char* const folded[] = {"SOFTWARE", "PAVBENCH", "LEVEL3", "LEVEL4", "LEVEL5"};
+    for (auto _ : state) {
+        sqlite3_step(begin);
+        sqlite3_reset(begin);
+        sqlite3_int64 id = 1;
+        for (const char* level : folded) {
+            sqlite3_bind_int64(child, 1, id);
+            sqlite3_bind_text(child, 2, level, -1, SQLITE_STATIC);
+            if (sqlite3_step(child) != SQLITE_ROW) {
+                state.SkipWithError("level missing");
+                break;
+            }
+            id = sqlite3_column_int64(child, 0);
+            sqlite3_reset(child);
+        }
+        sqlite3_bind_int64(value, 1, id);
+        sqlite3_bind_text(value, 2, "VALUE", -1, SQLITE_STATIC);
+        char buffer[64];
+        if (sqlite3_step(value) == SQLITE_ROW) {
+            std::memcpy(buffer, sqlite3_column_blob(value, 1), static_cast<std::size_t>(sqlite3_column_bytes(value, 1)));
+        }
+        sqlite3_reset(value);
+        sqlite3_step(commit);
+        sqlite3_reset(commit);
+        benchmark::DoNotOptimize(buffer);
+    }
+    for (sqlite3_stmt* stmt : {begin, commit, child, value}) {
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+}
+BENCHMARK(RawSqliteFiveLevelsAndValue);
 
 void SetValue(benchmark::State& state) {
     prepare();

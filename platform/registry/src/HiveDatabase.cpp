@@ -185,6 +185,11 @@ std::unique_ptr<HiveDatabase> HiveDatabase::open(const std::string& path) {
     hive->prepareSchema();
     if (unclean) {
         hive->checkIntegrity("PRAGMA quick_check(1)");
+        // Moves the left-over log into the file, so that the next process to open the hive finds
+        // no log and has nothing to check. Best effort: another process may be using it by now.
+        if (readOnly.empty()) {
+            sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        }
     }
     // WAL with synchronous=NORMAL: a commit is in the file system once COMMIT returns, so a killed
     // process loses at most its transaction under way; only a power cut may lose the last commits.
