@@ -161,11 +161,12 @@ BENCHMARK(BM_StartUpToFirstHintBesideBareWindows)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(30);
 
-// A registry folder beside this benchmark's own, set up as it is (the dice control registered,
-// the stored reader) but with 100,000 more keys in HKEY_LOCAL_MACHINE, made once by the reg
-// program; empty when it could not be made.
-std::string LargeMachineHiveRegistry() {
-    const std::string folder = Env("PAV_REGISTRY") + "-large-hive";
+// A registry folder beside this benchmark's own, set up as a player's is (the dice control
+// registered, the stored reader) with `fillerKeys` more keys in HKEY_LOCAL_MACHINE, made once by
+// the programs of the build and closed, as a player's is when the game starts; empty when it
+// could not be made.
+std::string PreparedRegistry(const std::string& name, int fillerKeys) {
+    const std::string folder = Env("PAV_REGISTRY") + "-" + name;
     if (std::filesystem::exists(folder + "/HKLM.db")) {
         return folder;
     }
@@ -174,7 +175,7 @@ std::string LargeMachineHiveRegistry() {
     {
         std::ofstream out(file);
         out << "Windows Registry Editor Version 5.00\n\n";
-        for (int i = 0; i < 100000; ++i) {
+        for (int i = 0; i < fillerKeys; ++i) {
             out << "[HKEY_LOCAL_MACHINE\\Software\\Filler\\K" << i << "]\n\"Value\"=\"text " << i << "\"\n\n";
         }
     }
@@ -195,25 +196,24 @@ std::string LargeMachineHiveRegistry() {
     return folder;
 }
 
-// The game's start-up with the large machine hive beside the same start-up with this
-// benchmark's small one, in turn. The time is the large hive's; the counters are both medians
-// in milliseconds and their ratio.
+// The game's start-up with a machine hive of 100,000 more keys beside the same start-up with a
+// small one, in turn. The time is the large hive's; the counters are both medians in
+// milliseconds and their ratio.
 void BM_StartUpWithALargeMachineHive(benchmark::State& state) {
-    forms::SaveSetting(ReaderSettingApp, ReaderSettingSection, ReaderSettingKey, "JFW");
-    const std::string small = Env("PAV_REGISTRY");
-    const std::string large = LargeMachineHiveRegistry();
-    if (large.empty()) {
-        state.SkipWithError("could not make the large hive");
+    const std::string own = Env("PAV_REGISTRY");
+    const std::string large = PreparedRegistry("large-hive", 100000);
+    const std::string small = PreparedRegistry("small-hive", 0);
+    if (large.empty() || small.empty()) {
+        state.SkipWithError("could not make the registries");
         return;
     }
     StartingProgram withLarge{Env("QUINTOR_BENCH_PROGRAM"), nullptr, "Press F1 for help ", {}};
     StartingProgram withSmall = withLarge;
     for (auto _ : state) {
-        // The log lies beside the registry folder, so each start writes its own.
         for (auto [program, registry] : {std::pair{&withLarge, large}, std::pair{&withSmall, small}}) {
             setenv("PAV_REGISTRY", registry.c_str(), 1);
             const double seconds = StartUpSeconds(program->path, program->argument, program->marker);
-            setenv("PAV_REGISTRY", small.c_str(), 1);
+            setenv("PAV_REGISTRY", own.c_str(), 1);
             if (seconds < 0) {
                 state.SkipWithError(("could not start " + program->path).c_str());
                 return;

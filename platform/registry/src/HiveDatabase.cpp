@@ -66,8 +66,9 @@ constexpr std::array<const char*, static_cast<std::size_t>(Sql::Count)> kStateme
 
 // The hive file and its companions are looked at before SQLite opens them: SQLite would follow a
 // link that leads nowhere and create its target, and report a file that is not a database only
-// at the first read. Looking first keeps such a file from ever being touched.
-void checkFiles(const std::string& path) {
+// at the first read. Looking first keeps such a file from ever being touched. True when the
+// header says the file is in write-ahead-log mode already.
+bool checkFiles(const std::string& path) {
     int error = 0;
     if (std::string fault = FileFault(path, &error); !fault.empty()) {
         Fail(error == EACCES || error == EPERM ? ERROR_ACCESS_DENIED : ERROR_BADDB,
@@ -82,13 +83,15 @@ void checkFiles(const std::string& path) {
     }
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0 || info.st_size == 0) {
-        return;
+        return false;
     }
-    char header[16] = {};
+    // The magic text, then at offsets 18 and 19 the write and read versions: 2 for the log.
+    char header[20] = {};
     std::ifstream file(path, std::ios::binary);
     if (!file.read(header, sizeof header) || std::memcmp(header, "SQLite format 3", 16) != 0) {
         failBadDb(path, "it is not a registry database");
     }
+    return header[18] == 2 && header[19] == 2;
 }
 
 // A process that ended without closing the hive leaves its write-ahead log behind with no
@@ -138,14 +141,18 @@ std::string readOnlyUri(const std::string& path) {
 }
 
 void makeFolder(const std::string& folder) {
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+        return;
+    }
     std::string partial;
     std::size_t pos = 0;
     while (pos != std::string::npos) {
         pos = folder.find('/', pos + 1);
         partial = folder.substr(0, pos);
         if (!partial.empty() && ::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) {
-            Fail(ERROR_PATH_NOT_FOUND, "The registry folder " + folder + " cannot be created: " +
-                                           std::strerror(errno) + ".");
+            Fail(ERROR_PATH_NOT_FOUND,
+                 "The registry folder " + folder + " cannot be created: " + CauseOfError(errno) + ".");
         }
     }
 }
@@ -166,7 +173,7 @@ int pragmaInt(sqlite3* db, const char* sql) {
 std::unique_ptr<HiveDatabase> HiveDatabase::open(const std::string& path) {
     std::string folder = path.substr(0, path.rfind('/'));
     makeFolder(folder);
-    checkFiles(path);
+    bool logged = checkFiles(path);
     std::string readOnly = ReadOnlyFault(folder);
     if (!readOnly.empty() && !exists(path)) {
         Fail(ERROR_ACCESS_DENIED, "The registry hive " + path + " cannot be created: " + readOnly + ".");
@@ -193,7 +200,7 @@ std::unique_ptr<HiveDatabase> HiveDatabase::open(const std::string& path) {
     }
     // WAL with synchronous=NORMAL: a commit is in the file system once COMMIT returns, so a killed
     // process loses at most its transaction under way; only a power cut may lose the last commits.
-    if (readOnly.empty()) {
+    if (readOnly.empty() && !logged) {
         hive->useWriteAheadLog();
     }
     hive->exec("PRAGMA synchronous = NORMAL");
@@ -209,9 +216,14 @@ HiveDatabase::~HiveDatabase() {
 }
 
 void HiveDatabase::prepareSchema() {
+    // Both numbers in one read of the file.
+    exec("BEGIN");
     int applicationId = pragmaInt(m_db, "PRAGMA application_id");
-    if (applicationId < 0) {
-        fail(sqlite3_errcode(m_db), "reading its header");
+    int version = pragmaInt(m_db, "PRAGMA user_version");
+    int rc = applicationId < 0 ? sqlite3_errcode(m_db) : SQLITE_OK;
+    exec("COMMIT");
+    if (rc != SQLITE_OK) {
+        fail(rc, "reading its header");
     }
     if (applicationId == 0 && m_readOnly.empty()) {
         // New, or being made by another process this moment: decide inside the write lock.
@@ -219,11 +231,12 @@ void HiveDatabase::prepareSchema() {
         applicationId = pragmaInt(m_db, "PRAGMA application_id");
         if (applicationId == 0 && pragmaInt(m_db, "SELECT count(*) FROM sqlite_master") == 0) {
             createSchema();
-            applicationId = kApplicationId;
         }
+        applicationId = pragmaInt(m_db, "PRAGMA application_id");
+        version = pragmaInt(m_db, "PRAGMA user_version");
         exec("COMMIT");
     }
-    if (applicationId != kApplicationId || pragmaInt(m_db, "PRAGMA user_version") != kSchemaVersion) {
+    if (applicationId != kApplicationId || version != kSchemaVersion) {
         failBadDb(m_path, "it is a database of another kind or version");
     }
 }
