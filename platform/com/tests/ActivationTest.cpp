@@ -6,7 +6,7 @@
 #include "registry/Registry.h"
 #include "support/TestDoubles.h"
 #include "support/ProgramRun.h"
-#include "ReadOnlyFolder.h"
+#include "MountedFolders.h"
 
 #include <gtest/gtest.h>
 

@@ -80,8 +80,13 @@ std::string CauseOfError(int error) {
 }
 
 std::string CauseOfResult(int rc, int systemError) {
+    int primary = rc & 0xFF;
+    bool systemTells = primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN || primary == SQLITE_FULL;
+    if (systemTells && systemError != 0) {
+        return CauseOfError(systemError);
+    }
     for (const ResultCause& entry : kResultCauses) {
-        if (entry.primary == (rc & 0xFF)) {
+        if (entry.primary == primary) {
             return entry.cause;
         }
     }

@@ -168,6 +168,21 @@ int pragmaInt(sqlite3* db, const char* sql) {
     return value;
 }
 
+// The system error behind SQLite's last failure: SQLite keeps it for some calls only, and each
+// of its files (the hive and its log) keeps its own last one.
+int systemErrorOf(sqlite3* db) {
+    if (int error = sqlite3_system_errno(db); error != 0) {
+        return error;
+    }
+    int error = 0;
+    sqlite3_file* log = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) == SQLITE_OK && log && log->pMethods &&
+        log->pMethods->xFileControl(log, SQLITE_FCNTL_LAST_ERRNO, &error) == SQLITE_OK && error != 0) {
+        return error;
+    }
+    return sqlite3_file_control(db, "main", SQLITE_FCNTL_LAST_ERRNO, &error) == SQLITE_OK ? error : 0;
+}
+
 } // namespace
 
 std::unique_ptr<HiveDatabase> HiveDatabase::open(const std::string& path) {
@@ -321,7 +336,7 @@ void HiveDatabase::writeAhead() {
 }
 
 void HiveDatabase::fail(int rc, const char* what) const {
-    int systemError = sqlite3_system_errno(m_db);
+    int systemError = systemErrorOf(m_db);
     int primary = rc & 0xFF;
     std::string cause = primary == SQLITE_READONLY && !m_readOnly.empty() ? m_readOnly
                                                                            : CauseOfResult(rc, systemError);

@@ -6,9 +6,13 @@
 #include "Hives.h"
 #include "KeyHandles.h"
 #include "KeyName.h"
+#include "FaultCauses.h"
 #include "RegistryFailure.h"
 
+#include <cerrno>
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 #include <utility>
 
 using namespace registry;
@@ -103,6 +107,39 @@ void importKey(const RegFileKey& section) {
     }
 }
 
+// Room on the hive's file system for its commit, taken before the changes are written ahead and
+// given back just before the commits: a disk that fills up meanwhile then fails the import while
+// nothing is committed, and the commits find the page each needs.
+class CommitRoom final {
+public:
+    explicit CommitRoom(const HiveDatabase& db) : m_path(db.path() + "-room") {
+        constexpr off_t kRoom = 64 * 1024;
+        m_fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+        int error = m_fd < 0 ? errno : ::posix_fallocate(m_fd, 0, kRoom);
+        if (error != 0) {
+            release();
+            Fail(ERROR_REGISTRY_IO_FAILED, "The registry hive " + db.path() + " cannot be changed: " +
+                                               CauseOfError(error) + ".");
+        }
+    }
+    ~CommitRoom() { release(); }
+    CommitRoom(const CommitRoom&) = delete;
+    CommitRoom& operator=(const CommitRoom&) = delete;
+
+    // Removes only the file this opened.
+    void release() {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+            m_fd = -1;
+            ::unlink(m_path.c_str());
+        }
+    }
+
+private:
+    std::string m_path;
+    int m_fd = -1;
+};
+
 bool touchesHive(const RegFileContent& content, HiveKind kind) {
     for (const RegFileKey& key : content.keys) {
         HKEY root = nullptr;
@@ -185,11 +222,18 @@ LONG ImportRegFile(const RegFileContent& content) {
         }
         // Both hives' changes go to their logs before either commits, so that a disk that fills
         // up fails the import while both can still be rolled back; a commit then adds one page.
+        std::vector<std::unique_ptr<CommitRoom>> rooms;
+        for (HiveKind kind : {HiveKind::Machine, HiveKind::User}) {
+            if (kind == HiveKind::Machine ? machine : user) {
+                rooms.push_back(std::make_unique<CommitRoom>(Hives::get(kind).db()));
+            }
+        }
         for (HiveTransaction* transaction : {machine.get(), user.get()}) {
             if (transaction) {
                 transaction->writeAhead();
             }
         }
+        rooms.clear();
         if (user) {
             user->commit();
         }

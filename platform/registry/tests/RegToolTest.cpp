@@ -1,5 +1,6 @@
 // The reg program end to end: its output, exit codes, questions, and export/import.
 #include "ChildProcess.h"
+#include "MountedFolders.h"
 #include "RegistryFixture.h"
 #include "registry/RegFile.h"
 
@@ -168,16 +169,22 @@ TEST_F(RegTool, AMalformedImportChangesNothingAndNamesTheLine) {
     EXPECT_EQ(reg({"import", sandboxFile("missing.reg")}).code, 1);
 }
 
-TEST_F(RegTool, AnImportNeitherHiveHasRoomForChangesNeither) {
-    // A registry of its own for the programs started here, small enough for a tight limit.
-    std::string folder = sandboxFile("full-disk");
-    std::filesystem::remove_all(folder);
-    std::string own = RegistryFolder();
-    ::setenv("PAV_REGISTRY", folder.c_str(), 1);
-    ASSERT_EQ(reg({"add", "HKCU\\Software\\T", "/v", "Before", "/d", "1", "/f"}).code, 0);
-    ASSERT_EQ(reg({"add", "HKLM\\Software\\T", "/v", "Before", "/d", "1", "/f"}).code, 0);
+// The programs started here use a registry of their own in `folder`, with both hives made.
+class OtherRegistry {
+public:
+    explicit OtherRegistry(const std::string& folder) : m_own(RegistryFolder()) {
+        ::setenv("PAV_REGISTRY", folder.c_str(), 1);
+        EXPECT_EQ(reg({"add", "HKCU\\Software\\T", "/v", "Before", "/d", "1", "/f"}).code, 0);
+        EXPECT_EQ(reg({"add", "HKLM\\Software\\T", "/v", "Before", "/d", "1", "/f"}).code, 0);
+    }
+    ~OtherRegistry() { ::setenv("PAV_REGISTRY", m_own.c_str(), 1); }
 
-    // The user hive's change is small and fits; the machine hive's does not.
+private:
+    std::string m_own;
+};
+
+// A file whose user-hive change is small and whose machine-hive change is a 400 KB value.
+std::string bothHivesFile() {
     std::string file = sandboxFile("both-hives.reg");
     std::string blob;
     for (int i = 0; i < 400 * 1024; ++i) {
@@ -186,16 +193,49 @@ TEST_F(RegTool, AnImportNeitherHiveHasRoomForChangesNeither) {
     std::ofstream(file, std::ios::binary) << "Windows Registry Editor Version 5.00\n\n"
                                           << "[HKEY_CURRENT_USER\\Software\\T\\Half]\n\"v\"=\"user\"\n\n"
                                           << "[HKEY_LOCAL_MACHINE\\Software\\T\\Big]\n\"blob\"=hex:" << blob << "\n";
-    RunResult imported = reg({"import", file}, "", 256 * 1024);
+    return file;
+}
+
+void expectNeitherHalf(const RunResult& imported, const std::string& cause) {
     EXPECT_EQ(imported.code, 1);
     EXPECT_NE(imported.err.find("HKLM.db"), std::string::npos) << imported.err;
+    EXPECT_NE(imported.err.find(cause), std::string::npos) << imported.err;
     EXPECT_NE(imported.err.find("Nothing was imported."), std::string::npos) << imported.err;
     EXPECT_EQ(reg({"query", "HKCU\\Software\\T\\Half"}).err, kNotFound);
     EXPECT_EQ(reg({"query", "HKLM\\Software\\T\\Big"}).err, kNotFound);
+}
+
+// No file of the import may grow past 256 KiB: the machine hive's log cannot take its change.
+TEST_F(RegTool, AnImportNeitherHiveHasRoomForChangesNeither) {
+    std::string folder = sandboxFile("size-limit");
+    std::filesystem::remove_all(folder);
+    OtherRegistry registry(folder);
+    std::string file = bothHivesFile();
+    expectNeitherHalf(reg({"import", file}, "", 256 * 1024), "the file would grow past the size limit");
     // With room, the same file imports whole.
     EXPECT_EQ(reg({"import", file}).code, 0);
     EXPECT_EQ(reg({"query", "HKCU\\Software\\T\\Half"}).code, 0);
-    ::setenv("PAV_REGISTRY", own.c_str(), 1);
+}
+
+// The same on a file system that is nearly full, for root, who may mount a small one.
+TEST_F(RegTool, AnImportOnANearlyFullDiskChangesNeitherHive) {
+    std::string folder = sandboxFile("full-disk");
+    std::filesystem::remove_all(folder);
+    SmallFileSystem disk(folder, 4 * 1024 * 1024);
+    if (!disk.made()) {
+        GTEST_SKIP() << disk.why();
+    }
+    OtherRegistry registry(folder + "/registry");
+    std::string file = bothHivesFile();
+    // Leave 256 KiB free.
+    std::string filler = folder + "/filler";
+    auto space = std::filesystem::space(folder);
+    ASSERT_GT(space.available, 256u * 1024);
+    std::ofstream(filler, std::ios::binary) << std::string(space.available - 256 * 1024, 'x');
+    expectNeitherHalf(reg({"import", file}), "disk is full");
+    std::filesystem::remove(filler);
+    EXPECT_EQ(reg({"import", file}).code, 0);
+    EXPECT_EQ(reg({"query", "HKLM\\Software\\T\\Big"}).code, 0);
 }
 
 // A tree far deeper than keys may be made now, as an older hive may hold one: walks over it end
