@@ -1,10 +1,19 @@
-// Drawing a built-in face in run mode, and the hit test behind every mouse event.
+// Drawing a built-in face in run mode, beside Qt drawing the same picture through its mask, and
+// the hit test behind every mouse event.
+#include "pavdice/BuiltInFaces.h"
 #include "pavdice/PavadiceCtrl.h"
 
 #include "afx/ObjectFactory.h"
 #include "gdi/Gdi.h"
 
+#include <QImage>
+#include <QPainter>
+
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
 
 namespace {
 
@@ -35,6 +44,95 @@ void DrawFaceRunMode(benchmark::State& state) {
     DeleteDC(dc);
 }
 BENCHMARK(DrawFaceRunMode)->Args({86, 103})->Args({344, 412})->Unit(benchmark::kMicrosecond);
+
+// The pixels selected into `dc`, as a Qt image.
+QImage ImageOf(HDC dc, int w, int h) {
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const COLORREF c = GetPixel(dc, x, y);
+            image.setPixel(x, y, qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
+        }
+    }
+    return image;
+}
+
+// Built-in face 1 with the mask as its alpha: transparent where the mask is black.
+QImage MaskedFaceImage(int w, int h) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP old = SelectObject(dc, pavdice::BuiltInFace(1).GetHandle());
+    QImage face = ImageOf(dc, w, h);
+    SelectObject(dc, pavdice::BuiltInMask().GetHandle());
+    const QImage mask = ImageOf(dc, w, h);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (qRed(mask.pixel(x, y)) == 0) {
+                face.setPixel(x, y, qRgba(0, 0, 0, 0));
+            }
+        }
+    }
+    return face;
+}
+
+template <class Draw>
+double SecondsPerDraw(Draw draw) {
+    constexpr int kBatch = 100;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kBatch; ++i) {
+        draw();
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kBatch;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The floor of a run-mode draw at the face's own size: a Qt painter filling the background and
+// drawing the face through its mask, as a paint event would. The two are timed in batches taken
+// in turn; the time is the control's, the counters the medians and their ratio.
+void DrawFaceBesideMaskedDrawImage(benchmark::State& state) {
+    constexpr int w = 86;
+    constexpr int h = 103;
+    const ComPtr<IOleControl> control = NewControl();
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, w, h);
+    HBITMAP old = SelectObject(dc, bitmap);
+    control->Draw(dc, RECT{0, 0, w, h});
+    const QImage drawn = ImageOf(dc, w, h);
+    const QColor background = drawn.pixelColor(0, 0);
+    const QImage masked = MaskedFaceImage(w, h);
+    QImage target(w, h, QImage::Format_ARGB32_Premultiplied);
+    const auto drawImage = [&] {
+        QPainter painter(&target);
+        painter.fillRect(0, 0, w, h, background);
+        painter.drawImage(0, 0, masked);
+    };
+    drawImage();
+    if (target != drawn) {
+        state.SkipWithError("the floor does not draw the control's picture");
+    }
+    std::vector<double> control_s;
+    std::vector<double> floor_s;
+    for (auto _ : state) {
+        control_s.push_back(SecondsPerDraw([&] { control->Draw(dc, RECT{0, 0, w, h}); }));
+        floor_s.push_back(SecondsPerDraw(drawImage));
+        state.SetIterationTime(control_s.back());
+    }
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    if (control_s.empty()) {
+        return;
+    }
+    state.counters["drawface_us"] = Median(control_s) * 1e6;
+    state.counters["drawimage_us"] = Median(floor_s) * 1e6;
+    state.counters["drawface_per_drawimage"] = Median(control_s) / Median(floor_s);
+}
+BENCHMARK(DrawFaceBesideMaskedDrawImage)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 void HitTest(benchmark::State& state) {
     const ComPtr<IOleControl> control = NewControl();

@@ -1,7 +1,9 @@
 // The dice control's drawing: a built-in face laid over the background colour through the mask,
 // or a user picture stretched over the control; AutoSize and the initial size; the hit mask.
+// The built-in pictures are decoded once per module and each composed face is kept per control.
 #include "pavdice/PavadiceCtrl.h"
 
+#include "pavdice/BuiltInFaces.h"
 #include "pavdice/PavdiceIds.h"
 
 using namespace pavdice;
@@ -30,6 +32,24 @@ void StretchPicture(HDC dc, const RECT& target, HDC source, const CPictureHolder
     HBITMAP old = SelectObject(source, picture.GetHandle());
     StretchBlt(dc, target.left, target.top, width(target), height(target), source, 0, 0, w, h, rop);
     SelectObject(source, old);
+}
+
+// A new bitmap of `width` by `height` filled with `color`, the mask laid on with OR and the face
+// with AND: the face's pixels inside the silhouette, the colour around it.
+HBITMAP ComposedBitmap(HDC dc, int width, int height, COLORREF color, const CPictureHolder& mask,
+                       const CPictureHolder& picture, int w, int h) {
+    const RECT whole{0, 0, width, height};
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
+    HDC buffer = CreateCompatibleDC(nullptr);
+    HBITMAP oldBitmap = SelectObject(buffer, bitmap);
+    FillWithColor(buffer, whole, color);
+    HDC source = CreateCompatibleDC(nullptr);
+    StretchPicture(buffer, whole, source, mask, w, h, SRCPAINT);
+    StretchPicture(buffer, whole, source, picture, w, h, SRCAND);
+    DeleteDC(source);
+    SelectObject(buffer, oldBitmap);
+    DeleteDC(buffer);
+    return bitmap;
 }
 
 }  // namespace
@@ -89,18 +109,16 @@ void CPavadiceCtrl::DrawUserPicture(HDC dc, const RECT& bounds, const CPictureHo
 }
 
 void CPavadiceCtrl::DrawBuiltInFace(HDC dc, const RECT& bounds, int face) {
-    CPictureHolder picture;
-    picture.CreateFromBitmap(IdbFirstFace + static_cast<UINT>(face - 1));
+    const CPictureHolder& picture = BuiltInFace(face);
     const SIZE size = picture.GetSizeHimetric();
     const int w = HimetricToPixelsX(size.cx);
     const int h = HimetricToPixelsY(size.cy);
     RECT rect = bounds;
     ApplyAutoSize(w, h, rect);
-    CPictureHolder mask;
-    mask.CreateFromBitmap(IdbMask);
+    const CPictureHolder& mask = BuiltInMask();
     if (AmbientUserMode()) {
         RebuildHitMask(dc, bounds, rect, mask, w, h);
-        ComposeFace(dc, rect, mask, picture, w, h);
+        ComposeFace(dc, rect, face, mask, picture, w, h);
         return;
     }
     // Design mode draws straight onto the target and leaves the hit mask as it is.
@@ -111,9 +129,16 @@ void CPavadiceCtrl::DrawBuiltInFace(HDC dc, const RECT& bounds, int face) {
     DeleteDC(source);
 }
 
+// The mask stretched over the bounds depends only on the bounds and the sizes, so a mask built
+// for the same ones is kept.
 void CPavadiceCtrl::RebuildHitMask(HDC dc, const RECT& bounds, const RECT& face, const CPictureHolder& mask,
                                    int w, int h) {
+    const HitMaskShape shape{bounds, width(face), height(face), w, h};
+    if (m_hHitMaskDC && shape == m_hitMaskShape) {
+        return;
+    }
     DeleteHitMask();
+    m_hitMaskShape = shape;
     m_hHitMaskDC = CreateCompatibleDC(nullptr);
     m_hHitMaskBitmap = CreateCompatibleBitmap(dc, width(face), height(face));
     SelectObject(m_hHitMaskDC, m_hHitMaskBitmap);
@@ -122,23 +147,20 @@ void CPavadiceCtrl::RebuildHitMask(HDC dc, const RECT& bounds, const RECT& face,
     DeleteDC(source);
 }
 
-// Composes the face off-screen and copies it to the target in one operation, so the window
-// never shows the background without the die.
-void CPavadiceCtrl::ComposeFace(HDC dc, const RECT& face, const CPictureHolder& mask,
+// The face is composed off-screen once per size and colour and copied to the target in one
+// operation, so the window never shows the background without the die.
+void CPavadiceCtrl::ComposeFace(HDC dc, const RECT& face, int value, const CPictureHolder& mask,
                                 const CPictureHolder& picture, int w, int h) {
-    const RECT whole{0, 0, width(face), height(face)};
+    const COLORREF color = TranslateColor(GetBackColor());
+    HBITMAP& composed = m_composedFaces.Slot(value, {width(face), height(face), w, h, color});
+    if (!composed) {
+        composed = ComposedBitmap(dc, width(face), height(face), color, mask, picture, w, h);
+    }
     HDC buffer = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = CreateCompatibleBitmap(dc, whole.right, whole.bottom);
-    HBITMAP oldBitmap = SelectObject(buffer, bitmap);
-    FillWithColor(buffer, whole, TranslateColor(GetBackColor()));
-    HDC source = CreateCompatibleDC(nullptr);
-    StretchPicture(buffer, whole, source, mask, w, h, SRCPAINT);
-    StretchPicture(buffer, whole, source, picture, w, h, SRCAND);
-    BitBlt(dc, face.left, face.top, whole.right, whole.bottom, buffer, 0, 0, SRCCOPY);
-    DeleteDC(source);
-    SelectObject(buffer, oldBitmap);
+    HBITMAP old = SelectObject(buffer, composed);
+    BitBlt(dc, face.left, face.top, width(face), height(face), buffer, 0, 0, SRCCOPY);
+    SelectObject(buffer, old);
     DeleteDC(buffer);
-    DeleteObject(bitmap);
 }
 
 void CPavadiceCtrl::DeleteHitMask() {

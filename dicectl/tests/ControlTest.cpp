@@ -209,6 +209,31 @@ TEST_F(ControlTest, BuiltInFaceShowsThroughTheMaskOverTheBackColor) {
     }
 }
 
+// One control drawn again and again: every change of face, size or colour shows, and going back
+// to an earlier one shows that one again.
+TEST_F(ControlTest, RedrawsShowEachChangeOfFaceSizeAndColor) {
+    struct Step {
+        int face;
+        int scale;
+        COLORREF back;
+    };
+    const COLORREF other = RGB(0xC0, 0x30, 0x10);
+    const std::vector<Step> steps{{1, 1, kBack}, {1, 1, kBack}, {4, 1, kBack}, {4, 1, other}, {1, 1, other},
+                                  {1, 2, other}, {6, 2, other}, {4, 1, kBack}, {1, 1, kBack}};
+    forms::ControlSite& site = Create();
+    Settle(site, FaceWidth, FaceHeight);
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const Step& step = steps[i];
+        site.resize(FaceWidth * step.scale, FaceHeight * step.scale);
+        Put(site, DISPID_BACKCOLOR, VARIANT::Color(step.back));
+        Put(site, DispidValue, VARIANT::I2(static_cast<short>(step.face)));
+        EXPECT_EQ(CountFaceMismatches(Draw(site), step.face, step.scale, step.back, FaceWidth * step.scale,
+                                      FaceHeight * step.scale),
+                  0)
+            << "step " << i;
+    }
+}
+
 TEST_F(ControlTest, EnabledFalseDrawsTheSame) {
     forms::ControlSite& site = Create();
     Settle(site, FaceWidth, FaceHeight);

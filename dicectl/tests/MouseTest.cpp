@@ -123,6 +123,25 @@ TEST_F(MouseTest, DesignModeDrawKeepsTheRunModeHitMask) {
     EXPECT_EQ(Send(site, {{WM_MOUSEMOVE, 0, BgX, BgY}}), std::vector<std::string>{"MouseMoveOnImage(true, 1, 1, 0)"});
 }
 
+// A point on the background of a control at twice the face's size lies beyond the face's own
+// size: the hit mask follows each new size, and a draw at the same size keeps answering the same.
+TEST_F(MouseTest, HitMaskFollowsTheControlsSize) {
+    forms::ControlSite& site = Create();
+    const std::vector<std::string> onBackground{"MouseMoveOnImage(true, 150, 20, 0)"};
+    const std::vector<std::string> beyondMask{"MouseMoveOnImage(false, 150, 20, 0)"};
+    Settle(site, 2 * FaceWidth, 2 * FaceHeight);
+    Draw(site);
+    EXPECT_EQ(Send(site, {{WM_MOUSEMOVE, 0, 150, 20}}), onBackground);
+    Draw(site);
+    EXPECT_EQ(Send(site, {{WM_MOUSEMOVE, 0, 150, 20}}), onBackground) << "redrawn at the same size";
+    site.resize(FaceWidth, FaceHeight);
+    Draw(site);
+    EXPECT_EQ(Send(site, {{WM_MOUSEMOVE, 0, 150, 20}}), beyondMask) << "shrunk";
+    site.resize(2 * FaceWidth, 2 * FaceHeight);
+    Draw(site);
+    EXPECT_EQ(Send(site, {{WM_MOUSEMOVE, 0, 150, 20}}), onBackground) << "grown again";
+}
+
 // The site turns Qt's events into the messages: key state from the buttons held and the
 // modifiers, and a release outside the control delivered with its outside coordinates.
 TEST_F(MouseTest, SiteTranslatesQtMouseEvents) {

@@ -6,6 +6,7 @@
 #include "afx/DispatchMap.h"
 #include "afx/OleControl.h"
 #include "afx/PictureHolder.h"
+#include "pavdice/ComposedFaces.h"
 
 #include <array>
 
@@ -69,7 +70,8 @@ private:
     void DrawUserPicture(HDC dc, const RECT& bounds, const CPictureHolder& holder);
     void DrawBuiltInFace(HDC dc, const RECT& bounds, int face);
     void RebuildHitMask(HDC dc, const RECT& bounds, const RECT& face, const CPictureHolder& mask, int w, int h);
-    void ComposeFace(HDC dc, const RECT& face, const CPictureHolder& mask, const CPictureHolder& picture, int w, int h);
+    void ComposeFace(HDC dc, const RECT& face, int value, const CPictureHolder& mask, const CPictureHolder& picture,
+                     int w, int h);
     void DeleteHitMask();
     static int HimetricToPixelsX(int v);
     static int HimetricToPixelsY(int v);
@@ -88,6 +90,17 @@ private:
     BOOL m_bInitialSizePending = FALSE;
     HDC m_hHitMaskDC = nullptr;
     HBITMAP m_hHitMaskBitmap = nullptr;
+    // What the hit mask was built for: the drawing bounds, the face rectangle's size, the mask's.
+    struct HitMaskShape {
+        RECT bounds;
+        int width = 0;
+        int height = 0;
+        int sourceWidth = 0;
+        int sourceHeight = 0;
+        bool operator==(const HitMaskShape&) const = default;
+    };
+    HitMaskShape m_hitMaskShape;
+    pavdice::ComposedFaces m_composedFaces;
     BOOL m_bPressedOnTransparent = FALSE;
     BOOL m_bPressedOnImage = FALSE;
     std::vector<CLSID> m_pages;  // built on first request

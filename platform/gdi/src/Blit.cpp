@@ -111,14 +111,20 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int s
     if (columns.empty()) {
         return TRUE;
     }
+    // A copy at the source's own width takes consecutive source pixels: whole runs are copied.
+    const bool unscaledCopy = rop == Rop::Copy && sw == width;
     for (int j = 0; j < height; ++j) {
         const int dy = y + j;
         const auto srcY = static_cast<int>(sy + static_cast<std::int64_t>(j) * sh / height);
         if (dy < 0 || dy >= target.height || srcY < 0 || srcY >= image.height) {
             continue;
         }
-        ApplyRow(rop, &target.At(firstColumn, dy), &image.At(0, srcY), columns.data(),
-                 static_cast<int>(columns.size()));
+        std::uint32_t* row = &target.At(firstColumn, dy);
+        if (unscaledCopy) {
+            std::copy_n(&image.At(columns.front(), srcY), columns.size(), row);
+        } else {
+            ApplyRow(rop, row, &image.At(0, srcY), columns.data(), static_cast<int>(columns.size()));
+        }
     }
     return TRUE;
 }

@@ -1,0 +1,13 @@
+#pragma once
+// The six built-in faces and their mask, decoded from the module's resources at their first use
+// and kept while the module is loaded: every control of the module draws from the same pictures,
+// so no draw decodes a bitmap.
+#include "afx/PictureHolder.h"
+
+namespace pavdice {
+
+// Face 1 to 6.
+const CPictureHolder& BuiltInFace(int face);
+const CPictureHolder& BuiltInMask();
+
+}  // namespace pavdice
