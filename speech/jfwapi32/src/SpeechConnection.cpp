@@ -1,13 +1,13 @@
 #include "SpeechConnection.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iconv.h>
-#include <vector>
-#include <cstdlib>
 #include <langinfo.h>
-
-
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -74,7 +74,9 @@ bool SpeechConnection::ensureOpen() {
     char* error = nullptr;
     const int autospawn = m_spawnTried ? 0 : 1;
     m_spawnTried = true;
-    m_connection = spd_open2(m_clientName.c_str(), "main", nullptr, SPD_MODE_THREADED, nullptr,
+    // Single mode: no reader thread of the library's own, so the replies owed to cancels can be
+    // read here, in order, in front of the next command's.
+    m_connection = spd_open2(m_clientName.c_str(), "main", nullptr, SPD_MODE_SINGLE, nullptr,
                              autospawn, &error);
     if (!m_connection) {
         reportFailure(error ? error : "no answer");
@@ -86,6 +88,8 @@ bool SpeechConnection::ensureOpen() {
     // The priority the screen reader speaks at: our texts queue with its speech.
     spd_execute_command(m_connection, "SET SELF PRIORITY MESSAGE");
     m_failureReported = false;
+    m_mayHaveQueued = false;
+    m_unreadCancelReplies = 0;
     return true;
 }
 
@@ -94,6 +98,64 @@ void SpeechConnection::drop() {
         spd_close(m_connection);
         m_connection = nullptr;
     }
+}
+
+bool SpeechConnection::send(const std::string& data) {
+    std::size_t written = 0;
+    while (written < data.size()) {
+        const ssize_t n = ::write(m_connection->socket, data.data() + written, data.size() - written);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Reads one reply (its lines up to the one whose code is followed by a blank) and tells whether
+// it carries `code`.
+bool SpeechConnection::replyStartsWith(const char* code) {
+    if (!m_connection->stream) {
+        return false;
+    }
+    char* line = nullptr;
+    std::size_t capacity = 0;
+    bool matches = false;
+    for (bool first = true;; first = false) {
+        if (getline(&line, &capacity, m_connection->stream) < 0) {
+            std::free(line);
+            return false;
+        }
+        if (first) {
+            matches = startsWith(line, code);
+        }
+        if (std::strlen(line) < 4 || line[3] == ' ') {
+            break;
+        }
+    }
+    std::free(line);
+    return matches;
+}
+
+bool SpeechConnection::collectCancelReplies() {
+    for (; m_unreadCancelReplies > 0; --m_unreadCancelReplies) {
+        if (!replyStartsWith("2")) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SpeechConnection::sendCancel() {
+    if (!send("CANCEL SELF\r\n")) {
+        return false;
+    }
+    ++m_unreadCancelReplies;
+    m_mayHaveQueued = false;
+    return true;
 }
 
 void SpeechConnection::reportFailure(const std::string& reason) {
@@ -115,10 +177,7 @@ bool SpeechConnection::say(const std::string& text, bool interrupt) {
         if (!ensureOpen()) {
             return false;
         }
-        if (interrupt) {
-            spd_cancel(m_connection);
-        }
-        if (speak(toUtf8(text))) {
+        if ((!interrupt || !m_mayHaveQueued || sendCancel()) && speak(toUtf8(text))) {
             return true;
         }
         drop();
@@ -128,25 +187,23 @@ bool SpeechConnection::say(const std::string& text, bool interrupt) {
 }
 
 bool SpeechConnection::speak(const std::string& text) {
-    char* reply = nullptr;
-    if (spd_execute_command_with_reply(m_connection, "SPEAK", &reply) < 0 || !startsWith(reply, "230")) {
-        std::free(reply);
+    if (!send("SPEAK\r\n") || !collectCancelReplies() || !replyStartsWith("230")) {
         return false;
     }
-    std::free(reply);
-    std::free(spd_send_data(m_connection, escapeDots(text).c_str(), SPD_NO_REPLY));
-    reply = spd_send_data(m_connection, "\r\n.\r\n", SPD_WAIT_REPLY);
-    const bool queued = startsWith(reply, "225");
-    std::free(reply);
-    return queued;
+    if (!send(escapeDots(text) + "\r\n.\r\n") || !replyStartsWith("225")) {
+        return false;
+    }
+    m_mayHaveQueued = true;
+    return true;
 }
 
+// Nothing is sent while nothing of ours can be queued at the server.
 bool SpeechConnection::cancel() {
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (!ensureOpen()) {
             return false;
         }
-        if (spd_cancel(m_connection) == 0) {
+        if (!m_mayHaveQueued || sendCancel()) {
             return true;
         }
         drop();

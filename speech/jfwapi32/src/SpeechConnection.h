@@ -1,6 +1,8 @@
 #pragma once
 // One connection to the speech server, opened on demand and reopened after it is lost. Used only
-// from the speech worker's thread.
+// from the speech worker's thread, which is also the only reader of the server's replies: a cancel
+// is written without waiting for its reply, which is read before the next command's, so a stop
+// followed by a text costs the text no extra round trip.
 #include <string>
 
 #include <libspeechd.h>
@@ -21,6 +23,10 @@ public:
 private:
     bool ensureOpen();
     bool speak(const std::string& text);
+    bool sendCancel();
+    bool send(const std::string& data);
+    bool replyStartsWith(const char* code);
+    bool collectCancelReplies();
     void drop();
     void reportFailure(const std::string& reason);
 
@@ -28,4 +34,8 @@ private:
     SPDConnection* m_connection = nullptr;
     bool m_failureReported = false;
     bool m_spawnTried = false;
+    // A text of ours was queued on this connection since its last cancel.
+    bool m_mayHaveQueued = false;
+    // Cancels written whose replies are still to be read.
+    int m_unreadCancelReplies = 0;
 };

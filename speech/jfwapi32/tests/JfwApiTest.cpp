@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -137,6 +138,40 @@ TEST_F(JfwApi, InterruptDropsWhatWasQueued) {
     const auto spoken = server().waitForSpoken(server().spoken().size() + 1, 5s);
     EXPECT_TRUE(contains(spoken, "urgent"));
     EXPECT_FALSE(contains(spoken, "pending two"));
+}
+
+// How many cancels of its clients the server received, by its log.
+std::size_t cancelsReceived() {
+    std::ifstream log(server().logPath());
+    std::size_t count = 0;
+    for (std::string line; std::getline(log, line);) {
+        count += line.find("Cancel received from fd") != std::string::npos ? 1 : 0;
+    }
+    return count;
+}
+
+// Says `text` and waits until the server has it, and so everything the library sent before it.
+void sayAndWaitUntilQueued(const std::string& text, bool interrupt = false) {
+    const std::size_t before = server().queued().size();
+    library().say(text.c_str(), interrupt ? 1 : 0);
+    const auto queued = server().waitForQueued(before + 1, 10s);
+    ASSERT_GT(queued.size(), before);
+    ASSERT_EQ(queued.back().text, text);
+}
+
+TEST_F(JfwApi, StopSendsACancelOnlyWhileATextCanBeQueued) {
+    sayAndWaitUntilQueued("to be stopped");
+    const std::size_t before = cancelsReceived();
+    EXPECT_EQ(stop(), 1);
+    EXPECT_EQ(stop(), 1);
+    EXPECT_EQ(stop(), 1);
+    sayAndWaitUntilQueued("said after three stops");
+    EXPECT_EQ(cancelsReceived(), before + 1) << "the second and third stop had nothing to drop";
+    EXPECT_EQ(stop(), 1);
+    sayAndWaitUntilQueued("an interrupt right after a stop", true);
+    EXPECT_EQ(cancelsReceived(), before + 2) << "the interrupt had nothing to drop";
+    sayAndWaitUntilQueued("an interrupt after a text", true);
+    EXPECT_EQ(cancelsReceived(), before + 3);
 }
 
 TEST_F(JfwApi, StalledServerNeverBlocksTheCaller) {

@@ -1,6 +1,7 @@
 // From a key press in the game's main window to the arrival of its announcement in a private
 // speech server's queue, through the real speech library (offscreen, real dice control). The
-// arrival time is the server's own stamp in its log, not the moment this program notices it.
+// arrival time is the server's own stamp in its log, not the moment this program notices it. F2 is
+// also measured beside its floor: the same text handed to the server by libspeechd's spd_say.
 #include "PrivateSpeechServer.h"
 #include "ServerQueueLog.h"
 #include "game/GameScreen.h"
@@ -12,6 +13,8 @@
 #include <QTest>
 
 #include <benchmark/benchmark.h>
+
+#include <libspeechd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -63,8 +66,31 @@ public:
     bool ok = false;
 };
 
-// Times `key`, pressed where the focus is after `prepare`, to the server's stamp on the one
-// message it makes the game send, which must be the status text.
+// The time from pressing `key` to the server's stamp on the one message it makes the game send,
+// which must be the status text; negative (after reporting to `state`) when it did not arrive so.
+double KeyToServerSeconds(benchmark::State& state, GameScreen& screen, Qt::Key key) {
+    const std::size_t before = QueueLog().entries().size();
+    const double pressed = ServerQueueLog::now();
+    QTest::keyClick(QApplication::focusWidget(), key);
+    const auto entries = QueueLog().waitFor(before + 1, 5s);
+    if (entries.size() != before + 1 || entries.back().text != screen.txtStatus.Text() ||
+        entries.back().seconds == 0) {
+        state.SkipWithError("the announcement did not reach the server as said");
+        return -1;
+    }
+    const double latency = ServerQueueLog::stampNotBefore(entries.back(), pressed) - pressed;
+    if (latency < 0) {
+        state.SkipWithError("the server's stamp is earlier than the key press");
+    }
+    return latency;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Times `key`, pressed where the focus is after `prepare`.
 void TimeKeyToServer(benchmark::State& state, Qt::Key key,
                      const std::function<void(GameScreen&)>& prepare) {
     Running game;
@@ -75,18 +101,8 @@ void TimeKeyToServer(benchmark::State& state, Qt::Key key,
     std::vector<double> latencies;
     for (auto _ : state) {
         prepare(game.screen);
-        const std::size_t before = QueueLog().entries().size();
-        const double pressed = ServerQueueLog::now();
-        QTest::keyClick(QApplication::focusWidget(), key);
-        const auto entries = QueueLog().waitFor(before + 1, 5s);
-        if (entries.size() != before + 1 || entries.back().text != game.screen.txtStatus.Text() ||
-            entries.back().seconds == 0) {
-            state.SkipWithError("the announcement did not reach the server as said");
-            return;
-        }
-        const double latency = ServerQueueLog::stampNotBefore(entries.back(), pressed) - pressed;
+        const double latency = KeyToServerSeconds(state, game.screen, key);
         if (latency < 0) {
-            state.SkipWithError("the server's stamp is earlier than the key press");
             return;
         }
         latencies.push_back(latency);
@@ -96,6 +112,67 @@ void TimeKeyToServer(benchmark::State& state, Qt::Key key,
     state.counters["median_ms"] = latencies[latencies.size() / 2] * 1e3;
     state.counters["p90_ms"] = latencies[latencies.size() * 9 / 10] * 1e3;
 }
+
+// A client of the bench's own at the game's priority, as plain as libspeechd makes one.
+class PlainClient {
+public:
+    PlainClient() {
+        char* error = nullptr;
+        m_connection = spd_open2("quintor-bench", "floor", nullptr, SPD_MODE_SINGLE, nullptr, 0, &error);
+        std::free(error);
+    }
+    PlainClient(const PlainClient&) = delete;
+    PlainClient& operator=(const PlainClient&) = delete;
+    ~PlainClient() {
+        if (m_connection) {
+            spd_close(m_connection);
+        }
+    }
+    // From the call to the server's stamp on the text; negative when it did not arrive.
+    double SaySeconds(const std::string& text) {
+        const std::size_t before = QueueLog().entries().size();
+        const double start = ServerQueueLog::now();
+        if (!m_connection || spd_say(m_connection, SPD_MESSAGE, text.c_str()) <= 0) {
+            return -1;
+        }
+        const auto entries = QueueLog().waitFor(before + 1, 5s);
+        if (entries.size() != before + 1 || entries.back().text != text) {
+            return -1;
+        }
+        return ServerQueueLog::stampNotBefore(entries.back(), start) - start;
+    }
+
+private:
+    SPDConnection* m_connection = nullptr;
+};
+
+// F2 and spd_say of the same status text, in turn. The time is F2's; the counters are both
+// medians and their ratio.
+void BM_StatusKeyBesideSpdSay(benchmark::State& state) {
+    Running game;
+    PlainClient plain;
+    if (!game.ok) {
+        state.SkipWithError("the game did not start speaking to the server");
+        return;
+    }
+    std::vector<double> key;
+    std::vector<double> floor;
+    for (auto _ : state) {
+        const double pressed = KeyToServerSeconds(state, game.screen, Qt::Key_F2);
+        const double said = plain.SaySeconds(game.screen.txtStatus.Text());
+        if (pressed < 0 || said < 0) {
+            state.SkipWithError("a text did not reach the server");
+            return;
+        }
+        key.push_back(pressed);
+        floor.push_back(said);
+        state.SetIterationTime(pressed);
+    }
+    state.counters["f2_ms"] = Median(key) * 1e3;
+    state.counters["spd_say_ms"] = Median(floor) * 1e3;
+    state.counters["f2_per_spd_say"] = Median(key) / Median(floor);
+}
+BENCHMARK(BM_StatusKeyBesideSpdSay)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
 
 // F2: StopSpeech, then the status text.
 void BM_StatusKeyToServer(benchmark::State& state) {
