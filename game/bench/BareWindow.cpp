@@ -2,13 +2,12 @@
 // window showing one line of text (the first text a program shows costs the toolkit its font
 // set-up). It writes one line to the file named by QUINTOR_SPEECH_LOG once it is shown, and
 // stays until it is ended.
+#include "ShownMarker.h"
+
 #include <QApplication>
 #include <QLabel>
-#include <QTimer>
 #include <QWidget>
 
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 int main(int argc, char** argv) {
@@ -20,13 +19,6 @@ int main(int argc, char** argv) {
         new QLabel("Accessible Quintor", &window);
     }
     window.show();
-    QTimer::singleShot(0, &window, [] {
-        if (const char* path = std::getenv("QUINTOR_SPEECH_LOG")) {
-            if (std::FILE* file = std::fopen(path, "a")) {
-                std::fputs("shown\n", file);
-                std::fclose(file);
-            }
-        }
-    });
+    WriteShownMarkerOnceShown(window);
     return QApplication::exec();
 }

@@ -2,6 +2,7 @@
 // Enter in the dice list with five dice selected, one scoring, and start-up from process start
 // to the first spoken hint beside a bare Qt Widgets window's start-up and the same window's with
 // one line of text.
+#include "ProgramStart.h"
 #include "game/GameScreen.h"
 #include "game/Module1.h"
 
@@ -12,37 +13,15 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
 
 namespace {
-
-std::string Env(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
-std::string LogPath() { return Env("PAV_REGISTRY") + "/../speech.log"; }
-
-bool LogHas(const std::string& text) {
-    std::ifstream in(LogPath());
-    for (std::string line; std::getline(in, line);) {
-        if (line.find(text) != std::string::npos) {
-            return true;
-        }
-    }
-    return false;
-}
 
 // The main window after start-up, with the stored reader set to the recording JAWS library.
 class Running {
@@ -89,38 +68,6 @@ void BM_ScoringOneCategory(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ScoringOneCategory)->Unit(benchmark::kMicrosecond);
-
-// From fork to the line `marker` in the log, for the program `path` with `argument` if any.
-double StartUpSeconds(const std::string& path, const char* argument, const std::string& marker) {
-    std::filesystem::remove(LogPath());
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-        setenv("QUINTOR_SPEECH_LOG", LogPath().c_str(), 1);
-        setenv("LD_LIBRARY_PATH", (Env("QUINTOR_RECORDING_DIR") + ":" + Env("PAV_BIN_DIR")).c_str(),
-               1);
-        execl(path.c_str(), path.c_str(), argument, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    while (!LogHas(marker)) {
-        int status = 0;
-        if (waitpid(child, &status, WNOHANG) == child) {
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    kill(child, SIGTERM);
-    waitpid(child, nullptr, 0);
-    return seconds;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
 
 struct StartingProgram {
     std::string path;

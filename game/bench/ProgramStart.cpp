@@ -1,0 +1,70 @@
+#include "ProgramStart.h"
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+bool LogHas(const std::string& text) {
+    std::ifstream in(LogPath());
+    for (std::string line; std::getline(in, line);) {
+        if (line.find(text) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string Env(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+std::string LogPath() { return Env("PAV_REGISTRY") + "/../speech.log"; }
+
+StartedProgram StartUntilMarker(const std::string& path, const char* argument, const std::string& marker) {
+    std::filesystem::remove(LogPath());
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        setenv("QUINTOR_SPEECH_LOG", LogPath().c_str(), 1);
+        setenv("LD_LIBRARY_PATH", (Env("QUINTOR_RECORDING_DIR") + ":" + Env("PAV_BIN_DIR")).c_str(),
+               1);
+        execl(path.c_str(), path.c_str(), argument, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    StartedProgram started;
+    while (!LogHas(marker)) {
+        int status = 0;
+        if (waitpid(child, &status, WNOHANG) == child) {
+            return started;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    started.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    kill(child, SIGTERM);
+    rusage usage{};
+    wait4(child, nullptr, 0, &usage);
+    started.peakKilobytes = usage.ru_maxrss;
+    return started;
+}
+
+double StartUpSeconds(const std::string& path, const char* argument, const std::string& marker) {
+    return StartUntilMarker(path, argument, marker).seconds;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// Starting a program the way the start-up benchmarks time it: from fork to a marker line in the
+// speech log the program (or the recording speech library in it) writes, then ending it.
+#include <string>
+#include <vector>
+
+std::string Env(const char* name);
+// The log the started programs write their speech and their "shown" line to.
+std::string LogPath();
+
+struct StartedProgram {
+    double seconds = -1;     // negative: the program ended before it wrote the marker
+    long peakKilobytes = 0;  // its peak resident memory until it was ended
+};
+
+// Starts `path` (with `argument` if any) and ends it once `marker` is in the log.
+StartedProgram StartUntilMarker(const std::string& path, const char* argument, const std::string& marker);
+double StartUpSeconds(const std::string& path, const char* argument, const std::string& marker);
+
+double Median(std::vector<double> values);
