@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstring>
@@ -19,6 +20,6 @@ int main(int argc, char** argv) {
         new QLabel("Accessible Quintor", &window);
     }
     window.show();
-    WriteShownMarkerOnceShown(window);
+    QTimer::singleShot(0, &window, [] { WriteShownMarker(); });
     return QApplication::exec();
 }

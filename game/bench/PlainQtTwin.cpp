@@ -1,13 +1,15 @@
 // The floor for the game's start-up: the game's main window written directly with Qt Widgets, with
 // nothing of the platform pieces: the same menus, five face bitmaps shown through their mask, the
 // five-row check list, the 18-row score list, a read-only status box and the two buttons, at the
-// same places and size. It writes one line to the file named by QUINTOR_SPEECH_LOG once it is
-// shown, and stays until it is ended.
+// same places and size. Like the game, it waits until the window is active and has handled what
+// showing it brought (its first paint), then writes one line to the file named by
+// QUINTOR_SPEECH_LOG, where the game speaks its first hint, and stays until it is ended.
 #include "ShownMarker.h"
 #include "game/ScoreCardLayout.h"
 
 #include <QApplication>
 #include <QBitmap>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -91,6 +93,12 @@ int main(int argc, char** argv) {
     AddControls(*client);
     layout->addWidget(client);
     window.show();
-    WriteShownMarkerOnceShown(window);
+    QElapsedTimer waited;
+    waited.start();
+    while (!window.isActiveWindow() && waited.elapsed() < 2000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    QApplication::processEvents();
+    WriteShownMarker();
     return QApplication::exec();
 }
