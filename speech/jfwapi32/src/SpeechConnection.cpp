@@ -1,5 +1,6 @@
 #include "SpeechConnection.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -49,10 +50,6 @@ std::string escapeDots(const std::string& text) {
         lineStart = text[i] == '\n' && i > 0 && text[i - 1] == '\r';
     }
     return out;
-}
-
-bool startsWith(const char* reply, const char* code) {
-    return reply && std::strncmp(reply, code, std::strlen(code)) == 0;
 }
 
 }  // namespace
@@ -115,34 +112,41 @@ bool SpeechConnection::send(const std::string& data) {
     return true;
 }
 
-// Reads one reply (its lines up to the one whose code is followed by a blank) and tells whether
-// it carries `code`.
-bool SpeechConnection::replyStartsWith(const char* code) {
+// Reads one reply (its lines up to the one whose code is followed by a blank) into `code`, its
+// first line's three-digit code; false when the connection gave out first.
+bool SpeechConnection::readReply(std::string& code) {
     if (!m_connection->stream) {
         return false;
     }
     char* line = nullptr;
     std::size_t capacity = 0;
-    bool matches = false;
-    for (bool first = true;; first = false) {
+    code.clear();
+    for (;;) {
         if (getline(&line, &capacity, m_connection->stream) < 0) {
             std::free(line);
             return false;
         }
-        if (first) {
-            matches = startsWith(line, code);
+        if (code.empty()) {
+            code.assign(line, std::min<std::size_t>(std::strlen(line), 3));
         }
         if (std::strlen(line) < 4 || line[3] == ' ') {
             break;
         }
     }
     std::free(line);
-    return matches;
+    return true;
 }
 
+bool SpeechConnection::replyIs(const char* expected) {
+    std::string code;
+    return readReply(code) && code == expected;
+}
+
+// A cancel that the server refused leaves nothing to act on; only a lost connection counts.
 bool SpeechConnection::collectCancelReplies() {
+    std::string code;
     for (; m_unreadCancelReplies > 0; --m_unreadCancelReplies) {
-        if (!replyStartsWith("2")) {
+        if (!readReply(code)) {
             return false;
         }
     }
@@ -187,10 +191,10 @@ bool SpeechConnection::say(const std::string& text, bool interrupt) {
 }
 
 bool SpeechConnection::speak(const std::string& text) {
-    if (!send("SPEAK\r\n") || !collectCancelReplies() || !replyStartsWith("230")) {
+    if (!send("SPEAK\r\n") || !collectCancelReplies() || !replyIs("230")) {
         return false;
     }
-    if (!send(escapeDots(text) + "\r\n.\r\n") || !replyStartsWith("225")) {
+    if (!send(escapeDots(text) + "\r\n.\r\n") || !replyIs("225")) {
         return false;
     }
     m_mayHaveQueued = true;

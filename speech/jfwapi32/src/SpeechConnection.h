@@ -25,7 +25,8 @@ private:
     bool speak(const std::string& text);
     bool sendCancel();
     bool send(const std::string& data);
-    bool replyStartsWith(const char* code);
+    bool readReply(std::string& code);
+    bool replyIs(const char* expected);
     bool collectCancelReplies();
     void drop();
     void reportFailure(const std::string& reason);
