@@ -60,6 +60,15 @@ protected:
 
 private:
     enum class Button { Left, Middle, Right };
+    // What the hit mask was built for: the drawing bounds, the face rectangle's size, the mask's.
+    struct HitMaskShape {
+        RECT bounds;
+        int width = 0;
+        int height = 0;
+        int sourceWidth = 0;
+        int sourceHeight = 0;
+        bool operator==(const HitMaskShape&) const = default;
+    };
 
     void ToggleEnabledInDesignMode();
     void SetFacePicture(int face, IPictureDisp* picture);
@@ -90,15 +99,6 @@ private:
     BOOL m_bInitialSizePending = FALSE;
     HDC m_hHitMaskDC = nullptr;
     HBITMAP m_hHitMaskBitmap = nullptr;
-    // What the hit mask was built for: the drawing bounds, the face rectangle's size, the mask's.
-    struct HitMaskShape {
-        RECT bounds;
-        int width = 0;
-        int height = 0;
-        int sourceWidth = 0;
-        int sourceHeight = 0;
-        bool operator==(const HitMaskShape&) const = default;
-    };
     HitMaskShape m_hitMaskShape;
     pavdice::ComposedFaces m_composedFaces;
     BOOL m_bPressedOnTransparent = FALSE;
