@@ -3,7 +3,9 @@
 #include "forms/Err.h"
 #include "forms/Form.h"
 
+#include <QAccessible>
 #include <QFocusEvent>
+#include <QPointer>
 
 namespace forms {
 
@@ -56,6 +58,7 @@ void ListBox::SetListIndex(int index) {
     if (index == -1) {
         clearSelection();
     }
+    KeepCurrentSelected();
 }
 
 std::string ListBox::Text() const { return List(currentRow()); }
@@ -70,6 +73,42 @@ void ListBox::focusInEvent(QFocusEvent* event) {
     if (!hadCurrent && currentRow() != -1) {
         selectionModel()->clearCurrentIndex();
         clearSelection();
+    }
+    // The toolkit tells screen readers that the list has the focus only once this handler and
+    // the form's GotFocus have run; the row goes after it, or the reader stays on the list.
+    QPointer<ListBox> self(this);
+    QMetaObject::invokeMethod(
+        this, [self] { if (self) self->AnnounceCurrentRow(); }, Qt::QueuedConnection);
+}
+
+void ListBox::AnnounceCurrentRow() {
+    const int row = currentRow();
+    if (!QAccessible::isActive() || !hasFocus() || row == -1) {
+        return;
+    }
+    QAccessibleEvent event(this, QAccessible::Focus);
+    event.setChild(row);
+    QAccessible::updateAccessibility(&event);
+}
+
+void ListBox::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QListWidget::currentChanged(current, previous);
+    KeepCurrentSelected();
+}
+
+void ListBox::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
+    QListWidget::selectionChanged(selected, deselected);
+    KeepCurrentSelected();
+}
+
+// The view moves the current row without selecting it where a row is removed, and deselects it
+// on Ctrl+Space or a Ctrl+click; a single-selection list box has no current row apart from its
+// selection.
+void ListBox::KeepCurrentSelected() {
+    const QModelIndex current = currentIndex();
+    if (selectionMode() == QAbstractItemView::SingleSelection && current.isValid() &&
+        !selectionModel()->isSelected(current)) {
+        selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
     }
 }
 

@@ -3,6 +3,10 @@
 // SetListIndex outside -1..ListCount()-1 raises 380 ("Invalid property value"), so making row 0
 // current on an empty list raises it too. Focus arriving in a list with no current row leaves
 // it without one (the toolkit would otherwise make the first row current).
+// A single-selection list's current row is always its selected, highlighted row, however it
+// became current (ListIndex, keys, clicks, a row removed); nothing deselects it. When the list
+// gets the focus, screen readers are told that its current row has it, after the list itself,
+// so that they read the row on arrival.
 #include "forms/Control.h"
 #include <QListWidget>
 #include <string>
@@ -30,6 +34,13 @@ protected:
     // A row was just added (the check list makes it checkable).
     virtual void ItemAdded(QListWidgetItem& item);
     void focusInEvent(QFocusEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void selectionChanged(const QItemSelection& selected,
+                          const QItemSelection& deselected) override;
+
+private:
+    void KeepCurrentSelected();
+    void AnnounceCurrentRow();
 };
 
 }  // namespace forms
