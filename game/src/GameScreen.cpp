@@ -1,6 +1,7 @@
 #include "game/GameScreen.h"
 
 #include "game/ScoreSheet.h"
+#include "game/Summaries.h"
 #include "game/Web.h"
 #include "game/frmAbout.h"
 #include "game/frmReader.h"
@@ -102,6 +103,8 @@ void GameScreen::ConnectEvents() {
     mnuGameReader.Click = [this] { mnuGameReader_Click(); };
     mnuGameExit.Click = [this] { mnuGameExit_Click(); };
     mnuOptionsStatus.Click = [this] { mnuOptionsStatus_Click(); };
+    mnuOptionsDice.Click = [this] { mnuOptionsDice_Click(); };
+    mnuOptionsScore.Click = [this] { mnuOptionsScore_Click(); };
     mnuOptionsSelectAll.Click = [this] { mnuOptionsSelectAll_Click(); };
     mnuHelpContents.Click = [this] { mnuHelpContents_Click(); };
     mnuHelpAbout.Click = [this] { mnuHelpAbout_Click(); };
@@ -373,6 +376,10 @@ void GameScreen::Form_KeyDown(Integer& KeyCode, Integer /*Shift*/) {
     Reported(m_report, " in Form_KeyDown()", [&] {
         if (KeyCode == forms::vbKeyF2) {
             mnuOptionsStatus_Click();
+        } else if (KeyCode == forms::vbKeyF3) {
+            mnuOptionsDice_Click();
+        } else if (KeyCode == forms::vbKeyF4) {
+            mnuOptionsScore_Click();
         }
     });
 }
@@ -489,6 +496,34 @@ void GameScreen::mnuOptionsStatus_Click() {
     Reported(m_report, " in mnuOptionsStatus_Click()", [&] {
         StopSpeech();
         Speak(txtStatus.Text());
+    });
+}
+
+// The two overviews speak only while a game is being played: between the last scoring and the
+// next game (the final sheet, the play-again question) the card is the final one and the dice
+// are no longer the player's.
+void GameScreen::mnuOptionsDice_Click() {
+    Reported(m_report, " in mnuOptionsDice_Click()", [&] {
+        if (!GameInProgress) {
+            return;
+        }
+        std::array<bool, 5> marked{};
+        for (int i = 0; i < 5; ++i) {
+            marked[static_cast<std::size_t>(i)] = lstDice.Selected(i);
+        }
+        StopSpeech();
+        Speak(DiceSummary(m_game, marked));
+    });
+}
+
+void GameScreen::mnuOptionsScore_Click() {
+    Reported(m_report, " in mnuOptionsScore_Click()", [&] {
+        if (!GameInProgress) {
+            return;
+        }
+        const std::string summary = ScoreSummary(m_game, m_report);
+        StopSpeech();
+        Speak(summary);
     });
 }
 

@@ -61,6 +61,8 @@ public:
     forms::Menu& mnuGameExit = mnuGame.AddItem("E&xit Program");
     forms::Menu& mnuOptions = AddMenu("&Options");
     forms::Menu& mnuOptionsStatus = mnuOptions.AddItem("&Speak Status F2");
+    forms::Menu& mnuOptionsDice = mnuOptions.AddItem("Speak &Dice F3");
+    forms::Menu& mnuOptionsScore = mnuOptions.AddItem("Speak S&core F4");
     forms::Menu& mnuOptionsSelectAll = mnuOptions.AddItem("Select &All Dice", "Ctrl+A");
     forms::Menu& mnuHelp = AddMenu("&Help");
     forms::Menu& mnuHelpContents = mnuHelp.AddItem("&Help Topics F1");
@@ -103,6 +105,8 @@ private:
     void mnuGameReader_Click();
     void mnuGameExit_Click();
     void mnuOptionsStatus_Click();
+    void mnuOptionsDice_Click();
+    void mnuOptionsScore_Click();
     void mnuOptionsSelectAll_Click();
     void mnuHelpAbout_Click();
     void mnuHelpContents_Click();

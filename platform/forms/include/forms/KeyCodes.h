@@ -26,6 +26,8 @@ constexpr int vbKeyA = 65;
 constexpr int vbKeyN = 78;
 constexpr int vbKeyF1 = 112;
 constexpr int vbKeyF2 = 113;
+constexpr int vbKeyF3 = 114;
+constexpr int vbKeyF4 = 115;
 
 constexpr int vbShiftMask = 1;
 constexpr int vbCtrlMask = 2;
