@@ -85,6 +85,20 @@ def rows(listbox):
     return [listbox.getChildAtIndex(i) for i in range(listbox.childCount)]
 
 
+def is_current(listbox, row):
+    """Row `row` is the list's one selected row, and focused: what a screen reader reads on arrival."""
+    try:
+        found = [states(r) for r in rows(listbox)]
+        return (row < len(found) and found[row].contains(pyatspi.STATE_FOCUSED)
+                and [i for i, st in enumerate(found) if st.contains(pyatspi.STATE_SELECTED)] == [row])
+    except Exception:  # noqa: BLE001 - rows vanish while a list is rebuilt
+        return False
+
+
+def shows_current(listbox, row):
+    return wait_for(lambda: is_current(listbox, row), 5) is not None
+
+
 def key_binding(node):
     if "Action" not in pyatspi.listInterfaces(node):
         return ""
@@ -154,6 +168,8 @@ def main():
             lists = by_role(reader, pyatspi.ROLE_LIST)
             check(lists and [r.name for r in rows(lists[0])] == ["JAWS For Windows", "Window-Eyes"],
                   "the reader list shows its two rows")
+            check(lists and shows_current(lists[0], 0),
+                  "the reader list's current row 0 is selected and focused")
             ok = by_role(reader, pyatspi.ROLE_PUSH_BUTTON, "OK")
             check(bool(ok) and states(ok[0]).contains(pyatspi.STATE_IS_DEFAULT),
                   "the reader window's OK is its default button")
@@ -183,6 +199,7 @@ def main():
         # Space toggles the current dice row both ways.
         tab_to(desk, app, dice)
         desk.key("Home")  # the first row becomes current (a list may have none yet)
+        check(shows_current(dice, 0), "Home: dice row 0 is selected and focused")
         events.take()
         desk.key("space")
         first = rows(dice)[0]
@@ -194,6 +211,9 @@ def main():
         desk.key("space")
         first = rows(dice)[0]
         check(not states(first).contains(pyatspi.STATE_CHECKED), "Space again unchecks it")
+        check(shows_current(dice, 0), "toggling keeps dice row 0 selected and focused")
+        desk.key("Down")
+        check(shows_current(dice, 1), "Down: dice row 1 is the one selected and focused row")
         seen = events.take()
         check(any(t == "object:state-changed:checked" and d == 0 for t, _, _, d in seen),
               "unchecking sends the checked state change")
@@ -224,7 +244,8 @@ def main():
         check({"New Game ", "Screen Reader...", "Exit Program"} <= set(items),
               "the Game menu's items carry their captions: %s" % sorted(items))
         keys = {name: key_binding(item) for name, item in items.items()}
-        expected = {"Game": "Alt+G", "Exit Program": "Alt+x", "New Game ": "Ctrl+N", "Select All Dice": "Ctrl+A"}
+        expected = {"Game": "Alt+G", "Exit Program": "Alt+x", "New Game ": "Ctrl+N", "Select All Dice": "Ctrl+A",
+                    "Speak Dice F3": "Alt+d", "Speak Score F4": "Alt+c"}
         check(all(keys.get(name, "").lower() == key.lower() for name, key in expected.items()),
               "the menus carry their access keys and shortcuts: %s" % {n: keys.get(n) for n in expected})
         desk.key("Escape")
@@ -254,14 +275,19 @@ def main():
         # Play to the end through the score list: each turn scores the next open category.
         for turn in range(13):
             tab_to(desk, app, score)
+            if turn == 0:
+                check(shows_current(score, 0), "Tab into the score list: row 0 is selected and focused")
             for _ in range(turn):
                 desk.key("Down")
             desk.key("Return")
+            if turn == 0:
+                check(shows_current(dice, 0), "after a scoring dice row 0 is selected and focused")
         sheet = top_level(app, lambda n: n.name != "Accessible Quintor" and by_role(n, pyatspi.ROLE_LIST))
         if check(sheet is not None, "the final score sheet is exposed"):
             sheet_list = by_role(sheet, pyatspi.ROLE_LIST)[0]
             check(sheet_list.childCount == 18 and rows(sheet_list)[17].name.startswith("Grand total: "),
                   "the score sheet lists the card with its totals: %s" % [r.name for r in rows(sheet_list)][-4:])
+            check(shows_current(sheet_list, 17), "the score sheet's Grand total row is selected and focused")
             desk.screenshot(os.path.join(SANDBOX, "score-sheet.png"))
         game.terminate()
 

@@ -1,78 +1,65 @@
 #!/usr/bin/python3
-"""The real screen reader on the real game: what Orca says, as it reaches a private speech server,
-shows it reading a dice row on arrival and saying checked and not checked when Space toggles the
-row. (Orca's own debug record is block-buffered, so it cannot be read while Orca runs.)"""
+"""The real screen reader on the real game: what Orca and the game say, as it reaches a private
+speech server that both speak through (the reader "JAWS For Windows"), shows Orca reading the
+current row wherever the player arrives in a list, saying checked and not checked when Space
+toggles a dice row, and the game's Speak Dice and Speak Score texts. (Orca's own debug record is
+block-buffered, so it cannot be read while Orca runs.)"""
 import os
-import shutil
 import re
-import signal
-import subprocess
+import shutil
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from checklist import BIN, SANDBOX, Checklist, register_dice_control  # noqa: E402
 from desktop import Desktop  # noqa: E402
+from speechserver import Orca, SpeechServer  # noqa: E402
 
 checks = Checklist()
 check = checks.check
 
-
-class SpeechServer:
-    """A speech server of the check's own, whose log holds every text queued at it."""
-
-    def __init__(self, folder):
-        self.folder = folder
-        for sub in ("conf/modules", "home", "run", "log"):
-            os.makedirs(os.path.join(folder, sub), exist_ok=True)
-        with open(os.path.join(folder, "conf/speechd.conf"), "w") as conf:
-            conf.write('AddModule "recorder" "sd_generic" "recorder.conf"\nDefaultModule recorder\n'
-                       'DefaultLanguage "en"\nAudioOutputMethod "libao"\nLogLevel 5\n')
-        with open(os.path.join(folder, "conf/modules/recorder.conf"), "w") as module:
-            module.write('GenericExecuteSynth "sleep 0.05"\nGenericLanguage "en" "en" "utf-8"\n'
-                         'AddVoice "en" "MALE1" "x"\n')
-        with open(os.path.join(folder, "home/.libao"), "w") as ao:
-            ao.write("default_driver=null\n")
-        self.socket = os.path.join(folder, "sd.sock")
-        self.log = os.path.join(folder, "log/speech-dispatcher.log")
-
-    def start(self, env):
-        env = dict(env, HOME=os.path.join(self.folder, "home"), XDG_RUNTIME_DIR=os.path.join(self.folder, "run"))
-        self.proc = subprocess.Popen(
-            ["speech-dispatcher", "-s", "-t", "0", "-C", os.path.join(self.folder, "conf"), "-S", self.socket,
-             "-P", os.path.join(self.folder, "sd.pid"), "-L", os.path.join(self.folder, "log")],
-            env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
-        for _ in range(100):
-            if os.path.exists(self.socket):
-                time.sleep(0.5)
-                return
-            time.sleep(0.1)
-
-    def stop(self):
-        self.proc.terminate()
-        self.proc.wait(5)
-
-    def queued(self):
-        try:
-            with open(self.log, encoding="utf-8", errors="replace") as f:
-                texts = re.findall(r"Queueing message \|(.*?)\| with priority", f.read(), re.S)
-        except FileNotFoundError:
-            return []
-        # Orca speaks in markup with index marks; what the player hears is the text between them.
-        return [re.sub(r"<[^>]*>", "", t).strip() for t in texts]
+EMPTY_CARD = ("Quintor Bonus: 0, Lower Total: 0, Upper Bonus: 0, Upper Total: 0, Grand total: 0. "
+              "Open: Ones, Twos, Threes, Fours, Fives, Sixes, 3 of a kind, 4 of a kind, Full house, "
+              "Small straight, Large straight, Quintor, Chance")
+DICE = re.compile(r"[1-6]( selected)?(, [1-6]( selected)?){4}")
+DICE_ROW = re.compile(r"^[1-6]( Selected)?\b")  # a dice row as Orca reads it
 
 
-def said_after(desk, speech, key):
-    """What Orca says in answer to one key: its speech until it has been quiet for a while."""
-    mark = len(speech.queued())
-    desk.key(key)
-    quiet_since, count, deadline = time.time(), mark, time.time() + 12
-    while time.time() < deadline and time.time() - quiet_since < 2.0:
-        time.sleep(0.2)
-        now = len(speech.queued())
-        if now != count:
-            count, quiet_since = now, time.time()
-    return speech.queued()[mark:]
+def play(speech, desk):
+    said = lambda *keys: speech.said_after(lambda: desk.key(*keys))  # noqa: E731
+
+    opening = speech.said_after(
+        lambda: desk.start_program([os.path.join(BIN, "quintor")], "quintor.log", speech.client_env({})),
+        quiet=3, limit=30)
+    check(any("JAWS For Windows" in s for s in opening),
+          "the reader window opens with Orca on its current row: %s" % opening)
+    start = speech.said_after(lambda: desk.key("Return"), quiet=3, limit=20)
+    check("Roll number  1" in start, "with JAWS For Windows the game speaks through the same server: %s" % start)
+
+    arrival = said("Down")
+    check(any(DICE_ROW.search(s) for s in arrival), "Orca reads the dice row the player arrives on: %s" % arrival)
+    on = said("space")
+    check(any(re.search(r"(?<!not )checked", s) for s in on), "Space: Orca says checked: %s" % on)
+    off = said("space")
+    check(any("not checked" in s for s in off), "Space again: Orca says not checked: %s" % off)
+
+    dice = said("F3")
+    check(any(DICE.fullmatch(s) for s in dice), "F3 speaks the five dice: %s" % dice)
+    card = said("F4")
+    check(EMPTY_CARD in card, "F4 speaks the empty card, its totals and the open categories: %s" % card)
+
+    score = said("Tab", "Tab")
+    check(any(s.startswith("Ones:") for s in score), "Tab into the score list: Orca reads its current row: %s" % score)
+    scored = said("Return")
+    check(any(DICE_ROW.search(s) for s in scored), "after a scoring Orca reads dice row 0: %s" % scored)
+
+    # The other twelve categories, each the next open row, and the final sheet.
+    for turn in range(1, 12):
+        desk.key("Tab", "Tab", *(["Down"] * turn), "Return")
+        time.sleep(0.5)
+    sheet = said("Tab", "Tab", *(["Down"] * 12), "Return")
+    check(any(re.match(r"Grand total: \d+", s) for s in sheet),
+          "the final sheet opens with Orca on its Grand total row: %s" % sheet)
 
 
 def main():
@@ -81,39 +68,14 @@ def main():
         register_dice_control(desk.env)
         speech = SpeechServer(os.path.join(SANDBOX, "speechd"))
         speech.start(desk.env)
-        orca_env = dict(desk.env, SPEECHD_CMD="/bin/false", SPEECHD_ADDRESS="unix_socket:" + speech.socket)
-        prefs = os.path.join(SANDBOX, "orca-prefs")
-        os.makedirs(prefs, exist_ok=True)
-        orca = subprocess.Popen(["orca", "-u", prefs], env=orca_env,
-                                stdout=open(os.path.join(SANDBOX, "orca.log"), "wb"),
-                                stderr=subprocess.STDOUT, start_new_session=True)
+        orca = Orca(desk, speech, os.path.join(SANDBOX, "orca-prefs"))
         try:
-            time.sleep(6)
-            # The game itself speaks to no server here, so that all the server hears is Orca.
-            desk.start_program([os.path.join(BIN, "quintor")], "quintor.log",
-                               {"SPEECHD_CMD": "/bin/false",
-                                "SPEECHD_ADDRESS": "unix_socket:" + os.path.join(SANDBOX, "no-server")})
-            time.sleep(6)
-            desk.key("Return")  # the reader window at first start: JAWS For Windows
-            time.sleep(4)
-
-            arrival = said_after(desk, speech, "Down")
-            check(any(re.search(r"\b[1-6]\b", s) for s in arrival),
-                  "Orca reads the dice row the player arrives on: %s" % arrival)
-
-            on = said_after(desk, speech, "space")
-            check(any(re.search(r"(?<!not )checked", s) for s in on), "Space: Orca says checked: %s" % on)
-
-            off = said_after(desk, speech, "space")
-            check(any("not checked" in s for s in off), "Space again: Orca says not checked: %s" % off)
+            play(speech, desk)
         finally:
-            os.killpg(orca.pid, signal.SIGTERM)
-            try:
-                orca.wait(3)
-            except subprocess.TimeoutExpired:
-                os.killpg(orca.pid, signal.SIGKILL)
-                orca.wait()
+            orca.stop()
             speech.stop()
+            with open(os.path.join(SANDBOX, "heard.txt"), "w") as heard:
+                heard.write("\n".join(speech.queued()) + "\n")
     checks.finish()
 
 

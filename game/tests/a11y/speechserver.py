@@ -1,0 +1,89 @@
+"""A screen reader heard from outside: a speech server of the check's own, whose log holds every
+text queued at it, and Orca started to speak through it. Both are stopped again."""
+import os
+import re
+import signal
+import subprocess
+import time
+
+
+class SpeechServer:
+    """A private speech server; `queued()` gives every text queued at it, in order."""
+
+    def __init__(self, folder):
+        self.folder = folder
+        for sub in ("conf/modules", "home", "run", "log"):
+            os.makedirs(os.path.join(folder, sub), exist_ok=True)
+        with open(os.path.join(folder, "conf/speechd.conf"), "w") as conf:
+            conf.write('AddModule "recorder" "sd_generic" "recorder.conf"\nDefaultModule recorder\n'
+                       'DefaultLanguage "en"\nAudioOutputMethod "libao"\nLogLevel 5\n')
+        with open(os.path.join(folder, "conf/modules/recorder.conf"), "w") as module:
+            module.write('GenericExecuteSynth "sleep 0.05"\nGenericLanguage "en" "en" "utf-8"\n'
+                         'AddVoice "en" "MALE1" "x"\n')
+        with open(os.path.join(folder, "home/.libao"), "w") as ao:
+            ao.write("default_driver=null\n")
+        self.socket = os.path.join(folder, "sd.sock")
+        self.log = os.path.join(folder, "log/speech-dispatcher.log")
+        self.proc = None
+
+    def client_env(self, env):
+        """`env` for a client of this server only (it never starts one of its own)."""
+        return dict(env, SPEECHD_CMD="/bin/false", SPEECHD_ADDRESS="unix_socket:" + self.socket)
+
+    def start(self, env):
+        env = dict(env, HOME=os.path.join(self.folder, "home"), XDG_RUNTIME_DIR=os.path.join(self.folder, "run"))
+        self.proc = subprocess.Popen(
+            ["speech-dispatcher", "-s", "-t", "0", "-C", os.path.join(self.folder, "conf"), "-S", self.socket,
+             "-P", os.path.join(self.folder, "sd.pid"), "-L", os.path.join(self.folder, "log")],
+            env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+        for _ in range(100):
+            if os.path.exists(self.socket):
+                time.sleep(0.5)
+                return
+            time.sleep(0.1)
+
+    def stop(self):
+        if self.proc:
+            self.proc.terminate()
+            self.proc.wait(5)
+
+    def queued(self):
+        try:
+            with open(self.log, encoding="utf-8", errors="replace") as f:
+                texts = re.findall(r"Queueing message \|(.*?)\| with priority", f.read(), re.S)
+        except FileNotFoundError:
+            return []
+        # Orca speaks in markup with index marks; what the player hears is the text between them.
+        return [re.sub(r"<[^>]*>", "", t).strip() for t in texts]
+
+    def said_after(self, act, quiet=2.0, limit=12):
+        """What is said in answer to `act`: the speech until it has been quiet for a while."""
+        mark = len(self.queued())
+        act()
+        quiet_since, count, deadline = time.time(), mark, time.time() + limit
+        while time.time() < deadline and time.time() - quiet_since < quiet:
+            time.sleep(0.2)
+            now = len(self.queued())
+            if now != count:
+                count, quiet_since = now, time.time()
+        return self.queued()[mark:]
+
+
+class Orca:
+    """Orca with preferences of its own, speaking through `speech`."""
+
+    def __init__(self, desk, speech, folder):
+        os.makedirs(folder, exist_ok=True)
+        self.proc = subprocess.Popen(["orca", "-u", folder], env=speech.client_env(desk.env),
+                                     stdout=open(os.path.join(folder, "orca.log"), "wb"),
+                                     stderr=subprocess.STDOUT, start_new_session=True)
+        time.sleep(6)  # Orca's start
+
+    def stop(self):
+        # Orca sometimes ignores SIGTERM.
+        os.killpg(self.proc.pid, signal.SIGTERM)
+        try:
+            self.proc.wait(3)
+        except subprocess.TimeoutExpired:
+            os.killpg(self.proc.pid, signal.SIGKILL)
+            self.proc.wait()
