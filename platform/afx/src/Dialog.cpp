@@ -7,6 +7,8 @@
 #include "afx/DataExchange.h"
 #include "afx/DialogUnits.h"
 
+#include <a11y/LineEditAccess.h>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -14,7 +16,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 
 #include <cstdlib>
 
@@ -23,13 +24,6 @@ namespace {
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 QRect ToQRect(const RECT& r) { return {r.left, r.top, r.right - r.left, r.bottom - r.top}; }
-
-// The label a screen reader announces for a control: its text without the access marker.
-QString Spoken(const std::string& text) {
-    QString spoken = Text(text);
-    spoken.remove(QRegularExpression(QStringLiteral("&(?!&)")));
-    return spoken;
-}
 
 QWidget* MakeStatic(const DialogItemTemplate& item, QWidget* parent) {
     auto* label = new QLabel(Text(item.text), parent);
@@ -50,6 +44,7 @@ QWidget* MakeEdit(const DialogItemTemplate& item, QWidget* parent) {
     auto* edit = new QLineEdit(parent);
     edit->setReadOnly(item.flags & DF_READONLY);
     edit->setFrame(item.flags & DF_BORDER);
+    a11y::UseLineEditAccess(*edit);
     return edit;
 }
 
@@ -167,9 +162,11 @@ void CDialog::BuildControls() {
         widget->setContextMenuPolicy(Qt::NoContextMenu);
         if (TakesFocus(item)) {
             widget->setFocusPolicy((item.flags & DF_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
+            // The label before a control is its buddy: its access letter moves the focus there,
+            // and a box without a text of its own takes its screen-reader name from it, also
+            // after the label's text has changed. A button or check box keeps its own caption.
             if (pendingLabel) {
                 pendingLabel->setBuddy(widget);
-                widget->setAccessibleName(Spoken(pendingLabel->text().toStdString()));
             }
             if (previousFocusable) {
                 QWidget::setTabOrder(previousFocusable, widget);

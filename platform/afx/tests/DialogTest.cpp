@@ -5,6 +5,7 @@
 #include "afx/DialogUnits.h"
 #include "afx/WinApp.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -155,7 +156,8 @@ TEST_F(DialogTest, TemplateTextsFlagsAndLabelsReachTheWidgets) {
     ASSERT_NE(edit, nullptr);
     EXPECT_TRUE(edit->isReadOnly());
     EXPECT_EQ(edit->text(), QStringLiteral("A program with a long name"));  // OnInitDialog's DDX
-    EXPECT_EQ(edit->accessibleName(), QStringLiteral("Name:"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(edit)->text(QAccessible::Name),
+              QStringLiteral("Name:"));
     auto* ok = qobject_cast<QPushButton*>(dialog.GetDlgItem(IDOK)->GetWidget());
     EXPECT_TRUE(ok->isDefault());
     EXPECT_FALSE(qobject_cast<QPushButton*>(dialog.GetDlgItem(1001)->GetWidget())->isDefault());

@@ -2,11 +2,14 @@
 
 #include "forms/Form.h"
 
+#include <a11y/LineEditAccess.h>
+
 namespace forms {
 
 TextBox::TextBox(Form& form, std::string name)
     : QLineEdit(&form.ClientArea()), Control(form, *this, std::move(name)) {
     setFocusPolicy(Qt::StrongFocus);
+    a11y::UseLineEditAccess(*this);
 }
 
 std::string TextBox::Text() const { return text().toStdString(); }
