@@ -48,6 +48,11 @@ def play(speech, desk):
     card = said("F4")
     check(EMPTY_CARD in card, "F4 speaks the empty card, its totals and the open categories: %s" % card)
 
+    status = said("Tab", "Tab", "Tab", "Tab")
+    check(any(re.search(r"Roll number +1\b", s) for s in status[-3:]),
+          "Tab to the status line: Orca reads all of it: %s" % status)
+    said("shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab")
+
     score = said("Tab", "Tab")
     check(any(s.startswith("Ones:") for s in score), "Tab into the score list: Orca reads its current row: %s" % score)
     scored = said("Return")

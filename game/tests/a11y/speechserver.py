@@ -70,18 +70,31 @@ class SpeechServer:
 
 
 class Orca:
-    """Orca with preferences of its own, speaking through `speech`."""
+    """Orca with preferences of its own, speaking through `speech`. Orca refuses to start while
+    another Orca of the same user runs (another check, on another display): it is started again
+    until that one has gone, within `patience` seconds."""
 
-    def __init__(self, desk, speech, folder):
+    def __init__(self, desk, speech, folder, patience=120):
         os.makedirs(folder, exist_ok=True)
-        self.proc = subprocess.Popen(["orca", "-u", folder], env=speech.client_env(desk.env),
-                                     stdout=open(os.path.join(folder, "orca.log"), "wb"),
-                                     stderr=subprocess.STDOUT, start_new_session=True)
-        time.sleep(6)  # Orca's start
+        log = os.path.join(folder, "orca.log")
+        deadline = time.time() + patience
+        while True:
+            self.proc = subprocess.Popen(["orca", "-u", folder], env=speech.client_env(desk.env),
+                                         stdout=open(log, "wb"), stderr=subprocess.STDOUT,
+                                         start_new_session=True)
+            time.sleep(6)  # Orca's start
+            if self.proc.poll() is None:
+                return
+            if time.time() > deadline:
+                raise RuntimeError("Orca did not start: " + open(log, errors="replace").read())
+            time.sleep(2)
 
     def stop(self):
         # Orca sometimes ignores SIGTERM.
-        os.killpg(self.proc.pid, signal.SIGTERM)
+        try:
+            os.killpg(self.proc.pid, signal.SIGTERM)
+        except ProcessLookupError:
+            return
         try:
             self.proc.wait(3)
         except subprocess.TimeoutExpired:

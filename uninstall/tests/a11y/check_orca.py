@@ -1,0 +1,152 @@
+#!/usr/bin/python3
+"""The uninstaller as a screen reader meets it: a described program removed under a real Orca,
+heard through a private speech server, and the window's controls read over AT-SPI: the question
+with the program name, the Yes and No buttons with their access keys, the progress text and the
+outcome box."""
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+import pyatspi
+
+sys.path.insert(0, os.environ["PAV_A11Y_HARNESS"])
+from checklist import BIN, SANDBOX, Checklist  # noqa: E402
+from desktop import Desktop  # noqa: E402
+from speechserver import Orca, SpeechServer  # noqa: E402
+
+checks = Checklist()
+check = checks.check
+
+PROGRAM = "Quintor Check Program"
+QUESTION = "Are you sure you want to remove the following software:"
+
+
+def described_program(folder):
+    """A program folder of two files, and an uninstaller described to remove them."""
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    files = [os.path.join(folder, name) for name in ("quintor-check", "quintor-check.txt")]
+    for path in files:
+        with open(path, "w") as f:
+            f.write("installed\n")
+    uninstaller = os.path.join(SANDBOX, "remove-quintor-check")
+    subprocess.check_call([os.path.join(BIN, "uninstdesc"), os.path.join(BIN, "pavauninstall"), uninstaller,
+                           PROGRAM, folder, folder] + files)
+    return uninstaller, files
+
+
+def find(node, accept, limit=2000):
+    stack = [node]
+    while stack and limit > 0:
+        limit -= 1
+        current = stack.pop()
+        if current is None:
+            continue
+        try:
+            if accept(current):
+                return current
+            stack.extend(current.getChildAtIndex(i) for i in range(current.childCount))
+        except Exception:  # noqa: BLE001 - objects vanish while windows close
+            continue
+    return None
+
+
+def wait_for(get, timeout=15.0):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        found = get()
+        if found:
+            return found
+        time.sleep(0.2)
+    return None
+
+
+def key_binding(node):
+    if "Action" not in pyatspi.listInterfaces(node):
+        return ""
+    action = node.queryAction()
+    return action.getKeyBinding(0) if action.nActions else ""
+
+
+def window_of(title):
+    desktop = pyatspi.Registry.getDesktop(0)
+    return find(desktop, lambda n: n.getRole() in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_FRAME, pyatspi.ROLE_ALERT)
+                and n.name == title, limit=400)
+
+
+def read_window(window):
+    """What the window offers a screen reader: its name box, buttons and question line."""
+    name_box = find(window, lambda n: n.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY))
+    text = ""
+    if name_box is not None and "Text" in pyatspi.listInterfaces(name_box):
+        t = name_box.queryText()
+        text = t.getText(0, t.characterCount)
+    check(name_box is not None and name_box.name == QUESTION and text == PROGRAM
+          and name_box.getState().contains(pyatspi.STATE_READ_ONLY),
+          "the name box is read-only, named by the question and holds the program name: %r %r"
+          % (name_box and name_box.name, text))
+    buttons = {}
+    for label in ("Yes", "No"):
+        button = find(window, lambda n, label=label: n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == label)
+        buttons[label] = key_binding(button) if button is not None else None
+    check(buttons == {"Yes": "Alt+Y", "No": "Alt+N"}, "Yes and No are push buttons with their access keys: %s" % buttons)
+    question = find(window, lambda n: n.getRole() == pyatspi.ROLE_LABEL and n.name == QUESTION)
+    check(question is not None, "the question is a label of its own")
+    return question
+
+
+def main():
+    folder = os.path.join(SANDBOX, "program")
+    uninstaller, files = described_program(folder)
+    with Desktop(os.path.join(SANDBOX, "desktop")) as desk:
+        speech = SpeechServer(os.path.join(SANDBOX, "speechd"))
+        speech.start(desk.env)
+        orca = Orca(desk, speech, os.path.join(SANDBOX, "orca-prefs"))
+        try:
+            # The described copy lies outside the program folder, whose libraries it needs.
+            opening = speech.said_after(
+                lambda: desk.start_program([uninstaller], "uninstall.log", {"LD_LIBRARY_PATH": BIN}),
+                quiet=3, limit=30)
+            heard = " ".join(opening)
+            check("Uninstall" in heard and QUESTION in heard and PROGRAM in heard,
+                  "Orca says the window, the question and the program name: %s" % opening)
+            window = wait_for(lambda: window_of("Uninstall"))
+            if not check(window is not None, 'the window "Uninstall" is on the accessibility bus'):
+                return
+            question = read_window(window)
+
+            yes = speech.said_after(lambda: desk.key("Tab"))
+            check(any(s.startswith("Yes") and "push button" in s for s in yes), "Tab: Orca says the Yes button: %s" % yes)
+            no = speech.said_after(lambda: desk.key("Tab"))
+            check(any(s.startswith("No") and "push button" in s for s in no), "Tab: Orca says the No button: %s" % no)
+
+            removed = speech.said_after(lambda: desk.alt("y"), quiet=3, limit=30)
+            check(any(PROGRAM + " was removed!" in s for s in removed),
+                  "Alt+Y: Orca reads the outcome box: %s" % removed)
+            box = wait_for(lambda: window_of("Program Removed"))
+            check(box is not None and box.getRole() == pyatspi.ROLE_ALERT, "the outcome box is an alert")
+            if question is not None:
+                try:
+                    progress = question.name
+                except Exception:  # noqa: BLE001
+                    progress = None
+                check(progress == "Removing software. Please wait...",
+                      "the question line became the progress text: %r" % progress)
+            check(not any(os.path.exists(f) for f in files), "the described files were removed")
+            speech.said_after(lambda: desk.key("Return"))
+        finally:
+            orca.stop()
+            speech.stop()
+            with open(os.path.join(SANDBOX, "heard.txt"), "w") as heard_file:
+                heard_file.write("\n".join(speech.queued()) + "\n")
+    checks.finish()
+
+
+if __name__ == "__main__":
+    try:
+        main()
+    except Exception as error:  # noqa: BLE001
+        check(False, "the check itself ran to its end: %r" % error)
+    checks.finish()
