@@ -2,7 +2,7 @@
 # lib/quintor (so that a module is found beside the program that loads it), and the help file
 # beside the game. Each piece that ships a module of its own installs it in its own folder.
 set(PAV_INSTALL_DIR lib/quintor)
-foreach(target pavsys pavregistry pavshell pavcom pavgdi pavafx pavforms)
+foreach(target pavsys pavregistry pavshell pavcom pavgdi pava11y pavafx pavforms)
   if(TARGET ${target})
     install(TARGETS ${target} LIBRARY DESTINATION ${PAV_INSTALL_DIR})
   endif()
