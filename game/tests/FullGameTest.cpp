@@ -78,15 +78,6 @@ std::vector<int> AllFaces(const std::vector<Turn>& game, const std::vector<int>&
 
 class FullGame : public GameFixture {
 protected:
-    // From the dice list: Tab to the roll button, Tab to the score list, down to `row`, Enter.
-    void ScoreRow(int row) {
-        Key(Qt::Key_Tab);
-        Key(Qt::Key_Tab);
-        ASSERT_EQ(QApplication::focusWidget(), &Screen().lstScore);
-        Keys(Qt::Key_Down, row);
-        Key(Qt::Key_Return);
-    }
-
     // The score sheet's rows and current row, then Enter in its list.
     void ExpectSheetThenEnter(Lines* rows, int* current) {
         WhenModal([=, this](forms::Form& sheet) {

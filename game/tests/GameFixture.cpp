@@ -105,6 +105,25 @@ int GameFixture::Start() {
     return result;
 }
 
+void GameFixture::StartWith(const std::vector<int>& faces) {
+    ScriptDice(faces);
+    ASSERT_EQ(Start(), 0);
+    Spoken();
+    Boxes();
+}
+
+void GameFixture::ToScoreList() {
+    Key(Qt::Key_Tab);
+    Key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), &Screen().lstScore);
+}
+
+void GameFixture::ScoreRow(int row) {
+    ToScoreList();
+    Keys(Qt::Key_Down, row);
+    Key(Qt::Key_Return);
+}
+
 void GameFixture::Key(int qtKey, Qt::KeyboardModifiers modifiers) {
     QWidget* target = QApplication::focusWidget();
     if (!target && m_screen && m_screen->isVisible()) {

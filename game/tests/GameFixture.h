@@ -43,6 +43,12 @@ protected:
     std::string StoredReader();
     // Runs the start-up procedure on a new main window; its result is Main's.
     int Start();
+    // Scripts `faces`, starts, and takes the start's speech and boxes.
+    void StartWith(const std::vector<int>& faces);
+    // Tab, Tab: from the dice list past the roll button to the score list.
+    void ToScoreList();
+    // From the dice list to the score list, down to `row`, Enter.
+    void ScoreRow(int row);
 
     // A key pressed and released where the focus is.
     void Key(int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier);

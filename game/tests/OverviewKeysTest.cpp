@@ -18,20 +18,6 @@ const std::string kEmptyCard =
 
 class OverviewKeys : public GameFixture {
 protected:
-    void StartWith(const std::vector<int>& faces) {
-        ScriptDice(faces);
-        ASSERT_EQ(Start(), 0);
-        Spoken();
-        Boxes();
-    }
-    // From the dice list to the score list, down to `row`, Enter.
-    void ScoreRow(int row) {
-        Key(Qt::Key_Tab);
-        Key(Qt::Key_Tab);
-        ASSERT_EQ(QApplication::focusWidget(), &Screen().lstScore);
-        Keys(Qt::Key_Down, row);
-        Key(Qt::Key_Return);
-    }
 
     // What the window shows and where the player is, to see that a command changed none of it.
     struct View {
@@ -93,8 +79,7 @@ TEST_F(OverviewKeys, SpeakDiceSaysEachFaceAndTheMarkedOnes) {
         EXPECT_TRUE(Now() == before);
     }
     // The menu item and F3 with a modifier, from the score list, say the same.
-    Key(Qt::Key_Tab);
-    Key(Qt::Key_Tab);
+    ToScoreList();
     Spoken();
     Key(Qt::Key_F3, Qt::ShiftModifier);
     Screen().mnuOptionsDice.PerformClick();

@@ -46,20 +46,22 @@ protected:
     }
 
     void RandomStep() {
-        static const int keys[] = {Qt::Key_Up,  Qt::Key_Down, Qt::Key_Space, Qt::Key_Return,
-                                   Qt::Key_Tab, Qt::Key_Home, Qt::Key_End,   Qt::Key_F2};
+        static const int keys[] = {Qt::Key_Up,   Qt::Key_Down, Qt::Key_Space, Qt::Key_Return,
+                                   Qt::Key_Tab,  Qt::Key_Home, Qt::Key_End,   Qt::Key_F2,
+                                   Qt::Key_F3,   Qt::Key_F4};
         const int what = Pick(20);
         if (what < 14) {
-            Key(keys[Pick(8)], Pick(5) == 0 ? Qt::ShiftModifier : Qt::NoModifier);
+            Key(keys[Pick(10)], Pick(5) == 0 ? Qt::ShiftModifier : Qt::NoModifier);
         } else if (what == 14) {
             Key(Qt::Key_A, Qt::ControlModifier);
         } else if (what == 15) {
             Key(Qt::Key_N, Qt::ControlModifier);
         } else if (what == 16) {
-            forms::Menu* menus[] = {&Screen().mnuOptionsStatus, &Screen().mnuOptionsSelectAll,
-                                    &Screen().mnuGameNew, &Screen().mnuHelpAbout,
-                                    &Screen().mnuGameReader, &Screen().mnuGameExit};
-            menus[Pick(6)]->PerformClick();
+            forms::Menu* menus[] = {&Screen().mnuOptionsStatus, &Screen().mnuOptionsDice,
+                                    &Screen().mnuOptionsScore, &Screen().mnuOptionsSelectAll,
+                                    &Screen().mnuGameNew,       &Screen().mnuHelpAbout,
+                                    &Screen().mnuGameReader,    &Screen().mnuGameExit};
+            menus[Pick(8)]->PerformClick();
         } else {
             forms::ControlSite& site = Screen().DieSite(1 + Pick(5));
             ClickDie(1 + Pick(5), QPoint(Pick(site.width()), Pick(site.height())));

@@ -17,21 +17,7 @@ const std::string kNoDice =
 const std::string kThreeRolls =
     "You have already rolled three times.  You must score these dice  before you may continue.";
 
-class TurnRules : public GameFixture {
-protected:
-    void StartWith(const std::vector<int>& faces) {
-        ScriptDice(faces);
-        ASSERT_EQ(Start(), 0);
-        Spoken();
-        Boxes();
-    }
-    // Tab, Tab: from the dice list to the score list, whose row 0 becomes current.
-    void ToScoreList() {
-        Key(Qt::Key_Tab);
-        Key(Qt::Key_Tab);
-        ASSERT_EQ(QApplication::focusWidget(), &Screen().lstScore);
-    }
-};
+using TurnRules = GameFixture;
 
 TEST_F(TurnRules, RollIsRefusedWithoutSelectionAndAfterThreeRolls) {
     StartWith({1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4});

@@ -10,21 +10,12 @@ import pyatspi
 from gi.repository import GLib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from accessibles import by_role, descendants, key_binding, text_of, wait_for  # noqa: E402
 from checklist import BIN, SANDBOX, Checklist, register_dice_control  # noqa: E402
 from desktop import Desktop  # noqa: E402
 
 checks = Checklist()
 check = checks.check
-
-
-def wait_for(find, timeout=10.0):
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        found = find()
-        if found:
-            return found
-        time.sleep(0.2)
-    return None
 
 
 def app_named(name):
@@ -34,26 +25,6 @@ def app_named(name):
         if app is not None and app.name == name:
             return app
     return None
-
-
-def descendants(node, predicate, limit=4000):
-    found, stack = [], [node]
-    while stack and limit > 0:
-        limit -= 1
-        current = stack.pop()
-        if current is None:
-            continue
-        try:
-            if predicate(current):
-                found.append(current)
-            stack.extend(current.getChildAtIndex(i) for i in range(current.childCount))
-        except Exception:  # noqa: BLE001 - objects vanish while windows close
-            continue
-    return found
-
-
-def by_role(node, role, name=None):
-    return descendants(node, lambda n: n.getRole() == role and (name is None or n.name == name))
 
 
 def window(app, title):
@@ -97,20 +68,6 @@ def is_current(listbox, row):
 
 def shows_current(listbox, row):
     return wait_for(lambda: is_current(listbox, row), 5) is not None
-
-
-def key_binding(node):
-    if "Action" not in pyatspi.listInterfaces(node):
-        return ""
-    action = node.queryAction()
-    return action.getKeyBinding(0) if action.nActions else ""
-
-
-def text_of(node):
-    if "Text" not in pyatspi.listInterfaces(node):
-        return node.name
-    t = node.queryText()
-    return t.getText(0, t.characterCount)
 
 
 def focused(app):
@@ -303,8 +260,4 @@ def tab_to(desk, app, target):
 
 
 if __name__ == "__main__":
-    try:
-        main()
-    except Exception as error:  # noqa: BLE001
-        check(False, "the check itself ran to its end: %r" % error)
-    checks.finish()
+    checks.run(main)

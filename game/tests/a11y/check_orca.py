@@ -12,8 +12,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from checklist import BIN, SANDBOX, Checklist, register_dice_control  # noqa: E402
-from desktop import Desktop  # noqa: E402
-from speechserver import Orca, SpeechServer  # noqa: E402
+from speechserver import heard_desktop  # noqa: E402
 
 checks = Checklist()
 check = checks.check
@@ -69,20 +68,10 @@ def play(speech, desk):
 
 def main():
     shutil.rmtree(os.environ["PAV_REGISTRY"], ignore_errors=True)  # a first start
-    with Desktop(os.path.join(SANDBOX, "desktop")) as desk:
+    with heard_desktop(SANDBOX) as (desk, speech):
         register_dice_control(desk.env)
-        speech = SpeechServer(os.path.join(SANDBOX, "speechd"))
-        speech.start(desk.env)
-        orca = Orca(desk, speech, os.path.join(SANDBOX, "orca-prefs"))
-        try:
-            play(speech, desk)
-        finally:
-            orca.stop()
-            speech.stop()
-            with open(os.path.join(SANDBOX, "heard.txt"), "w") as heard:
-                heard.write("\n".join(speech.queued()) + "\n")
-    checks.finish()
+        play(speech, desk)
 
 
 if __name__ == "__main__":
-    main()
+    checks.run(main)

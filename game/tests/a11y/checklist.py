@@ -18,6 +18,14 @@ class Checklist:
             self.failures.append(what)
         return condition
 
+    def run(self, main):
+        """Runs `main`, an exception that stops it counting as a failed check, then finishes."""
+        try:
+            main()
+        except Exception as error:  # noqa: BLE001
+            self.check(False, "the check itself ran to its end: %r" % error)
+        self.finish()
+
     def finish(self):
         if self.failures:
             print("%d check(s) failed:\n  %s" % (len(self.failures), "\n  ".join(self.failures)))

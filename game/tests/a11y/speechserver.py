@@ -1,5 +1,6 @@
 """A screen reader heard from outside: a speech server of the check's own, whose log holds every
 text queued at it, and Orca started to speak through it. Both are stopped again."""
+import contextlib
 import os
 import re
 import signal
@@ -100,3 +101,23 @@ class Orca:
         except subprocess.TimeoutExpired:
             os.killpg(self.proc.pid, signal.SIGKILL)
             self.proc.wait()
+
+
+@contextlib.contextmanager
+def heard_desktop(folder):
+    """A private desktop with a speech server and Orca speaking through it, as (desktop, speech).
+    Everything heard is written to heard.txt in `folder` at the end."""
+    from desktop import Desktop
+    with Desktop(os.path.join(folder, "desktop")) as desk:
+        speech = SpeechServer(os.path.join(folder, "speechd"))
+        speech.start(desk.env)
+        orca = None
+        try:
+            orca = Orca(desk, speech, os.path.join(folder, "orca-prefs"))
+            yield desk, speech
+        finally:
+            if orca:
+                orca.stop()
+            speech.stop()
+            with open(os.path.join(folder, "heard.txt"), "w") as heard:
+                heard.write("\n".join(speech.queued()) + "\n")

@@ -7,14 +7,13 @@ import os
 import shutil
 import subprocess
 import sys
-import time
 
 import pyatspi
 
 sys.path.insert(0, os.environ["PAV_A11Y_HARNESS"])
+from accessibles import descendants, key_binding, wait_for  # noqa: E402
 from checklist import BIN, SANDBOX, Checklist  # noqa: E402
-from desktop import Desktop  # noqa: E402
-from speechserver import Orca, SpeechServer  # noqa: E402
+from speechserver import heard_desktop  # noqa: E402
 
 checks = Checklist()
 check = checks.check
@@ -38,36 +37,8 @@ def described_program(folder):
 
 
 def find(node, accept, limit=2000):
-    stack = [node]
-    while stack and limit > 0:
-        limit -= 1
-        current = stack.pop()
-        if current is None:
-            continue
-        try:
-            if accept(current):
-                return current
-            stack.extend(current.getChildAtIndex(i) for i in range(current.childCount))
-        except Exception:  # noqa: BLE001 - objects vanish while windows close
-            continue
-    return None
-
-
-def wait_for(get, timeout=15.0):
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        found = get()
-        if found:
-            return found
-        time.sleep(0.2)
-    return None
-
-
-def key_binding(node):
-    if "Action" not in pyatspi.listInterfaces(node):
-        return ""
-    action = node.queryAction()
-    return action.getKeyBinding(0) if action.nActions else ""
+    found = descendants(node, accept, limit)
+    return found[0] if found else None
 
 
 def window_of(title):
@@ -97,56 +68,46 @@ def read_window(window):
     return question
 
 
+def remove_under_orca(desk, speech, uninstaller, files):
+    # The described copy lies outside the program folder, whose libraries it needs.
+    opening = speech.said_after(
+        lambda: desk.start_program([uninstaller], "uninstall.log", {"LD_LIBRARY_PATH": BIN}),
+        quiet=3, limit=30)
+    heard = " ".join(opening)
+    check("Uninstall" in heard and QUESTION in heard and PROGRAM in heard,
+          "Orca says the window, the question and the program name: %s" % opening)
+    window = wait_for(lambda: window_of("Uninstall"))
+    if not check(window is not None, 'the window "Uninstall" is on the accessibility bus'):
+        return
+    question = read_window(window)
+
+    yes = speech.said_after(lambda: desk.key("Tab"))
+    check(any(s.startswith("Yes") and "push button" in s for s in yes), "Tab: Orca says the Yes button: %s" % yes)
+    no = speech.said_after(lambda: desk.key("Tab"))
+    check(any(s.startswith("No") and "push button" in s for s in no), "Tab: Orca says the No button: %s" % no)
+
+    removed = speech.said_after(lambda: desk.alt("y"), quiet=3, limit=30)
+    check(any(PROGRAM + " was removed!" in s for s in removed),
+          "Alt+Y: Orca reads the outcome box: %s" % removed)
+    box = wait_for(lambda: window_of("Program Removed"))
+    check(box is not None and box.getRole() == pyatspi.ROLE_ALERT, "the outcome box is an alert")
+    if question is not None:
+        try:
+            progress = question.name
+        except Exception:  # noqa: BLE001
+            progress = None
+        check(progress == "Removing software. Please wait...",
+              "the question line became the progress text: %r" % progress)
+    check(not any(os.path.exists(f) for f in files), "the described files were removed")
+    speech.said_after(lambda: desk.key("Return"))
+
+
 def main():
     folder = os.path.join(SANDBOX, "program")
     uninstaller, files = described_program(folder)
-    with Desktop(os.path.join(SANDBOX, "desktop")) as desk:
-        speech = SpeechServer(os.path.join(SANDBOX, "speechd"))
-        speech.start(desk.env)
-        orca = Orca(desk, speech, os.path.join(SANDBOX, "orca-prefs"))
-        try:
-            # The described copy lies outside the program folder, whose libraries it needs.
-            opening = speech.said_after(
-                lambda: desk.start_program([uninstaller], "uninstall.log", {"LD_LIBRARY_PATH": BIN}),
-                quiet=3, limit=30)
-            heard = " ".join(opening)
-            check("Uninstall" in heard and QUESTION in heard and PROGRAM in heard,
-                  "Orca says the window, the question and the program name: %s" % opening)
-            window = wait_for(lambda: window_of("Uninstall"))
-            if not check(window is not None, 'the window "Uninstall" is on the accessibility bus'):
-                return
-            question = read_window(window)
-
-            yes = speech.said_after(lambda: desk.key("Tab"))
-            check(any(s.startswith("Yes") and "push button" in s for s in yes), "Tab: Orca says the Yes button: %s" % yes)
-            no = speech.said_after(lambda: desk.key("Tab"))
-            check(any(s.startswith("No") and "push button" in s for s in no), "Tab: Orca says the No button: %s" % no)
-
-            removed = speech.said_after(lambda: desk.alt("y"), quiet=3, limit=30)
-            check(any(PROGRAM + " was removed!" in s for s in removed),
-                  "Alt+Y: Orca reads the outcome box: %s" % removed)
-            box = wait_for(lambda: window_of("Program Removed"))
-            check(box is not None and box.getRole() == pyatspi.ROLE_ALERT, "the outcome box is an alert")
-            if question is not None:
-                try:
-                    progress = question.name
-                except Exception:  # noqa: BLE001
-                    progress = None
-                check(progress == "Removing software. Please wait...",
-                      "the question line became the progress text: %r" % progress)
-            check(not any(os.path.exists(f) for f in files), "the described files were removed")
-            speech.said_after(lambda: desk.key("Return"))
-        finally:
-            orca.stop()
-            speech.stop()
-            with open(os.path.join(SANDBOX, "heard.txt"), "w") as heard_file:
-                heard_file.write("\n".join(speech.queued()) + "\n")
-    checks.finish()
+    with heard_desktop(SANDBOX) as (desk, speech):
+        remove_under_orca(desk, speech, uninstaller, files)
 
 
 if __name__ == "__main__":
-    try:
-        main()
-    except Exception as error:  # noqa: BLE001
-        check(False, "the check itself ran to its end: %r" % error)
-    checks.finish()
+    checks.run(main)
