@@ -5,7 +5,6 @@
 
 #include <QAccessible>
 #include <QFocusEvent>
-#include <QPointer>
 
 namespace forms {
 
@@ -58,7 +57,6 @@ void ListBox::SetListIndex(int index) {
     if (index == -1) {
         clearSelection();
     }
-    KeepCurrentSelected();
 }
 
 std::string ListBox::Text() const { return List(currentRow()); }
@@ -76,9 +74,7 @@ void ListBox::focusInEvent(QFocusEvent* event) {
     }
     // The toolkit tells screen readers that the list has the focus only once this handler and
     // the form's GotFocus have run; the row goes after it, or the reader stays on the list.
-    QPointer<ListBox> self(this);
-    QMetaObject::invokeMethod(
-        this, [self] { if (self) self->AnnounceCurrentRow(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { AnnounceCurrentRow(); }, Qt::QueuedConnection);
 }
 
 void ListBox::AnnounceCurrentRow() {
