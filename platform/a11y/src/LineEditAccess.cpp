@@ -17,13 +17,15 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
 }  // namespace
 
 void UseLineEditAccess(QLineEdit& edit) {
-    // Installed once the toolkit's own factory is, so that ours is asked first.
+    // The factory installed last is asked first: this one goes in at the first use, after the
+    // application has installed the toolkit's own.
     static const bool installed = [] {
         QAccessible::installFactory(&Factory);
         return true;
     }();
     (void)installed;
     edit.setProperty(OptedIn, true);
+    // An interface made before (a reader asked already) is the toolkit's: make it anew.
     if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(&edit);
         made && !dynamic_cast<LineEditAccessible*>(made)) {
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
