@@ -1,0 +1,37 @@
+# pav_write_dependencies(): after every folder is configured, writes one line per project target
+# to pav-dependencies.tsv in the build folder: the target, its type, its folder and, for each of
+# its sources, links and include folders, and how each link and folder is passed on. scripts/check_dependencies.py checks
+# them against the matrix in ARCHITECTURE.md (test `architecture_dependencies`).
+function(pav_collect_targets dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir IN LISTS subdirs)
+    pav_collect_targets(${subdir} more)
+    list(APPEND targets ${more})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+function(pav_write_dependencies)
+  pav_collect_targets(${CMAKE_SOURCE_DIR} targets)
+  set(lines "")
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "UTILITY")
+      continue()
+    endif()
+    get_target_property(folder ${target} SOURCE_DIR)
+    string(APPEND lines "target\t${target}\t${type}\t${folder}\n")
+    foreach(property SOURCES LINK_LIBRARIES INTERFACE_LINK_LIBRARIES INCLUDE_DIRECTORIES
+                     INTERFACE_INCLUDE_DIRECTORIES)
+      get_target_property(values ${target} ${property})
+      if(NOT values)
+        continue()
+      endif()
+      foreach(value IN LISTS values)
+        string(APPEND lines "${property}\t${target}\t${value}\n")
+      endforeach()
+    endforeach()
+  endforeach()
+  file(WRITE ${CMAKE_BINARY_DIR}/pav-dependencies.tsv "${lines}")
+endfunction()
