@@ -2,6 +2,7 @@
 
 #include "ComError.h"
 #include "ServerModuleTable.h"
+#include "com/ClassRegistration.h"
 #include "registry/Registry.h"
 
 namespace {
@@ -45,9 +46,9 @@ HRESULT CoGetClassObject(const CLSID& clsid, DWORD context, void* /*reserved*/, 
     if (!(context & CLSCTX_INPROC_SERVER)) {
         return ComError(REGDB_E_CLASSNOTREG, what + ": only in-process servers are available");
     }
-    const std::string key = "CLSID\\" + GuidToString(clsid) + "\\InprocServer32";
+    const std::string key = ClassServerKey(clsid);
     std::string path;
-    const LONG rc = ReadClassesValue(key, &path);
+    const LONG rc = ReadClassServerPath(clsid, &path);
     if (rc != static_cast<LONG>(ERROR_SUCCESS)) {
         return RegistryFailure(rc, what, key);
     }
@@ -121,7 +122,7 @@ HRESULT ProgIDFromCLSID(const CLSID& clsid, std::string* progId) {
         return E_POINTER;
     }
     progId->clear();
-    const std::string key = "CLSID\\" + GuidToString(clsid) + "\\ProgID";
+    const std::string key = ClassProgIdKey(clsid);
     const LONG rc = ReadClassesValue(key, progId);
     if (rc != static_cast<LONG>(ERROR_SUCCESS) && !IsMissing(rc)) {
         return RegistryFailure(rc, ClassText(clsid), key);

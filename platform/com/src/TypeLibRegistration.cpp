@@ -4,7 +4,9 @@
 #include "com/TypeInfo.h"
 #include "registry/Registry.h"
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -68,6 +70,54 @@ void UnregisterInterfaces(const GUID& libid, WORD major, WORD minor, LCID lcid) 
             RegDeleteTree(HKEY_CLASSES_ROOT, InterfaceKey(itf.iid));
         }
     }
+}
+
+std::optional<unsigned long> ParseHex(const std::string& text) {
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    char* end = nullptr;
+    const unsigned long value = std::strtoul(text.c_str(), &end, 16);
+    return *end == '\0' ? std::optional(value) : std::nullopt;
+}
+
+std::vector<std::string> SubKeys(HKEY key) {
+    std::vector<std::string> names;
+    std::string name;
+    for (DWORD i = 0; RegEnumKeyEx(key, i, &name) == kSuccess; ++i) {
+        names.push_back(name);
+    }
+    return names;
+}
+
+struct RegisteredVersion {
+    WORD major;
+    WORD minor;
+    LCID lcid;
+};
+
+// The versions and locales under TypeLib\{libid}: "<major>.<minor>\<lcid>", all in hex.
+std::vector<RegisteredVersion> RegisteredVersions(const GUID& libid) {
+    std::vector<RegisteredVersion> found;
+    RegKey lib;
+    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, TypeLibKey(libid), 0, KEY_READ, lib.out()) != kSuccess) {
+        return found;
+    }
+    for (const std::string& version : SubKeys(lib.get())) {
+        const std::size_t dot = version.find('.');
+        const auto major = ParseHex(version.substr(0, dot));
+        const auto minor = dot == std::string::npos ? std::nullopt : ParseHex(version.substr(dot + 1));
+        RegKey versionKey;
+        if (!major || !minor || RegOpenKeyEx(lib.get(), version, 0, KEY_READ, versionKey.out()) != kSuccess) {
+            continue;
+        }
+        for (const std::string& locale : SubKeys(versionKey.get())) {
+            if (const auto lcid = ParseHex(locale)) {
+                found.push_back({static_cast<WORD>(*major), static_cast<WORD>(*minor), static_cast<LCID>(*lcid)});
+            }
+        }
+    }
+    return found;
 }
 
 }  // namespace
@@ -151,4 +201,19 @@ HRESULT UnRegisterTypeLib(const GUID& libid, WORD major, WORD minor, LCID lcid) 
     }
     ClearComError();
     return S_OK;
+}
+
+HRESULT UnRegisterTypeLibVersions(const GUID& libid) {
+    const std::vector<RegisteredVersion> found = RegisteredVersions(libid);
+    if (found.empty()) {
+        return ComError(TYPE_E_LIBNOTREGISTERED, "type library " + GuidToString(libid) + " is not registered");
+    }
+    HRESULT result = S_OK;
+    for (const RegisteredVersion& r : found) {
+        const HRESULT hr = UnRegisterTypeLib(libid, r.major, r.minor, r.lcid);
+        if (FAILED(hr) && SUCCEEDED(result)) {
+            result = hr;
+        }
+    }
+    return result;
 }

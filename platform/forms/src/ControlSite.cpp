@@ -1,9 +1,9 @@
 #include "forms/ControlSite.h"
 
 #include "com/Activation.h"
+#include "com/ClassRegistration.h"
 #include "com/TypeInfo.h"
 #include "gdi/Gdi.h"
-#include "registry/Registry.h"
 
 #include <QImage>
 #include <QMouseEvent>
@@ -175,19 +175,10 @@ ComPtr<ITypeLib> ControlSite::typeLibrary() const {
         return lib;
     }
     // The library the class's module carries, found through the class's registration.
-    HKEY key = nullptr;
-    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, "CLSID\\" + GuidToString(m_clsid) + "\\InprocServer32", 0, KEY_READ, &key) !=
-        static_cast<LONG>(ERROR_SUCCESS)) {
+    std::string path;
+    if (ReadClassServerPath(m_clsid, &path) != static_cast<LONG>(ERROR_SUCCESS)) {
         return {};
     }
-    std::string path(1024, '\0');
-    DWORD size = static_cast<DWORD>(path.size());
-    const LONG rc = RegQueryValueEx(key, "", nullptr, path.data(), &size);
-    RegCloseKey(key);
-    if (rc != static_cast<LONG>(ERROR_SUCCESS)) {
-        return {};
-    }
-    path.resize(std::strlen(path.c_str()));
     LoadTypeLibFromModule(path, 1, lib.put());
     return lib;
 }

@@ -2,7 +2,7 @@
 #include "SpeakObject.h"
 
 #include "com/ClassFactory.h"
-#include "registry/Registry.h"
+#include "com/ClassRegistration.h"
 #include "sys/Files.h"
 #include "sys/Module.h"
 
@@ -16,15 +16,6 @@ std::string modulePath() {
     char path[4096];
     const DWORD length = GetModuleFileName(ModuleFromAddress(&g_module), path, sizeof(path));
     return std::string(path, length);
-}
-
-LONG setDefault(const std::string& key, const std::string& value) {
-    RegKey opened;
-    LONG rc = RegCreateKeyEx(HKEY_CLASSES_ROOT, key, KEY_WRITE, opened.out());
-    if (rc == ERROR_SUCCESS) {
-        rc = RegSetString(opened.get(), "", value);
-    }
-    return rc;
 }
 
 }  // namespace
@@ -41,19 +32,12 @@ PAV_EXPORT HRESULT DllCanUnloadNow() {
 }
 
 PAV_EXPORT HRESULT DllRegisterServer() {
-    const std::string clsid = GuidToString(SpeakObject::clsid());
     const std::string path = modulePath();
-    const bool ok = !path.empty() &&
-                    setDefault("CLSID\\" + clsid, "Speech object") == ERROR_SUCCESS &&
-                    setDefault("CLSID\\" + clsid + "\\InprocServer32", path) == ERROR_SUCCESS &&
-                    setDefault("CLSID\\" + clsid + "\\ProgID", SpeakObject::progId) == ERROR_SUCCESS &&
-                    setDefault(std::string(SpeakObject::progId) + "\\CLSID", clsid) == ERROR_SUCCESS;
+    const bool ok = !path.empty() && RegisterClassServer({SpeakObject::clsid(), "Speech object", path,
+                                                          SpeakObject::progId, ThreadingModel::Unspecified});
     return ok ? S_OK : SELFREG_E_CLASS;
 }
 
 PAV_EXPORT HRESULT DllUnregisterServer() {
-    const LONG a = RegDeleteTree(HKEY_CLASSES_ROOT, "CLSID\\" + GuidToString(SpeakObject::clsid()));
-    const LONG b = RegDeleteTree(HKEY_CLASSES_ROOT, SpeakObject::progId);
-    const auto gone = [](LONG rc) { return rc == ERROR_SUCCESS || rc == ERROR_FILE_NOT_FOUND; };
-    return gone(a) && gone(b) ? S_OK : SELFREG_E_CLASS;
+    return UnregisterClassServer(SpeakObject::clsid(), SpeakObject::progId) ? S_OK : SELFREG_E_CLASS;
 }

@@ -87,3 +87,6 @@ HRESULT LoadRegTypeLib(const GUID& libid, WORD major, WORD minor, LCID lcid, ITy
 HRESULT RegisterTypeLib(ITypeLib* lib, const std::string& modulePath, const std::string& helpDir);
 // TYPE_E_LIBNOTREGISTERED when the entries are absent.
 HRESULT UnRegisterTypeLib(const GUID& libid, WORD major, WORD minor, LCID lcid);
+// Every registered version and locale of `libid` unregistered; TYPE_E_LIBNOTREGISTERED when none
+// is registered, the first failure's result when one fails (the others are still removed).
+HRESULT UnRegisterTypeLibVersions(const GUID& libid);

@@ -3,13 +3,10 @@
 #include "ComTest.h"
 #include "ComTestIds.h"
 #include "com/ClassFactory.h"
+#include "com/ClassRegistration.h"
 #include "com/TypeInfo.h"
-#include "registry/Registry.h"
 #include "sys/Files.h"
 #include "sys/Module.h"
-
-#include <utility>
-#include <vector>
 
 namespace {
 
@@ -19,14 +16,6 @@ std::string ModulePath() {
     char buffer[4096];
     const DWORD size = GetModuleFileName(ModuleFromAddress(&g_module), buffer, sizeof buffer);
     return std::string(buffer, size);
-}
-
-std::string ClassKey() { return "CLSID\\" + GuidToString(ClsidComTest()); }
-
-bool SetDefault(const std::string& key, const std::string& value) {
-    RegKey created;
-    return RegCreateKeyEx(HKEY_CLASSES_ROOT, key, KEY_WRITE, created.out()) == static_cast<LONG>(ERROR_SUCCESS) &&
-           RegSetString(created.get(), "", value) == static_cast<LONG>(ERROR_SUCCESS);
 }
 
 HRESULT RegisterTypeLibrary(const std::string& path) {
@@ -52,17 +41,9 @@ HRESULT DllRegisterServer() {
     if (const HRESULT hr = RegisterTypeLibrary(path); FAILED(hr)) {
         return hr;
     }
-    const std::vector<std::pair<std::string, std::string>> entries = {
-        {ClassKey(), "Pav COM Test Object"},
-        {ClassKey() + "\\InprocServer32", path},
-        {ClassKey() + "\\ProgID", kComTestProgId},
-        {kComTestProgId, "Pav COM Test Object"},
-        {std::string(kComTestProgId) + "\\CLSID", GuidToString(ClsidComTest())},
-    };
-    for (const auto& [key, value] : entries) {
-        if (!SetDefault(key, value)) {
-            return SELFREG_E_CLASS;
-        }
+    if (!RegisterClassServer({ClsidComTest(), "Pav COM Test Object", path, kComTestProgId,
+                              ThreadingModel::Unspecified})) {
+        return SELFREG_E_CLASS;
     }
     return S_OK;
 }
@@ -71,11 +52,8 @@ HRESULT DllUnregisterServer() {
     if (FAILED(UnRegisterTypeLib(LibidComTest(), 1, 0, 0x0409))) {
         return SELFREG_E_TYPELIB;
     }
-    for (const std::string& key : {ClassKey(), std::string(kComTestProgId)}) {
-        const LONG rc = RegDeleteTree(HKEY_CLASSES_ROOT, key);
-        if (rc != static_cast<LONG>(ERROR_SUCCESS) && rc != static_cast<LONG>(ERROR_FILE_NOT_FOUND)) {
-            return SELFREG_E_CLASS;
-        }
+    if (!UnregisterClassServer(ClsidComTest(), kComTestProgId)) {
+        return SELFREG_E_CLASS;
     }
     return S_OK;
 }
