@@ -66,7 +66,7 @@ int CountFaceMismatches(const Pixels& drawn, int face, int scale, COLORREF back,
 }
 
 TEST_F(ControlTest, SiteReportsWhyACreationFailed) {
-    forms::ControlSite site;
+    site::ControlSite site;
     const CLSID unknown = MakeGuid("{00000000-0000-0000-0000-0000000000AB}");
     EXPECT_EQ(site.create(unknown), REGDB_E_CLASSNOTREG);
     EXPECT_FALSE(site.hasControl());
@@ -78,7 +78,7 @@ TEST_F(ControlTest, SiteReportsWhyACreationFailed) {
 }
 
 TEST_F(ControlTest, NewControlHasTheDefaults) {
-    forms::ControlSite& site = Create();
+    site::ControlSite& site = Create();
     EXPECT_EQ(Value(site), 1);
     EXPECT_EQ(Get(site, DispidAutoSize).boolVal, VARIANT_FALSE);
     for (DISPID id = DispidPicture1; id < DispidPicture1 + 6; ++id) {
@@ -92,7 +92,7 @@ TEST_F(ControlTest, NewControlHasTheDefaults) {
 }
 
 TEST_F(ControlTest, ValueWrapsAroundInsteadOfClamping) {
-    forms::ControlSite& site = Create();
+    site::ControlSite& site = Create();
     const std::vector<std::pair<short, short>> cases{{0, 6}, {-1, 6}, {-32768, 6}, {7, 1}, {9, 1}, {32767, 1},
                                                      {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}};
     for (const auto& [set, want] : cases) {
@@ -102,7 +102,7 @@ TEST_F(ControlTest, ValueWrapsAroundInsteadOfClamping) {
 }
 
 TEST_F(ControlTest, LoadedValueIsKeptAsStoredAndDrawsFaceOne) {
-    forms::ControlSite& site = Load(StateWithValue(9));
+    site::ControlSite& site = Load(StateWithValue(9));
     EXPECT_EQ(Value(site), 9);
     Put(site, DISPID_BACKCOLOR, VARIANT::Color(kBack));
     EXPECT_EQ(CountFaceMismatches(Draw(site), 1, 1, kBack, FaceWidth, FaceHeight), 0);
@@ -157,7 +157,7 @@ TEST_F(ControlTest, SettersToggleEnabledTwiceInDesignModeOnly) {
     const std::vector<std::string> twice{"request -514", "changed -514 false", "request -514", "changed -514 true"};
     for (const bool design : {true, false}) {
         for (const Case& c : cases) {
-            forms::ControlSite& site = Create(!design);
+            site::ControlSite& site = Create(!design);
             const auto container = ComPtr<IDispatch>(site.dispatch()).as<IConnectionPointContainer>();
             ASSERT_TRUE(container);
             ComPtr<IConnectionPoint> point;
@@ -175,7 +175,7 @@ TEST_F(ControlTest, SettersToggleEnabledTwiceInDesignModeOnly) {
 }
 
 TEST_F(ControlTest, FirstDrawAfterResetOnlyResizes) {
-    forms::ControlSite& site = Create(true, 30, 40);
+    site::ControlSite& site = Create(true, 30, 40);
     const Pixels first = Draw(site, RGB(1, 2, 3));
     EXPECT_EQ(std::count(first.data.begin(), first.data.end(), RGB(1, 2, 3)), 30 * 40) << "the first draw drew";
     EXPECT_EQ(site.size(), QSize(FaceWidth, FaceHeight));
@@ -192,7 +192,7 @@ TEST_F(ControlTest, BuiltInFaceShowsThroughTheMaskOverTheBackColor) {
     const std::vector<Case> cases{{1, 1, true}, {2, 1, true}, {3, 1, true}, {4, 1, true}, {5, 1, true},
                                   {6, 1, true}, {3, 2, true}, {5, 1, false}, {6, 2, false}};
     for (const Case& c : cases) {
-        forms::ControlSite& site = Create(c.userMode);
+        site::ControlSite& site = Create(c.userMode);
         Settle(site, FaceWidth * c.scale, FaceHeight * c.scale);
         Put(site, DISPID_BACKCOLOR, VARIANT::Color(kBack));
         Put(site, DispidValue, VARIANT::I2(static_cast<short>(c.face)));
@@ -220,7 +220,7 @@ TEST_F(ControlTest, RedrawsShowEachChangeOfFaceSizeAndColor) {
     const COLORREF other = RGB(0xC0, 0x30, 0x10);
     const std::vector<Step> steps{{1, 1, kBack}, {1, 1, kBack}, {4, 1, kBack}, {4, 1, other}, {1, 1, other},
                                   {1, 2, other}, {6, 2, other}, {4, 1, kBack}, {1, 1, kBack}};
-    forms::ControlSite& site = Create();
+    site::ControlSite& site = Create();
     Settle(site, FaceWidth, FaceHeight);
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const Step& step = steps[i];
@@ -235,7 +235,7 @@ TEST_F(ControlTest, RedrawsShowEachChangeOfFaceSizeAndColor) {
 }
 
 TEST_F(ControlTest, EnabledFalseDrawsTheSame) {
-    forms::ControlSite& site = Create();
+    site::ControlSite& site = Create();
     Settle(site, FaceWidth, FaceHeight);
     Put(site, DISPID_BACKCOLOR, VARIANT::Color(kBack));
     Put(site, DISPID_ENABLED, VARIANT::Bool(false));
@@ -249,7 +249,7 @@ TEST_F(ControlTest, UserPictureCoversTheControlStretchedAndDropsTheHitMask) {
         DISPID picture;
     };
     for (const Case& c : {Case{"Value 4, Picture4", false, DispidPicture1 + 3}, Case{"loaded 9, Picture1", true, DispidPicture1}}) {
-        forms::ControlSite& site = c.loadedNine ? Load(StateWithValue(9)) : Create();
+        site::ControlSite& site = c.loadedNine ? Load(StateWithValue(9)) : Create();
         if (!c.loadedNine) {
             Settle(site, FaceWidth, FaceHeight);
             Put(site, DispidValue, VARIANT::I2(4));
@@ -275,7 +275,7 @@ TEST_F(ControlTest, UserPictureCoversTheControlStretchedAndDropsTheHitMask) {
 }
 
 TEST_F(ControlTest, AutoSizeActsOnceOnTheNextDraw) {
-    forms::ControlSite& site = Create();
+    site::ControlSite& site = Create();
     Settle(site, 200, 50);
     Put(site, DISPID_BACKCOLOR, VARIANT::Color(kBack));
     Put(site, DispidAutoSize, VARIANT::Bool(false));

@@ -58,7 +58,7 @@ Pixels LoadBmpPixels(const std::string& path) {
     return ReadAndRelease(dc, old, bitmap, info.bmWidth, info.bmHeight);
 }
 
-std::string FormatEvent(const forms::ControlEvent& event) {
+std::string FormatEvent(const site::ControlEvent& event) {
     std::string text = event.name + "(";
     for (std::size_t i = 0; i < event.args.size(); ++i) {
         const VARIANT& arg = event.args[i];
@@ -83,32 +83,32 @@ void DiceHost::SetUpTestSuite() {
     ASSERT_EQ(RunRegsvr("/s", path), 0) << path << " does not register";
 }
 
-forms::ControlSite& DiceHost::Host(std::unique_ptr<forms::ControlSite> site) {
-    site->setEventSink([this](const forms::ControlEvent& event) { m_events.push_back(FormatEvent(event)); });
+site::ControlSite& DiceHost::Host(std::unique_ptr<site::ControlSite> site) {
+    site->setEventSink([this](const site::ControlEvent& event) { m_events.push_back(FormatEvent(event)); });
     m_sites.push_back(std::move(site));
     return *m_sites.back();
 }
 
-forms::ControlSite& DiceHost::Create(bool userMode, int width, int height) {
-    auto site = std::make_unique<forms::ControlSite>();
+site::ControlSite& DiceHost::Create(bool userMode, int width, int height) {
+    auto site = std::make_unique<site::ControlSite>();
     site->setUserMode(userMode);
     site->resize(width, height);
-    forms::ControlSite& hosted = Host(std::move(site));
+    site::ControlSite& hosted = Host(std::move(site));
     EXPECT_EQ(hosted.create(pavdice::ClsidPavaDice()), S_OK) << hosted.lastError();
     return hosted;
 }
 
-forms::ControlSite& DiceHost::Load(const std::vector<std::uint8_t>& state, bool userMode) {
-    auto site = std::make_unique<forms::ControlSite>();
+site::ControlSite& DiceHost::Load(const std::vector<std::uint8_t>& state, bool userMode) {
+    auto site = std::make_unique<site::ControlSite>();
     site->setUserMode(userMode);
     site->resize(pavdice::FaceWidth, pavdice::FaceHeight);
-    forms::ControlSite& hosted = Host(std::move(site));
+    site::ControlSite& hosted = Host(std::move(site));
     const HRESULT hr = hosted.create(pavdice::ClsidPavaDice(), &state);
     EXPECT_TRUE(SUCCEEDED(hr)) << hosted.lastError();
     return hosted;
 }
 
-Pixels DiceHost::Draw(forms::ControlSite& site, COLORREF sentinel) {
+Pixels DiceHost::Draw(site::ControlSite& site, COLORREF sentinel) {
     const int width = site.width();
     const int height = site.height();
     HDC dc = CreateCompatibleDC(nullptr);
@@ -127,22 +127,22 @@ Pixels DiceHost::Draw(forms::ControlSite& site, COLORREF sentinel) {
     return ReadAndRelease(dc, old, bitmap, width, height);
 }
 
-void DiceHost::Settle(forms::ControlSite& site, int width, int height) {
+void DiceHost::Settle(site::ControlSite& site, int width, int height) {
     Draw(site);
     site.resize(width, height);
 }
 
-VARIANT DiceHost::Get(forms::ControlSite& site, DISPID id) {
+VARIANT DiceHost::Get(site::ControlSite& site, DISPID id) {
     VARIANT value;
     EXPECT_EQ(site.getProperty(id, &value), S_OK) << "get " << id;
     return value;
 }
 
-void DiceHost::Put(forms::ControlSite& site, DISPID id, VARIANT value) {
+void DiceHost::Put(site::ControlSite& site, DISPID id, VARIANT value) {
     EXPECT_EQ(site.putProperty(id, std::move(value)), S_OK) << "put " << id;
 }
 
-short DiceHost::Value(forms::ControlSite& site) {
+short DiceHost::Value(site::ControlSite& site) {
     const VARIANT value = Get(site, pavdice::DispidValue);
     EXPECT_EQ(value.vt, VT_I2);
     return value.iVal;

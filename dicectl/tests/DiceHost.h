@@ -2,7 +2,7 @@
 // What the dice control's tests share: the module registered with the real regsvr into the
 // test's own registry, a Qt application for the control site, a hosted control whose events are
 // recorded as text, and draws into plain pixel buffers.
-#include "forms/ControlSite.h"
+#include "site/ControlSite.h"
 #include "gdi/Gdi.h"
 
 #include <QApplication>
@@ -35,7 +35,7 @@ struct Pixels {
 Pixels LoadBmpPixels(const std::string& path);
 
 // "Name(arg, arg)": booleans as true/false, numbers in decimal.
-std::string FormatEvent(const forms::ControlEvent& event);
+std::string FormatEvent(const site::ControlEvent& event);
 
 class DiceHost : public ::testing::Test {
 public:
@@ -43,25 +43,25 @@ public:
 
 protected:
     // A new control (reset) in a site of the given size; run mode unless told otherwise.
-    forms::ControlSite& Create(bool userMode = true, int width = 86, int height = 103);
+    site::ControlSite& Create(bool userMode = true, int width = 86, int height = 103);
     // A control loaded from saved state.
-    forms::ControlSite& Load(const std::vector<std::uint8_t>& state, bool userMode = true);
+    site::ControlSite& Load(const std::vector<std::uint8_t>& state, bool userMode = true);
 
     // Draws the control through its Draw operation into a buffer of the site's size, first
     // filled with `sentinel`.
-    Pixels Draw(forms::ControlSite& site, COLORREF sentinel = RGB(1, 2, 3));
+    Pixels Draw(site::ControlSite& site, COLORREF sentinel = RGB(1, 2, 3));
     // Draws once to consume the reset's pending initial size, then sizes the site.
-    void Settle(forms::ControlSite& site, int width, int height);
+    void Settle(site::ControlSite& site, int width, int height);
 
-    VARIANT Get(forms::ControlSite& site, DISPID id);
-    void Put(forms::ControlSite& site, DISPID id, VARIANT value);
-    short Value(forms::ControlSite& site);
+    VARIANT Get(site::ControlSite& site, DISPID id);
+    void Put(site::ControlSite& site, DISPID id, VARIANT value);
+    short Value(site::ControlSite& site);
 
     std::vector<std::string> m_events;
 
 private:
-    forms::ControlSite& Host(std::unique_ptr<forms::ControlSite> site);
-    std::vector<std::unique_ptr<forms::ControlSite>> m_sites;
+    site::ControlSite& Host(std::unique_ptr<site::ControlSite> site);
+    std::vector<std::unique_ptr<site::ControlSite>> m_sites;
 };
 
 }  // namespace dicetest

@@ -27,14 +27,14 @@ constexpr int OutX = -5, OutY = 120;  // beyond the hit mask's bitmap
 
 class MouseTest : public DiceHost {
 protected:
-    forms::ControlSite& DrawnControl() {
-        forms::ControlSite& site = Create();
+    site::ControlSite& DrawnControl() {
+        site::ControlSite& site = Create();
         Settle(site, FaceWidth, FaceHeight);
         Draw(site);
         m_events.clear();
         return site;
     }
-    std::vector<std::string> Send(forms::ControlSite& site, const std::vector<Message>& messages) {
+    std::vector<std::string> Send(site::ControlSite& site, const std::vector<Message>& messages) {
         m_events.clear();
         for (const Message& m : messages) {
             EXPECT_TRUE(SUCCEEDED(site.sendMouseMessage(m.msg, m.keys, m.x, m.y)));
@@ -59,7 +59,7 @@ TEST_F(MouseTest, MovesReportTheFourHitOutcomes) {
         {"no mask before a run-mode draw", false, BgX, BgY, "MouseMoveOnImage(false, 1, 1, 0)"},
     };
     for (const Case& c : cases) {
-        forms::ControlSite& site = c.drawn ? DrawnControl() : Create();
+        site::ControlSite& site = c.drawn ? DrawnControl() : Create();
         EXPECT_EQ(Send(site, {{WM_MOUSEMOVE, 0, c.x, c.y}}), std::vector<std::string>{c.expected}) << c.what;
     }
 }
@@ -104,20 +104,20 @@ TEST_F(MouseTest, PressAndReleaseGiveTheExactEventSequence) {
           "MouseUpOnImage(false, 43, 50, 1)", "ClickImage(false)", "Click()"}},
     };
     for (const Case& c : cases) {
-        forms::ControlSite& site = DrawnControl();
+        site::ControlSite& site = DrawnControl();
         EXPECT_EQ(Send(site, c.messages), c.expected) << c.what;
     }
 }
 
 TEST_F(MouseTest, WithoutAHitMaskEveryLeftClickIsOnTheDie) {
-    forms::ControlSite& site = Create();
+    site::ControlSite& site = Create();
     EXPECT_EQ(Send(site, {{WM_LBUTTONDOWN, MK_LBUTTON, BgX, BgY}, {WM_LBUTTONUP, 0, BgX, BgY}}),
               (std::vector<std::string>{"MouseDownOnImage(false, 1, 1, 1)", "MouseUpOnImage(false, 1, 1, 1)",
                                         "ClickImage(false)", "Click()"}));
 }
 
 TEST_F(MouseTest, DesignModeDrawKeepsTheRunModeHitMask) {
-    forms::ControlSite& site = DrawnControl();
+    site::ControlSite& site = DrawnControl();
     site.setUserMode(false);
     Draw(site);
     EXPECT_EQ(Send(site, {{WM_MOUSEMOVE, 0, BgX, BgY}}), std::vector<std::string>{"MouseMoveOnImage(true, 1, 1, 0)"});
@@ -126,7 +126,7 @@ TEST_F(MouseTest, DesignModeDrawKeepsTheRunModeHitMask) {
 // A point on the background of a control at twice the face's size lies beyond the face's own
 // size: the hit mask follows each new size, and a draw at the same size keeps answering the same.
 TEST_F(MouseTest, HitMaskFollowsTheControlsSize) {
-    forms::ControlSite& site = Create();
+    site::ControlSite& site = Create();
     const std::vector<std::string> onBackground{"MouseMoveOnImage(true, 150, 20, 0)"};
     const std::vector<std::string> beyondMask{"MouseMoveOnImage(false, 150, 20, 0)"};
     Settle(site, 2 * FaceWidth, 2 * FaceHeight);
@@ -145,7 +145,7 @@ TEST_F(MouseTest, HitMaskFollowsTheControlsSize) {
 // The site turns Qt's events into the messages: key state from the buttons held and the
 // modifiers, and a release outside the control delivered with its outside coordinates.
 TEST_F(MouseTest, SiteTranslatesQtMouseEvents) {
-    forms::ControlSite& site = DrawnControl();
+    site::ControlSite& site = DrawnControl();
     const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held,
                           Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QMouseEvent event(type, QPointF(at), QPointF(site.mapToGlobal(at)), button, held, modifiers);

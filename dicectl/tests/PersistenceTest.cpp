@@ -34,7 +34,7 @@ protected:
         return type.iVal;
     }
     std::vector<std::uint8_t> SavedCustomControl() {
-        forms::ControlSite& site = Create();
+        site::ControlSite& site = Create();
         Put(site, DispidValue, VARIANT::I2(5));
         Put(site, DispidAutoSize, VARIANT::Bool(true));
         Put(site, DISPID_BACKCOLOR, VARIANT::Color(RGB(10, 20, 30)));
@@ -51,7 +51,7 @@ protected:
 
 TEST_F(PersistenceTest, SavedStateRoundTrips) {
     const std::vector<std::uint8_t> image = SavedCustomControl();
-    forms::ControlSite& site = Load(image);
+    site::ControlSite& site = Load(image);
     EXPECT_EQ(Value(site), 5);
     EXPECT_NE(Get(site, DispidAutoSize).boolVal, 0);
     EXPECT_EQ(static_cast<COLORREF>(Get(site, DISPID_BACKCOLOR).lVal), RGB(10, 20, 30));
@@ -76,7 +76,7 @@ TEST_F(PersistenceTest, DamagedStateLoadsTheDefaults) {
     damaged.emplace_back("bytes flipped", flipped);
     damaged.emplace_back("not a state", std::vector<std::uint8_t>(64, 0xFF));
     for (const auto& [what, image] : damaged) {
-        forms::ControlSite& site = Load(image);
+        site::ControlSite& site = Load(image);
         ASSERT_TRUE(site.hasControl()) << what;
         EXPECT_EQ(Value(site), 1) << what;
         EXPECT_EQ(Get(site, DispidAutoSize).boolVal, 0) << what;
@@ -91,7 +91,7 @@ TEST_F(PersistenceTest, GeneralPageTakesOneCharacterAndAppliesItThroughTheSetter
         short expected;
     };
     for (const Case& c : {Case{"9", 1}, Case{"0", 6}, Case{"3", 3}, Case{"45", 4}}) {
-        forms::ControlSite& site = Create();
+        site::ControlSite& site = Create();
         QWidget parent;  // outlives the page, which owns the face it puts into it
         ComPtr<IPropertyPage> page;
         ASSERT_EQ(CoCreateInstance(ClsidGeneralPage(), nullptr, CLSCTX_INPROC_SERVER, IPropertyPage::iid(), page.put_void()),

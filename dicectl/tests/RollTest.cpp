@@ -31,7 +31,7 @@ TEST_F(RollTest, EveryFifteenBitNumberGivesItsFace) {
     };
     const std::vector<Range> ranges{{0, 5461, 1},      {5462, 10922, 2},  {10923, 16383, 3},
                                     {16384, 21845, 4}, {21846, 27306, 5}, {27307, 32767, 6}};
-    forms::ControlSite& site = Create();
+    site::ControlSite& site = Create();
     ASSERT_EQ(site.invoke(DispidRandomDice, DISPATCH_METHOD, {}), S_OK);  // the process's seeding
     for (const Range& range : ranges) {
         for (int r = range.first; r <= range.last; ++r) {
@@ -48,18 +48,18 @@ TEST_F(RollTest, EveryFifteenBitNumberGivesItsFace) {
 
 TEST_F(RollTest, MoveImagePlacesTheControlInContainerUnits) {
     struct Case {
-        forms::ContainerUnits units;
+        site::ContainerUnits units;
         float left, top, width, height;
         QRect expected;
     };
     const std::vector<Case> cases{
-        {forms::ContainerUnits::Pixels, 10, 20, 30, 40, QRect(10, 20, 30, 40)},
-        {forms::ContainerUnits::Twips, 150, 300, 1290, 1545, QRect(10, 20, 86, 103)},
-        {forms::ContainerUnits::Twips, 1710, 500, 2580, 3090, QRect(114, 33, 172, 206)},
-        {forms::ContainerUnits::Pixels, 0, 0, 0, 0, QRect(0, 0, 0, 0)},
+        {site::ContainerUnits::Pixels, 10, 20, 30, 40, QRect(10, 20, 30, 40)},
+        {site::ContainerUnits::Twips, 150, 300, 1290, 1545, QRect(10, 20, 86, 103)},
+        {site::ContainerUnits::Twips, 1710, 500, 2580, 3090, QRect(114, 33, 172, 206)},
+        {site::ContainerUnits::Pixels, 0, 0, 0, 0, QRect(0, 0, 0, 0)},
     };
     for (const Case& c : cases) {
-        forms::ControlSite& site = Create();
+        site::ControlSite& site = Create();
         site.setContainerUnits(c.units);
         ASSERT_EQ(site.invoke(DispidMoveImage, DISPATCH_METHOD,
                               {VARIANT::R4(c.left), VARIANT::R4(c.top), VARIANT::R4(c.width), VARIANT::R4(c.height)}),

@@ -15,11 +15,11 @@ namespace {
 class ScriptedModuleTest : public DiceHost {};
 
 TEST_F(ScriptedModuleTest, RollsFollowTheScriptThenTheGenerator) {
-    forms::ControlSite& first = Create();
-    forms::ControlSite& second = Create();
+    site::ControlSite& first = Create();
+    site::ControlSite& second = Create();
     std::vector<short> rolled;
     for (int i = 0; i < 3; ++i) {
-        forms::ControlSite& die = i == 1 ? second : first;
+        site::ControlSite& die = i == 1 ? second : first;
         ASSERT_EQ(die.invoke(DispidRandomDice, DISPATCH_METHOD, {}), S_OK);
         rolled.push_back(Value(die));
     }

@@ -29,12 +29,12 @@ std::vector<short> FacesAfterSeed(std::uint32_t seed, int skip, int count) {
 }
 
 TEST_F(SeedTest, FirstRollSeedsFromTheClockOnceAndDiscardsOneNumber) {
-    forms::ControlSite& first = Create();
-    forms::ControlSite& second = Create();
+    site::ControlSite& first = Create();
+    site::ControlSite& second = Create();
     const std::int64_t before = crt::time(nullptr);
     std::vector<short> rolled;
     for (int i = 0; i < 40; ++i) {
-        forms::ControlSite& die = i % 2 == 0 ? first : second;
+        site::ControlSite& die = i % 2 == 0 ? first : second;
         ASSERT_EQ(die.invoke(DispidRandomDice, DISPATCH_METHOD, {}), S_OK);
         rolled.push_back(Value(die));
     }
@@ -51,7 +51,7 @@ TEST_F(SeedTest, FirstRollSeedsFromTheClockOnceAndDiscardsOneNumber) {
     crt::srand(4242);
     std::vector<short> later;
     for (int i = 0; i < 20; ++i) {
-        forms::ControlSite& die = i % 2 == 0 ? second : first;
+        site::ControlSite& die = i % 2 == 0 ? second : first;
         die.invoke(DispidRandomDice, DISPATCH_METHOD, {});
         later.push_back(Value(die));
     }

@@ -33,7 +33,7 @@ const char* const ClickImageTags[] = {" in PavaDice1_ClickImage()", " in PavaDic
                                       " in PavaDice5_ClickImage()"};
 
 // The die's late-bound interface; an empty site raises "object not set" on the first call.
-forms::Object DieObject(forms::ControlSite& site) {
+forms::Object DieObject(site::ControlSite& site) {
     return forms::Object(ComPtr<IDispatch>(site.dispatch()));
 }
 
@@ -58,7 +58,7 @@ GameScreen::GameScreen() {
 // The dice are for the eye and the mouse; the keyboard plays through the lists, so a die is no
 // tab stop and a click on it leaves the focus where it was.
 forms::HostedControl& GameScreen::HostDie(int n) {
-    auto* site = new forms::ControlSite(&ClientArea());
+    auto* site = new site::ControlSite(&ClientArea());
     site->setFocusPolicy(Qt::NoFocus);
     forms::HostedControl& die = Host(*site, "PavaDice" + std::to_string(n));
     die.SetTabStop(false);
@@ -109,7 +109,7 @@ void GameScreen::ConnectEvents() {
     mnuHelpContents.Click = [this] { mnuHelpContents_Click(); };
     mnuHelpAbout.Click = [this] { mnuHelpAbout_Click(); };
     for (int n = 1; n <= 5; ++n) {
-        DieSite(n).setEventSink([this, n](const forms::ControlEvent& event) {
+        DieSite(n).setEventSink([this, n](const site::ControlEvent& event) {
             if (event.id == DispidClickImage && !event.args.empty()) {
                 VARIANT transparent;
                 const bool ok =
@@ -133,7 +133,7 @@ void GameScreen::Form_Load() {
 void GameScreen::CreateDice() {
     const CLSID clsid = MakeGuid(DiceClassId);
     for (int n = 1; n <= 5; ++n) {
-        forms::ControlSite& site = DieSite(n);
+        site::ControlSite& site = DieSite(n);
         if (site.hasControl()) {
             continue;
         }

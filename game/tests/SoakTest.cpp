@@ -63,7 +63,7 @@ protected:
                                     &Screen().mnuGameReader,    &Screen().mnuGameExit};
             menus[Pick(8)]->PerformClick();
         } else {
-            forms::ControlSite& site = Screen().DieSite(1 + Pick(5));
+            site::ControlSite& site = Screen().DieSite(1 + Pick(5));
             ClickDie(1 + Pick(5), QPoint(Pick(site.width()), Pick(site.height())));
         }
     }

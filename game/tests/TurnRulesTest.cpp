@@ -185,7 +185,7 @@ TEST_F(TurnRules, CheckingARowKeepsTheCurrentRow) {
 
 TEST_F(TurnRules, DieClicksCheckOnTheFaceOnly) {
     StartWith({6, 5, 4, 3, 2});
-    forms::ControlSite& site = Screen().DieSite(3);
+    site::ControlSite& site = Screen().DieSite(3);
     const QPoint face(site.width() / 2, site.height() / 2);
     ClickDie(3, QPoint(1, 1));  // beside the silhouette, in the corner the mask leaves clear
     EXPECT_EQ(DiceChecks(), std::vector<bool>(5, false));

@@ -9,7 +9,7 @@
 
 #include <forms/CheckListBox.h>
 #include <forms/CommandButton.h>
-#include <forms/ControlSite.h>
+#include <site/ControlSite.h>
 #include <forms/Form.h>
 #include <forms/HostedControl.h>
 #include <forms/ListBox.h>
@@ -37,7 +37,7 @@ public:
     Globals& Game() { return m_game; }
     // Die n (1..5) and the site that holds its dice control.
     forms::HostedControl& Die(int n) { return *m_dice.at(static_cast<std::size_t>(n - 1)); }
-    forms::ControlSite& DieSite(int n) { return static_cast<forms::ControlSite&>(Die(n).Widget()); }
+    site::ControlSite& DieSite(int n) { return static_cast<site::ControlSite&>(Die(n).Widget()); }
 
     bool GameInProgress = false;
     forms::Integer TurnsScored = 0;

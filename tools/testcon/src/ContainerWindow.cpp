@@ -200,14 +200,14 @@ void ContainerWindow::chooseBackground() {
 }
 
 bool ContainerWindow::addControl(const Placement& placement) {
-    auto* site = new forms::ControlSite(m_surface);
+    auto* site = new site::ControlSite(m_surface);
     site->setUserMode(!m_designMode && m_runMode->isChecked());
-    site->setContainerUnits(forms::ContainerUnits::Pixels);
+    site->setContainerUnits(site::ContainerUnits::Pixels);
     const unsigned rgb = m_background;
     const OLE_COLOR ambient = ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
     site->setAmbientBackColor(ambient);
     const int index = static_cast<int>(m_hosted.size());
-    site->setEventSink([this, index](const forms::ControlEvent& event) { logEvent(index, event); });
+    site->setEventSink([this, index](const site::ControlEvent& event) { logEvent(index, event); });
     const HRESULT hr = site->create(placement.classId);
     if (FAILED(hr)) {
         log(QString::fromStdString(site->lastError()));
@@ -236,7 +236,7 @@ void ContainerWindow::applyPendingSizes() {
     }
 }
 
-forms::ControlSite* ContainerWindow::current() const {
+site::ControlSite* ContainerWindow::current() const {
     const int row = m_controls->currentRow();
     return row >= 0 && row < static_cast<int>(m_hosted.size()) ? m_hosted[static_cast<std::size_t>(row)].site
                                                                 : nullptr;
@@ -268,7 +268,7 @@ void ContainerWindow::removeCurrent() {
 
 void ContainerWindow::showMembers() {
     m_members->clear();
-    forms::ControlSite* site = current();
+    site::ControlSite* site = current();
     if (!site || !site->hasControl()) {
         return;
     }
@@ -378,7 +378,7 @@ void ContainerWindow::invokeMethod() {
 }
 
 void ContainerWindow::moveImage() {
-    forms::ControlSite* site = current();
+    site::ControlSite* site = current();
     const QStringList parts = m_moveField->text().split(' ', Qt::SkipEmptyParts);
     if (!site || !site->hasControl() || parts.size() != 4) {
         return log("MoveImage needs a control and four numbers: left top width height");
@@ -397,19 +397,19 @@ void ContainerWindow::moveImage() {
 }
 
 void ContainerWindow::showPropertyPages() {
-    if (forms::ControlSite* site = current()) {
+    if (site::ControlSite* site = current()) {
         report(site->doVerb(OLEIVERB_PROPERTIES), "Properties");
     }
 }
 
 void ContainerWindow::showAboutBox() {
-    if (forms::ControlSite* site = current()) {
+    if (site::ControlSite* site = current()) {
         report(site->invoke(DISPID_ABOUTBOX, DISPATCH_METHOD, {}), "About box");
     }
 }
 
 void ContainerWindow::saveState() {
-    forms::ControlSite* site = current();
+    site::ControlSite* site = current();
     if (!site || !site->hasControl()) {
         return log("Choose a control first");
     }
@@ -429,7 +429,7 @@ void ContainerWindow::saveState() {
 }
 
 void ContainerWindow::loadState() {
-    forms::ControlSite* site = current();
+    site::ControlSite* site = current();
     if (!site || !site->hasControl()) {
         return log("Choose a control first");
     }
@@ -457,7 +457,7 @@ void ContainerWindow::setRunMode(bool run) {
 
 void ContainerWindow::log(const QString& line) { m_log->appendPlainText(line); }
 
-void ContainerWindow::logEvent(int index, const forms::ControlEvent& event) {
+void ContainerWindow::logEvent(int index, const site::ControlEvent& event) {
     QStringList args;
     for (const VARIANT& arg : event.args) {
         args << describe(arg);

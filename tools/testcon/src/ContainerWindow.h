@@ -5,7 +5,7 @@
 // design or run mode and MoveImage.
 #include "CommandLine.h"
 
-#include "forms/ControlSite.h"
+#include "site/ControlSite.h"
 
 #include <QMainWindow>
 
@@ -31,13 +31,13 @@ public:
 
 private:
     struct Hosted {
-        forms::ControlSite* site = nullptr;
+        site::ControlSite* site = nullptr;
         Placement placement;
     };
 
     void buildMenus();
     QWidget* buildSidePanel();
-    forms::ControlSite* current() const;
+    site::ControlSite* current() const;
     void createFromField();
     void removeCurrent();
     void showMembers();
@@ -53,7 +53,7 @@ private:
     void setRunMode(bool run);
     void chooseBackground();
     void log(const QString& line);
-    void logEvent(int index, const forms::ControlEvent& event);
+    void logEvent(int index, const site::ControlEvent& event);
     // The dispatch identifier of the member chosen in the member list, if any.
     bool selectedMember(DISPID* id, QString* name) const;
     HRESULT report(HRESULT hr, const QString& what);

@@ -1,8 +1,8 @@
-#include "forms/ControlSite.h"
+#include "site/ControlSite.h"
 
 #include <atomic>
 
-namespace forms {
+namespace site {
 
 // A dispatch object without type information whose Invoke is a callback.
 class ControlSite::CallbackDispatch final : public IDispatch {
@@ -98,4 +98,4 @@ ComPtr<IDispatch> ControlSite::makeEventSink(const IID& eventIid) {
         eventIid);
 }
 
-}  // namespace forms
+}  // namespace site

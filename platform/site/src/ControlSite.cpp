@@ -1,4 +1,4 @@
-#include "forms/ControlSite.h"
+#include "site/ControlSite.h"
 
 #include "com/Activation.h"
 #include "com/ClassRegistration.h"
@@ -13,7 +13,7 @@
 #include <cmath>
 #include <cstring>
 
-namespace forms {
+namespace site {
 
 namespace {
 
@@ -451,4 +451,4 @@ void ControlSite::resizeEvent(QResizeEvent* event) {
     tellObjectRects();
 }
 
-}  // namespace forms
+}  // namespace site

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace forms {
+namespace site {
 
 // Units of the coordinates the control passes through TransformCoords.
 enum class ContainerUnits { Twips, Pixels };
@@ -142,4 +142,4 @@ private:
     std::shared_ptr<ControlSite*> m_self;
 };
 
-}  // namespace forms
+}  // namespace site
