@@ -1,6 +1,6 @@
 #include "uninstdesc/DescriptionWriter.h"
 
-#include "uninstall/UninstallDescription.h"
+#include "uninstall/DescriptionLayout.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -3,15 +3,11 @@
 // executable: the text lines before the 32-byte trailer (marker plus the original executable's
 // size). It only reads; `uninstdesc` writes the same layout. It does not judge the lines: the
 // caller rejects fewer than three.
-#include <cstddef>
+#include "uninstall/DescriptionLayout.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
-
-inline constexpr std::string_view DescriptionMarker = "ZOVEVAZARADOREVEDO";
-inline constexpr std::size_t DescriptionSizeFieldLength = 14;
-inline constexpr std::size_t DescriptionTrailerLength =
-    DescriptionMarker.size() + DescriptionSizeFieldLength;
 
 // Clears `lines`, then fills it. False only when `path` cannot be opened; a file without a
 // description gives true and no lines.
