@@ -61,6 +61,9 @@ class Architecture:
         columns = [plain(c) for c in header[1:]]
         self.uses = {}
         for row in matrix_rows:
+            if len(row) != len(columns) + 1:
+                sys.exit(f"ARCHITECTURE.md: matrix row {row[0]} has {len(row) - 1} cells, "
+                         f"not {len(columns)}")
             allowed = {columns[i] for i, cell in enumerate(row[1:]) if cell}
             self.uses[plain(row[0])] = allowed
         known = set(self.folders.values()) | set(self.targets.values())
