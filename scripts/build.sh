@@ -3,5 +3,5 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${PAV_BUILD_DIR:-$here/build}
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${PAV_BUILD_TYPE:-RelWithDebInfo} "$@" >/dev/null
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${PAV_BUILD_TYPE:-RelWithDebInfo} "$@"
 cmake --build "$build"
