@@ -1,6 +1,7 @@
 #include "afx/MessageBox.h"
 
 #include "QtApplication.h"
+#include "sys/WindowHandle.h"
 
 #include <QMessageBox>
 #include <QWidget>
@@ -30,7 +31,7 @@ int AfxMessageBox(HWND owner, const std::string& text, const std::string& captio
     }
     AfxEnsureApplication();
     QMessageBox box(IconOf(flags), QString::fromStdString(caption), QString::fromStdString(text),
-                    QMessageBox::NoButton, static_cast<QWidget*>(owner));
+                    QMessageBox::NoButton, WidgetOf(owner));
     switch (flags & 0xF) {
     case MB_YESNO:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);

@@ -4,6 +4,7 @@
 #include "StockColorPage.h"
 #include "StockPicturePage.h"
 #include "afx/ObjectFactory.h"
+#include "sys/WindowHandle.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -46,7 +47,7 @@ AfxPropertyFrame::AfxPropertyFrame(HWND owner, const std::string& caption,
                                    std::vector<ComPtr<IDispatch>> objects,
                                    const std::vector<CLSID>& pages) {
     AfxEnsureApplication();
-    m_dialog = std::make_unique<QDialog>(static_cast<QWidget*>(owner));
+    m_dialog = std::make_unique<QDialog>(WidgetOf(owner));
     m_dialog->setWindowTitle(QString::fromStdString(caption));
     auto* layout = new QVBoxLayout(m_dialog.get());
     m_tabs = new QTabWidget(m_dialog.get());

@@ -2,6 +2,7 @@
 
 #include "afx/MessageBox.h"
 #include "afx/Picture.h"
+#include "sys/WindowHandle.h"
 
 #include <QFileDialog>
 #include <QImage>
@@ -67,7 +68,7 @@ void StockPicturePage::Browse(QWidget* page) {
     }
     ComPtr<IPictureDisp> picture;
     if (FAILED(OleLoadPictureFile(path.toStdString(), picture.put()))) {
-        AfxMessageBox(page, "The file is not a readable bitmap.", "Picture",
+        AfxMessageBox(HandleOf(page), "The file is not a readable bitmap.", "Picture",
                       MB_OK | MB_ICONEXCLAMATION);
         return;
     }

@@ -12,6 +12,7 @@
 #include "ReturnActivation.h"
 #include "RunGuarded.h"
 #include "shell/Shell.h"
+#include "sys/WindowHandle.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -496,7 +497,7 @@ bool Form::RunDefaultKeys(int keyCode) {
     }
     if (keyCode == vbKeyF1 && !App.HelpFile().empty()) {
         // The help support opens the file with its registered viewer and does not wait.
-        ShellExecute(static_cast<HWND>(this), "open", App.HelpFile(), "", "", SW_SHOWNORMAL);
+        ShellExecute(HandleOf(this), "open", App.HelpFile(), "", "", SW_SHOWNORMAL);
         return true;
     }
     return false;

@@ -4,6 +4,7 @@
 #include "com/ClassRegistration.h"
 #include "com/TypeInfo.h"
 #include "gdi/Gdi.h"
+#include "sys/WindowHandle.h"
 
 #include <QImage>
 #include <QMouseEvent>
@@ -256,7 +257,7 @@ HRESULT ControlSite::loadState(const std::vector<std::uint8_t>& image) {
 }
 
 HRESULT ControlSite::doVerb(LONG verb) {
-    return m_control ? m_control->DoVerb(verb, static_cast<QWidget*>(this)) : E_UNEXPECTED;
+    return m_control ? m_control->DoVerb(verb, HandleOf(this)) : E_UNEXPECTED;
 }
 
 void ControlSite::deliverEvent(DISPID id, const DISPPARAMS& params) {
@@ -387,7 +388,7 @@ HRESULT ControlSite::GetWindow(HWND* window) {
     if (!window) {
         return E_POINTER;
     }
-    *window = static_cast<QWidget*>(this);
+    *window = HandleOf(this);
     return S_OK;
 }
 

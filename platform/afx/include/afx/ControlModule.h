@@ -1,7 +1,6 @@
 #pragma once
 // The module object of a control module, constructed as a global of the module: it knows the
 // module's handle and initializes the framework for it.
-#include "gdi/Gdi.h"
 #include "sys/Types.h"
 
 class COleControlModule {

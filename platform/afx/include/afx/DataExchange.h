@@ -4,7 +4,6 @@
 // between the members and the properties of the controls the page edits. A failed validation
 // marks the exchange failed and every later DDX_/DDV_/DDP_ call of the same exchange does
 // nothing.
-#include "gdi/Gdi.h"
 #include "sys/Types.h"
 #include <string>
 

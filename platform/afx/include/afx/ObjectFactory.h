@@ -4,7 +4,7 @@
 // AfxDllGetClassObject searches and UpdateRegistryAll visits.
 #include "com/Activation.h"
 #include "com/ComObject.h"
-#include "gdi/Gdi.h"
+#include "sys/Types.h"
 #include <string>
 
 class COleObjectFactory {

@@ -13,7 +13,7 @@
 //   <ProgID>                            default: user type name; <ProgID>\CLSID default: clsid
 // For a property page class: CLSID\{clsid} with its name and InprocServer32.
 #include "com/Guid.h"
-#include "gdi/Gdi.h"
+#include "sys/Types.h"
 #include <string>
 
 constexpr int afxRegDefault = 0x0;

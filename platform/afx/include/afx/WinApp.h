@@ -4,7 +4,7 @@
 // main window modally returns FALSE from it and ends when it returns.
 #include "afx/Icon.h"
 #include "afx/Wnd.h"
-#include "gdi/Gdi.h"
+#include "sys/Types.h"
 
 class CWinApp {
 public:

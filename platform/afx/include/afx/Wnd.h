@@ -1,8 +1,8 @@
 #pragma once
 // A window of a dialog: the dialog itself or one of its controls. A thin wrapper around the Qt
 // widget that renders it; the dialog owns both.
-#include "gdi/Gdi.h"
 #include "sys/Types.h"
+#include "sys/WindowHandle.h"
 #include <string>
 
 class QWidget;
@@ -28,8 +28,8 @@ public:
     void SetFocus();
 
     QWidget* GetWidget() const { return m_widget; }
-    // The handle other pieces pass around as an owner window (the QWidget*).
-    HWND GetSafeHwnd() const { return m_widget; }
+    // The handle other pieces pass around as an owner window.
+    HWND GetSafeHwnd() const { return HandleOf(m_widget); }
 
 protected:
     void Attach(QWidget* widget) { m_widget = widget; }

@@ -1,6 +1,6 @@
 #pragma once
 // The contract between a control and the site that hosts it. The control side is implemented by
-// afx's COleControl; the host side by forms' control site and the test container.
+// afx's COleControl; the host side by the control site (site::ControlSite) and the test container.
 // Drawing goes into a device context of the gdi piece (HDC), declared here only by name.
 #include "com/ConnectionPoint.h"
 #include "com/Dispatch.h"
@@ -9,9 +9,6 @@
 
 struct HDC__;
 using HDC = HDC__*;
-using WPARAM = std::uintptr_t;
-using LPARAM = std::intptr_t;
-using LRESULT = std::intptr_t;
 
 // Mouse messages and key-state flags as the control's handlers receive them.
 constexpr UINT WM_MOUSEMOVE = 0x200;

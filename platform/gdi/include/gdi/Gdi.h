@@ -55,10 +55,6 @@ constexpr int WHITE_PEN = 6;
 constexpr int BLACK_PEN = 7;
 constexpr int NULL_PEN = 8;
 
-using BOOL = std::int32_t;
-constexpr BOOL TRUE = 1;
-constexpr BOOL FALSE = 0;
-
 // Device contexts. A memory DC starts with a 1 by 1 black bitmap, the white brush and the black
 // pen selected. The screen DC (GetDC(nullptr)) answers GetDeviceCaps; drawing on it has no
 // pixels to change and succeeds without effect.

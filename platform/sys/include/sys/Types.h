@@ -14,9 +14,21 @@ struct ModuleImpl;
 using HMODULE = ModuleImpl*;
 using HINSTANCE = HMODULE;
 
-// A window handle as the system's code passes it around; the platform pieces that own
-// windows decide what it points at. Null means "no window".
-using HWND = void*;
+// Yes and no as the platform's functions answer them.
+using BOOL = std::int32_t;
+constexpr BOOL TRUE = 1;
+constexpr BOOL FALSE = 0;
+
+// A message's two parameters and its result.
+using WPARAM = std::uintptr_t;
+using LPARAM = std::intptr_t;
+using LRESULT = std::intptr_t;
+
+// A window handle as the system's code passes it around: a type of its own, so that no other
+// pointer passes for one. sys/WindowHandle.h turns it into the toolkit's widget and back.
+// Null means "no window".
+struct HWND__;
+using HWND = HWND__*;
 
 // How a window is shown: by the windows pieces, and by the shell for the program it starts.
 constexpr int SW_HIDE = 0;
