@@ -218,6 +218,8 @@ def check_links(source, arch, targets, problems):
                 continue
             owner = arch.piece_of(Path(folder).relative_to(source))[0]
             home = arch.piece_of(Path(target["folder"]).relative_to(source))[0]
+            if owner is None:
+                continue  # a build folder inside the source folder: generated headers
             if owner not in (piece, home) and not test_code:
                 problems.append(f"target {name} ({piece}): {kind} {folder} is {owner}'s")
 
@@ -227,7 +229,8 @@ def public_headers(source, target):
     headers = {}
     for kind, folder in target["includes"]:
         folder = re.sub(r"^\$<BUILD_INTERFACE:(.+)>$", r"\1", folder)
-        if kind == "INTERFACE_INCLUDE_DIRECTORIES" and folder.startswith(str(source)):
+        # Generated headers sit in the build folder, which exists once the tree is built.
+        if kind == "INTERFACE_INCLUDE_DIRECTORIES" and Path(folder).is_dir():
             for path in Path(folder).rglob("*.h"):
                 headers[path.relative_to(folder).as_posix()] = path
     return headers

@@ -13,6 +13,7 @@
 #include <forms/Strings.h>
 
 #include <com/Guid.h>
+#include <pavdice/PavdiceTypeLib.h>
 
 #include <algorithm>
 
@@ -21,9 +22,10 @@ using forms::vbCrLf;
 
 namespace {
 
-constexpr DISPID DispidValue = 1;
-constexpr DISPID DispidRandomDice = 10;
-constexpr DISPID DispidClickImage = 3;
+using pavdice::DispidClickImage;
+using pavdice::DispidRandomDice;
+using pavdice::DispidValue;
+
 constexpr int LastCategory = SlotChance;
 
 const char* const RollDiceTags[] = {" in RollDice1()", " in RollDice2()", " in RollDice3()",
@@ -131,7 +133,7 @@ void GameScreen::Form_Load() {
 }
 
 void GameScreen::CreateDice() {
-    const CLSID clsid = MakeGuid(DiceClassId);
+    const CLSID& clsid = pavdice::ClsidPavaDice();
     for (int n = 1; n <= 5; ++n) {
         site::ControlSite& site = DieSite(n);
         if (site.hasControl()) {

@@ -226,7 +226,7 @@ TEST_F(SpeechAndReader, WindowEyesThatCannotBeCreatedReportsEachCall) {
 }
 
 TEST_F(SpeechAndReader, MissingDiceControlStopsTheProgram) {
-    const std::string clsid = GameScreen::DiceClassId;
+    const std::string clsid = "{1DEBA8E0-5AF1-101C-96E6-0020AF38F4BB}";
     ASSERT_EQ(RegDeleteTree(HKEY_CLASSES_ROOT, "CLSID\\" + clsid), ERROR_SUCCESS);
     EXPECT_EQ(Start(), 1);
     const std::vector<ShownBox> boxes = Boxes();

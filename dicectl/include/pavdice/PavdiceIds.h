@@ -1,27 +1,11 @@
 #pragma once
-// The dice control's identity as hosts see it: class, interface and library identifiers, the
-// property pages, and the dispatch identifiers of its members and events.
-#include "com/Dispatch.h"
-#include "com/Guid.h"
+// The dice control's identity: its type library's identifiers (class, interfaces, library,
+// members and events, generated from res/pavdice.idl), the property pages, ProgIDs and
+// resource numbers.
+#include "pavdice/PavdiceTypeLib.h"
 
 namespace pavdice {
 
-inline const CLSID& ClsidPavaDice() {
-    static const CLSID id = MakeGuid("{1DEBA8E0-5AF1-101C-96E6-0020AF38F4BB}");
-    return id;
-}
-inline const IID& IidDPavaDice() {
-    static const IID id = MakeGuid("{1DEBA8E1-5AF1-101C-96E6-0020AF38F4BB}");
-    return id;
-}
-inline const IID& IidDPavaDiceEvents() {
-    static const IID id = MakeGuid("{1DEBA8E2-5AF1-101C-96E6-0020AF38F4BB}");
-    return id;
-}
-inline const GUID& LibidPavdiceLib() {
-    static const GUID id = MakeGuid("{1DEBA8E3-5AF1-101C-96E6-0020AF38F4BB}");
-    return id;
-}
 inline const CLSID& ClsidGeneralPage() {
     static const CLSID id = MakeGuid("{1DEBA8E4-5AF1-101C-96E6-0020AF38F4BB}");
     return id;
@@ -34,22 +18,6 @@ inline const CLSID& ClsidAboutPage() {
 inline constexpr const char* ProgIdControl = "PAVDICE.PavadiceCtrl";
 inline constexpr const char* ProgIdGeneralPage = "PAVDICE.PavadicePropPage.1";
 inline constexpr const char* ProgIdAboutPage = "CAboutPropPage0.CAboutPropPage";
-
-inline constexpr WORD LibVersionMajor = 1;
-inline constexpr WORD LibVersionMinor = 0;
-
-// Members of _DPavaDice.
-inline constexpr DISPID DispidValue = 1;
-inline constexpr DISPID DispidAutoSize = 2;
-inline constexpr DISPID DispidPicture1 = 3;  // Picture1 to Picture6 are 3 to 8
-inline constexpr DISPID DispidMoveImage = 9;
-inline constexpr DISPID DispidRandomDice = 10;
-
-// Events of _DPavaDiceEvents.
-inline constexpr DISPID DispidMouseMoveOnImage = 1;
-inline constexpr DISPID DispidMouseUpOnImage = 2;
-inline constexpr DISPID DispidClickImage = 3;
-inline constexpr DISPID DispidMouseDownOnImage = 4;
 
 // String table.
 inline constexpr UINT IdsControlName = 1;

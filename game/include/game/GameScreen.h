@@ -70,7 +70,6 @@ public:
 
     // Where the dice control comes from and how a user registers it, for the start-up failure.
     inline static const char* const DiceModule = "pavdice.so";
-    inline static const char* const DiceClassId = "{1DEBA8E0-5AF1-101C-96E6-0020AF38F4BB}";
 
 protected:
     void Form_Load() override;

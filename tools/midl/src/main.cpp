@@ -1,5 +1,6 @@
-// midl IN.idl OUT.tlb — compiles a type library description into the compact binary form that
-// com loads (see com/TypeLibData.h), for a module to carry as its TYPELIB resource.
+// midl IN.idl OUT.tlb [OUT.h NAMESPACE] — compiles a type library description into the compact
+// binary form that com loads (see com/TypeLibData.h), for a module to carry as its TYPELIB
+// resource; with OUT.h, also writes the header of its identifiers in NAMESPACE (IdsHeader.h).
 //
 // Description syntax. Keywords and type names ignore letter case; "#" starts a comment.
 //
@@ -32,6 +33,7 @@
 // 3 a file that cannot be read or written. The output is replaced only by a complete file.
 #include "IdlLexer.h"
 #include "IdlParser.h"
+#include "IdsHeader.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -70,8 +72,8 @@ bool WriteAtomically(const std::string& path, const std::vector<std::uint8_t>& b
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: midl IN.idl OUT.tlb\n";
+    if (argc != 3 && argc != 5) {
+        std::cerr << "usage: midl IN.idl OUT.tlb [OUT.h NAMESPACE]\n";
         return 2;
     }
     const std::string in = argv[1];
@@ -91,6 +93,20 @@ int main(int argc, char** argv) {
     if (!WriteAtomically(out, SerializeTypeLib(lib))) {
         std::cerr << "midl: cannot write " << out << "\n";
         return 3;
+    }
+    if (argc == 5) {
+        const std::string header = argv[3];
+        std::string ids;
+        try {
+            ids = IdsHeader(lib, argv[4], std::filesystem::path(in).filename().string());
+        } catch (const IdsHeaderError& e) {
+            std::cerr << in << ": " << e.what() << "\n";
+            return 1;
+        }
+        if (!WriteAtomically(header, std::vector<std::uint8_t>(ids.begin(), ids.end()))) {
+            std::cerr << "midl: cannot write " << header << "\n";
+            return 3;
+        }
     }
     return 0;
 }

@@ -141,4 +141,64 @@ TEST(Midl, KeepsThePreviousOutputOnFailureAndChecksItsArguments) {
     EXPECT_EQ(unwritable.exitCode, 3) << unwritable.output;
 }
 
+TEST(Midl, WritesTheHeaderOfTheLibrarysIdentifiers) {
+    const std::string idl = R"(
+        library Sample {
+            uuid {11111111-2222-3333-4444-555555555555}
+            version 2.3
+            dispinterface _DFace {
+                uuid {11111111-2222-3333-4444-555555555557}
+                property I2 Size id 7
+                method VOID AboutBox() id -552
+            }
+            dispinterface _DFaceEvents {
+                uuid {11111111-2222-3333-4444-555555555558}
+                method VOID Clicked(BOOL Inside) id 1
+            }
+            coclass Thing {
+                uuid {11111111-2222-3333-4444-555555555556}
+                interface _DFace default
+            }
+        })";
+    const std::string header = SandboxPath("ids/SampleIds.h");
+    std::filesystem::create_directories(SandboxPath("ids"));
+    const ProgramResult run =
+        RunProgram(BinPath("midl"), {WriteFile("in.idl", idl), SandboxPath("ids.tlb"), header, "sample"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::ifstream in(header);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    for (const char* line : {
+             "namespace sample {",
+             "inline const GUID& LibidSample() {",
+             "    static const GUID id = MakeGuid(\"{11111111-2222-3333-4444-555555555555}\");",
+             "inline constexpr WORD LibVersionMajor = 2;",
+             "inline constexpr WORD LibVersionMinor = 3;",
+             "inline const IID& IidDFace() {",
+             "    static const IID id = MakeGuid(\"{11111111-2222-3333-4444-555555555557}\");",
+             "inline constexpr DISPID DispidSize = 7;",
+             "inline constexpr DISPID DispidAboutBox = -552;",
+             "inline const IID& IidDFaceEvents() {",
+             "inline constexpr DISPID DispidClicked = 1;",
+             "inline const CLSID& ClsidThing() {",
+             "    static const CLSID id = MakeGuid(\"{11111111-2222-3333-4444-555555555556}\");",
+         }) {
+        EXPECT_NE(text.find(std::string(line) + "\n"), std::string::npos) << line << "\n" << text;
+    }
+    // A property is one name, though it has a get and a put member.
+    EXPECT_EQ(text.find("DispidSize"), text.rfind("DispidSize"));
+
+    const std::string clash = R"(
+        library Clash {
+            uuid {11111111-2222-3333-4444-555555555555}
+            dispinterface A { uuid {11111111-2222-3333-4444-555555555557} method VOID Go() id 1 }
+            dispinterface B { uuid {11111111-2222-3333-4444-555555555558} method VOID Go() id 2 }
+        })";
+    const ProgramResult refused =
+        RunProgram(BinPath("midl"), {WriteFile("clash.idl", clash), SandboxPath("clash.tlb"),
+                                     SandboxPath("ids/Clash.h"), "clash"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.output.find("members named Go have different ids"), std::string::npos) << refused.output;
+    EXPECT_FALSE(std::filesystem::exists(SandboxPath("ids/Clash.h")));
+}
+
 }  // namespace
