@@ -17,7 +17,7 @@ TEST(Variant, CopiesAddAndClearsReleaseReferences) {
         EXPECT_EQ(sink->RefCount(), 3u);
         VARIANT moved = std::move(copy);
         EXPECT_EQ(sink->RefCount(), 3u);
-        EXPECT_EQ(copy.vt, VT_EMPTY);
+        EXPECT_EQ(copy.vt, VT_EMPTY);  // NOLINT(bugprone-use-after-move): the emptied source is the point
         moved = VARIANT::I2(4);  // assignment releases what was held
         EXPECT_EQ(sink->RefCount(), 2u);
         const VARIANT& same = held;
