@@ -1,10 +1,11 @@
 #include "ServerQueueLog.h"
 
+#include "sys/WholeFile.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
-#include <iterator>
 #include <thread>
 
 namespace {
@@ -31,8 +32,8 @@ double StampAt(const std::string& log, std::size_t open) {
 }  // namespace
 
 std::vector<ServerQueueLog::Entry> ServerQueueLog::entries() const {
-    std::ifstream in(m_path, std::ios::binary);
-    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // A server that has not written yet has no log: no entries.
+    const std::string log = ReadWholeFile(m_path).value_or("");
     std::vector<Entry> result;
     for (std::size_t at = log.find(kHead); at != std::string::npos; at = log.find(kHead, at)) {
         const std::size_t textStart = at + kHead.size();

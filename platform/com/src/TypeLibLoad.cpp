@@ -5,10 +5,10 @@
 #include "sys/Errors.h"
 #include "sys/Module.h"
 #include "sys/Resources.h"
+#include "sys/WholeFile.h"
 
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -74,12 +74,11 @@ HRESULT LoadTypeLibFromFile(const std::string& path, ITypeLib** lib) {
         return E_POINTER;
     }
     *lib = nullptr;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> bytes = ReadWholeFile(path);
+    if (!bytes) {
         return ComError(TYPE_E_CANTLOADLIBRARY, "type library file " + path + " cannot be opened");
     }
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const HRESULT hr = LoadTypeLibFromMemory(bytes.data(), bytes.size(), lib);
+    const HRESULT hr = LoadTypeLibFromMemory(bytes->data(), bytes->size(), lib);
     if (FAILED(hr)) {
         return ComError(hr, "type library file " + path + " is damaged or not a type library");
     }

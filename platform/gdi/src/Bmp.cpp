@@ -6,10 +6,10 @@
 #include "HandleTable.h"
 #include "sys/Errors.h"
 #include "sys/Resources.h"
+#include "sys/WholeFile.h"
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -39,14 +39,12 @@ HBITMAP LoadBitmapFromBytes(std::span<const std::byte> data) {
 }
 
 HBITMAP LoadBitmapFromFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    const std::optional<std::string> bytes = ReadWholeFile(path);
+    if (!bytes) {
         SetLastErrorText(ERROR_FILE_NOT_FOUND, "cannot open " + path);
         return nullptr;
     }
-    std::vector<char> bytes((std::istreambuf_iterator<char>(file)),
-                            std::istreambuf_iterator<char>());
-    return LoadBitmapFromBytes(std::as_bytes(std::span(bytes)));
+    return LoadBitmapFromBytes(std::as_bytes(std::span(*bytes)));
 }
 
 HBITMAP LoadBitmap(HMODULE module, int id) {

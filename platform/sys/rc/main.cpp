@@ -3,10 +3,11 @@
 // module's resource table, and a depfile so that the build reruns it when a listed file changes.
 #include "ResourceList.h"
 
+#include "sys/WholeFile.h"
+
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,11 +15,11 @@
 namespace {
 
 std::string ReadBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::optional<std::string> bytes = ReadWholeFile(file.string());
+    if (!bytes) {
         throw ResourceListError(file.string() + ": the resource file cannot be read");
     }
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return std::move(*bytes);
 }
 
 void WriteArray(std::ostream& out, std::size_t index, const std::string& bytes) {

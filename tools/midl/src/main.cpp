@@ -35,24 +35,14 @@
 #include "IdlParser.h"
 #include "IdsHeader.h"
 
+#include "sys/WholeFile.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 
 namespace {
-
-bool ReadText(const std::string& path, std::string* text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    std::ostringstream content;
-    content << in.rdbuf();
-    *text = content.str();
-    return true;
-}
 
 bool WriteAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     const std::string temp = path + ".tmp";
@@ -78,14 +68,14 @@ int main(int argc, char** argv) {
     }
     const std::string in = argv[1];
     const std::string out = argv[2];
-    std::string text;
-    if (!ReadText(in, &text)) {
+    std::optional<std::string> text = ReadWholeFile(in);
+    if (!text) {
         std::cerr << "midl: cannot read " << in << "\n";
         return 3;
     }
     TypeLibData lib;
     try {
-        lib = IdlParser(IdlLexer(std::move(text)).Tokens()).Parse();
+        lib = IdlParser(IdlLexer(std::move(*text)).Tokens()).Parse();
     } catch (const IdlError& e) {
         std::cerr << in << ":" << e.line << ": " << e.what() << "\n";
         return 1;

@@ -2,13 +2,12 @@
 
 #include "ValueText.h"
 #include "registry/RegFile.h"
+#include "sys/WholeFile.h"
 
 #include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <iostream>
-#include <iterator>
-#include <sstream>
 #include <sys/stat.h>
 
 namespace {
@@ -304,15 +303,14 @@ int RegTool::exportKey(const CommandLine& line) {
 
 int RegTool::importFile(const CommandLine& line) {
     const std::string& file = line.arguments()[0];
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> bytes = ReadWholeFile(file);
+    if (!bytes) {
         m_err << "ERROR: Error opening the file " << file << ". There may be a disk or file system error.\n";
         return 1;
     }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     RegFileContent content;
     RegFileError error;
-    if (!ParseRegFile(bytes, &content, &error)) {
+    if (!ParseRegFile(*bytes, &content, &error)) {
         m_err << "ERROR: " << file;
         if (error.line) {
             m_err << ", line " << error.line;

@@ -2,6 +2,7 @@
 
 #include "afx/Picture.h"
 #include "com/TypeInfo.h"
+#include "sys/WholeFile.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -22,7 +23,6 @@
 #include <QVBoxLayout>
 
 #include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -437,11 +437,11 @@ void ContainerWindow::loadState() {
     if (file.isEmpty()) {
         return;
     }
-    std::ifstream in(file.toStdString(), std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> bytes = ReadWholeFile(file.toStdString());
+    if (!bytes) {
         return log(QString("Could not read %1").arg(file));
     }
-    const std::vector<std::uint8_t> image{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::vector<std::uint8_t> image(bytes->begin(), bytes->end());
     const HRESULT hr = site->loadState(image);
     report(hr, hr == S_FALSE ? QString("Loaded %1: damaged, defaults taken").arg(file) : "Loaded " + file);
     showMembers();

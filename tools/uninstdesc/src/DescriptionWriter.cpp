@@ -1,13 +1,13 @@
 #include "uninstdesc/DescriptionWriter.h"
 
 #include "uninstall/DescriptionLayout.h"
+#include "sys/WholeFile.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
-#include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,14 +26,17 @@ std::string SizeField(unsigned long long size) {
 }
 
 bool ReadFile(const std::string& path, std::string& bytes, mode_t& mode) {
-    std::ifstream in(path, std::ios::binary);
     struct stat info {};
-    if (!in || ::stat(path.c_str(), &info) != 0) {
+    if (::stat(path.c_str(), &info) != 0) {
+        return false;
+    }
+    std::optional<std::string> read = ReadWholeFile(path);
+    if (!read) {
         return false;
     }
     mode = info.st_mode & 07777;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    bytes = std::move(*read);
+    return true;
 }
 
 bool CarriesDescription(const std::string& bytes) {
