@@ -1,5 +1,7 @@
 #include "IndexedBitmap.h"
 
+#include "sys/ByteStream.h"
+
 #include <array>
 #include <fstream>
 
@@ -12,16 +14,6 @@ constexpr std::array<std::array<std::uint8_t, 3>, 16> kPalette{{
     {0x80, 0x80, 0x80}, {0xFF, 0x00, 0x00}, {0x00, 0xFF, 0x00}, {0xFF, 0xFF, 0x00},
     {0x00, 0x00, 0xFF}, {0xFF, 0x00, 0xFF}, {0x00, 0xFF, 0xFF}, {0xFF, 0xFF, 0xFF},
 }};
-
-void put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    out.push_back(static_cast<std::uint8_t>(v & 0xFF));
-    out.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
-}
-
-void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    put16(out, v & 0xFFFF);
-    put16(out, v >> 16);
-}
 
 std::size_t paddedRowBytes(int bits) { return static_cast<std::size_t>((bits + 31) / 32 * 4); }
 
@@ -52,17 +44,17 @@ void IndexedBitmap::set(int x, int y, std::uint8_t index) {
 
 std::vector<std::uint8_t> IndexedBitmap::infoHeaderAndPalette(int storedHeight) const {
     std::vector<std::uint8_t> out;
-    put32(out, 40);
-    put32(out, static_cast<std::uint32_t>(m_width));
-    put32(out, static_cast<std::uint32_t>(storedHeight));
-    put16(out, 1);  // planes
-    put16(out, 4);  // bits per pixel
-    put32(out, 0);  // uncompressed
-    put32(out, static_cast<std::uint32_t>(paddedRowBytes(m_width * 4) * static_cast<std::size_t>(m_height)));
-    put32(out, 3780);  // 96 pixels per inch, in pixels per metre
-    put32(out, 3780);
-    put32(out, 16);
-    put32(out, 0);
+    AppendU32(out, 40);
+    AppendU32(out, static_cast<std::uint32_t>(m_width));
+    AppendU32(out, static_cast<std::uint32_t>(storedHeight));
+    AppendU16(out, 1);  // planes
+    AppendU16(out, 4);  // bits per pixel
+    AppendU32(out, 0);  // uncompressed
+    AppendU32(out, static_cast<std::uint32_t>(paddedRowBytes(m_width * 4) * static_cast<std::size_t>(m_height)));
+    AppendU32(out, 3780);  // 96 pixels per inch, in pixels per metre
+    AppendU32(out, 3780);
+    AppendU32(out, 16);
+    AppendU32(out, 0);
     for (const auto& rgb : kPalette) {
         out.push_back(rgb[2]);
         out.push_back(rgb[1]);
@@ -92,9 +84,9 @@ bool IndexedBitmap::writeBmp(const std::string& path) const {
     const auto rows = pixelRows();
     std::vector<std::uint8_t> file{'B', 'M'};
     const auto offset = static_cast<std::uint32_t>(14 + info.size());
-    put32(file, offset + static_cast<std::uint32_t>(rows.size()));
-    put32(file, 0);
-    put32(file, offset);
+    AppendU32(file, offset + static_cast<std::uint32_t>(rows.size()));
+    AppendU32(file, 0);
+    AppendU32(file, offset);
     file.insert(file.end(), info.begin(), info.end());
     file.insert(file.end(), rows.begin(), rows.end());
     return writeAll(path, file);
@@ -116,17 +108,17 @@ bool IndexedBitmap::writeIcon(const std::string& path, std::uint8_t transparent)
         image.insert(image.end(), row.begin(), row.end());
     }
     std::vector<std::uint8_t> file;
-    put16(file, 0);
-    put16(file, 1);  // icon
-    put16(file, 1);  // one image
+    AppendU16(file, 0);
+    AppendU16(file, 1);  // icon
+    AppendU16(file, 1);  // one image
     file.push_back(static_cast<std::uint8_t>(m_width));
     file.push_back(static_cast<std::uint8_t>(m_height));
     file.push_back(16);
     file.push_back(0);
-    put16(file, 1);
-    put16(file, 4);
-    put32(file, static_cast<std::uint32_t>(image.size()));
-    put32(file, 22);
+    AppendU16(file, 1);
+    AppendU16(file, 4);
+    AppendU32(file, static_cast<std::uint32_t>(image.size()));
+    AppendU32(file, 22);
     file.insert(file.end(), image.begin(), image.end());
     return writeAll(path, file);
 }

@@ -2,6 +2,7 @@
 
 #include "afx/Picture.h"
 #include "afx/PictureHolder.h"
+#include "sys/ByteStream.h"
 
 #include <cstring>
 
@@ -13,130 +14,78 @@ constexpr std::size_t kMaxName = 255;
 
 enum class Tag : std::uint8_t { I2 = 1, I4 = 2, Bool = 3, Str = 4, Blob = 5, R4 = 6 };
 
-class Writer {
-public:
-    void Bytes(const void* data, std::size_t size) {
-        const auto* p = static_cast<const std::uint8_t*>(data);
-        m_out.insert(m_out.end(), p, p + size);
-    }
-    void U8(std::uint8_t v) { m_out.push_back(v); }
-    void U16(std::uint32_t v) {
-        U8(static_cast<std::uint8_t>(v & 0xFF));
-        U8(static_cast<std::uint8_t>((v >> 8) & 0xFF));
-    }
-    void U32(std::uint32_t v) {
-        U16(v & 0xFFFF);
-        U16(v >> 16);
-    }
-    std::vector<std::uint8_t> Take() { return std::move(m_out); }
-
-private:
-    std::vector<std::uint8_t> m_out;
-};
-
-// Reads forward through the image; every read checks the bytes left first.
-class Reader {
-public:
-    explicit Reader(const std::vector<std::uint8_t>& data) : m_data(data) {}
-    bool Has(std::size_t n) const { return n <= m_data.size() - m_pos; }
-    bool AtEnd() const { return m_pos == m_data.size(); }
-    bool U8(std::uint8_t* v) {
-        if (!Has(1)) return false;
-        *v = m_data[m_pos++];
-        return true;
-    }
-    bool U16(std::uint32_t* v) {
-        std::uint8_t a = 0, b = 0;
-        if (!U8(&a) || !U8(&b)) return false;
-        *v = a | (static_cast<std::uint32_t>(b) << 8);
-        return true;
-    }
-    bool U32(std::uint32_t* v) {
-        std::uint32_t lo = 0, hi = 0;
-        if (!U16(&lo) || !U16(&hi)) return false;
-        *v = lo | (hi << 16);
-        return true;
-    }
-    bool Span(std::size_t n, const std::uint8_t** at) {
-        if (!Has(n)) return false;
-        *at = m_data.data() + m_pos;
-        m_pos += n;
-        return true;
-    }
-
-private:
-    const std::vector<std::uint8_t>& m_data;
-    std::size_t m_pos = 0;
-};
-
-std::uint32_t LittleEndian(const std::uint8_t* p, std::size_t n) {
-    std::uint32_t v = 0;
-    for (std::size_t i = n; i-- > 0;) v = (v << 8) | p[i];
-    return v;
-}
-
 }  // namespace
 
-CPropExchange CPropExchange::ForSaving() { return CPropExchange(false); }
+CPropExchange CPropExchange::ForSaving() { return CPropExchange(Direction::Saving); }
 
-CPropExchange CPropExchange::ForDefaults() { return CPropExchange(true); }
+CPropExchange CPropExchange::ForDefaults() { return CPropExchange(Direction::Loading); }
 
-std::optional<CPropExchange> CPropExchange::ForLoading(const std::vector<std::uint8_t>& image) {
-    Reader in(image);
-    const std::uint8_t* magic = nullptr;
-    std::uint32_t format = 0, version = 0, count = 0;
-    if (!in.Span(sizeof kMagic, &magic) || std::memcmp(magic, kMagic, sizeof kMagic) != 0 ||
-        !in.U32(&format) || format != kFormatVersion || !in.U32(&version) || !in.U32(&count)) {
+std::optional<CPropExchange::Stored> CPropExchange::DecodeStored(std::uint8_t tag,
+                                                                 std::span<const std::uint8_t> payload) {
+    ByteReader value(payload);
+    Stored stored;
+    switch (static_cast<Tag>(tag)) {
+    case Tag::I2:
+        if (payload.size() != 2) return std::nullopt;
+        stored.value = VARIANT::I2(static_cast<std::int16_t>(value.U16()));
+        break;
+    case Tag::I4:
+        if (payload.size() != 4) return std::nullopt;
+        stored.value = VARIANT::I4(static_cast<std::int32_t>(value.U32()));
+        break;
+    case Tag::Bool:
+        if (payload.size() != 1 || payload[0] > 1) return std::nullopt;
+        stored.value = VARIANT::Bool(payload[0] == 1);
+        break;
+    case Tag::R4: {
+        if (payload.size() != 4) return std::nullopt;
+        const std::uint32_t bits = value.U32();
+        float f = 0;
+        std::memcpy(&f, &bits, sizeof f);
+        stored.value = VARIANT::R4(f);
+        break;
+    }
+    case Tag::Str:
+        stored.value = VARIANT::Str(std::string(reinterpret_cast<const char*>(payload.data()), payload.size()));
+        break;
+    case Tag::Blob:
+        stored.isBlob = true;
+        stored.blob.assign(reinterpret_cast<const std::byte*>(payload.data()),
+                           reinterpret_cast<const std::byte*>(payload.data()) + payload.size());
+        break;
+    default:
         return std::nullopt;
     }
-    CPropExchange px(true);
+    return stored;
+}
+
+std::optional<CPropExchange> CPropExchange::ForLoading(const std::vector<std::uint8_t>& image) {
+    ByteReader in(image);
+    const std::span<const std::uint8_t> magic = in.Bytes(sizeof kMagic);
+    const std::uint32_t format = in.U32();
+    const std::uint32_t version = in.U32();
+    const std::uint32_t count = in.U32();
+    if (!in.Ok() || std::memcmp(magic.data(), kMagic, sizeof kMagic) != 0 || format != kFormatVersion) {
+        return std::nullopt;
+    }
+    CPropExchange px(Direction::Loading);
     px.m_version = version;
     px.m_hasVersion = true;
     for (std::uint32_t i = 0; i < count; ++i) {
-        std::uint32_t nameLength = 0, size = 0;
-        std::uint8_t tag = 0;
-        const std::uint8_t* name = nullptr;
-        const std::uint8_t* payload = nullptr;
-        if (!in.U16(&nameLength) || nameLength == 0 || nameLength > kMaxName ||
-            !in.Span(nameLength, &name) || !in.U8(&tag) || !in.U32(&size) ||
-            !in.Span(size, &payload)) {
+        const std::uint32_t nameLength = in.U16();
+        if (nameLength == 0 || nameLength > kMaxName) {
             return std::nullopt;
         }
-        Stored stored;
-        switch (static_cast<Tag>(tag)) {
-        case Tag::I2:
-            if (size != 2) return std::nullopt;
-            stored.value = VARIANT::I2(static_cast<std::int16_t>(LittleEndian(payload, 2)));
-            break;
-        case Tag::I4:
-            if (size != 4) return std::nullopt;
-            stored.value = VARIANT::I4(static_cast<std::int32_t>(LittleEndian(payload, 4)));
-            break;
-        case Tag::Bool:
-            if (size != 1 || payload[0] > 1) return std::nullopt;
-            stored.value = VARIANT::Bool(payload[0] == 1);
-            break;
-        case Tag::R4: {
-            if (size != 4) return std::nullopt;
-            const std::uint32_t bits = LittleEndian(payload, 4);
-            float f = 0;
-            std::memcpy(&f, &bits, sizeof f);
-            stored.value = VARIANT::R4(f);
-            break;
-        }
-        case Tag::Str:
-            stored.value = VARIANT::Str(std::string(reinterpret_cast<const char*>(payload), size));
-            break;
-        case Tag::Blob:
-            stored.isBlob = true;
-            stored.blob.assign(reinterpret_cast<const std::byte*>(payload),
-                               reinterpret_cast<const std::byte*>(payload) + size);
-            break;
-        default:
+        const std::span<const std::uint8_t> name = in.Bytes(nameLength);
+        const std::uint32_t tag = in.U8();
+        const std::span<const std::uint8_t> payload = in.Bytes(in.U32());
+        std::optional<Stored> stored = in.Ok() ? DecodeStored(static_cast<std::uint8_t>(tag), payload)
+                                               : std::nullopt;
+        if (!stored) {
             return std::nullopt;
         }
-        const std::string key(reinterpret_cast<const char*>(name), nameLength);
-        if (!px.m_props.emplace(key, std::move(stored)).second) {
+        const std::string key(reinterpret_cast<const char*>(name.data()), name.size());
+        if (!px.m_props.emplace(key, std::move(*stored)).second) {
             return std::nullopt;  // a name twice: not an image we wrote
         }
     }
@@ -197,54 +146,54 @@ void CPropExchange::SaveBlob(const std::string& name, std::vector<std::byte> byt
 }
 
 std::vector<std::uint8_t> CPropExchange::Image() const {
-    Writer out;
-    out.Bytes(kMagic, sizeof kMagic);
-    out.U32(kFormatVersion);
-    out.U32(m_version);
-    out.U32(static_cast<std::uint32_t>(m_order.size()));
+    std::vector<std::uint8_t> out;
+    AppendBytes(out, kMagic, sizeof kMagic);
+    AppendU32(out, kFormatVersion);
+    AppendU32(out, m_version);
+    AppendU32(out, static_cast<std::uint32_t>(m_order.size()));
     for (const std::string& name : m_order) {
         const Stored& stored = m_props.at(name);
-        out.U16(static_cast<std::uint32_t>(name.size()));
-        out.Bytes(name.data(), name.size());
+        AppendU16(out, static_cast<std::uint32_t>(name.size()));
+        AppendBytes(out, name.data(), name.size());
         if (stored.isBlob) {
-            out.U8(static_cast<std::uint8_t>(Tag::Blob));
-            out.U32(static_cast<std::uint32_t>(stored.blob.size()));
-            out.Bytes(stored.blob.data(), stored.blob.size());
+            out.push_back(static_cast<std::uint8_t>(Tag::Blob));
+            AppendU32(out, static_cast<std::uint32_t>(stored.blob.size()));
+            AppendBytes(out, stored.blob.data(), stored.blob.size());
             continue;
         }
         const VARIANT& v = stored.value;
         switch (v.vt) {
         case VT_I2:
-            out.U8(static_cast<std::uint8_t>(Tag::I2));
-            out.U32(2);
-            out.U16(static_cast<std::uint16_t>(v.iVal));
+            out.push_back(static_cast<std::uint8_t>(Tag::I2));
+            AppendU32(out, 2);
+            AppendU16(out, static_cast<std::uint16_t>(v.iVal));
             break;
         case VT_BOOL:
-            out.U8(static_cast<std::uint8_t>(Tag::Bool));
-            out.U32(1);
-            out.U8(v.boolVal ? 1 : 0);
+            out.push_back(static_cast<std::uint8_t>(Tag::Bool));
+            AppendU32(out, 1);
+            out.push_back(v.boolVal ? 1 : 0);
             break;
         case VT_R4: {
             std::uint32_t bits = 0;
             std::memcpy(&bits, &v.fltVal, sizeof bits);
-            out.U8(static_cast<std::uint8_t>(Tag::R4));
-            out.U32(4);
-            out.U32(bits);
+            out.push_back(static_cast<std::uint8_t>(Tag::R4));
+            AppendU32(out, 4);
+            AppendU32(out, bits);
             break;
         }
         case VT_BSTR:
-            out.U8(static_cast<std::uint8_t>(Tag::Str));
-            out.U32(static_cast<std::uint32_t>(v.bstrVal.size()));
-            out.Bytes(v.bstrVal.data(), v.bstrVal.size());
+            out.push_back(static_cast<std::uint8_t>(Tag::Str));
+            AppendU32(out, static_cast<std::uint32_t>(v.bstrVal.size()));
+            AppendBytes(out, v.bstrVal.data(), v.bstrVal.size());
             break;
         default:
-            out.U8(static_cast<std::uint8_t>(Tag::I4));
-            out.U32(4);
-            out.U32(static_cast<std::uint32_t>(v.lVal));
+            out.push_back(static_cast<std::uint8_t>(Tag::I4));
+            AppendU32(out, 4);
+            AppendU32(out, static_cast<std::uint32_t>(v.lVal));
             break;
         }
     }
-    return out.Take();
+    return out;
 }
 
 // --- PX_ functions ---

@@ -6,33 +6,11 @@
 
 using namespace typelib_format;
 
-bool TypeLibReader::Has(std::size_t size) {
-    m_ok = m_ok && size <= m_image.size() - m_pos;
-    return m_ok;
-}
-
-bool TypeLibReader::Seek(std::uint32_t offset) {
-    m_ok = m_ok && offset <= m_image.size();
-    if (m_ok) {
-        m_pos = offset;
-    }
-    return m_ok;
-}
-
-std::uint32_t TypeLibReader::Bytes(int count) {
-    if (!Has(static_cast<std::size_t>(count))) {
-        return 0;
-    }
-    std::uint32_t v = 0;
-    for (int i = 0; i < count; ++i) {
-        v |= static_cast<std::uint32_t>(m_image[m_pos++]) << (8 * i);
-    }
-    return v;
-}
-
 std::uint32_t TypeLibReader::Fits(std::uint32_t n, std::size_t recordSize) {
-    m_ok = m_ok && n <= (m_image.size() - m_pos) / recordSize;
-    return m_ok ? n : 0;
+    if (n > m_in.Remaining() / recordSize) {
+        m_in.Fail();
+    }
+    return m_in.Ok() ? n : 0;
 }
 
 GUID TypeLibReader::Guid() {
@@ -41,7 +19,7 @@ GUID TypeLibReader::Guid() {
     g.Data2 = static_cast<std::uint16_t>(U16());
     g.Data3 = static_cast<std::uint16_t>(U16());
     for (auto& b : g.Data4) {
-        b = static_cast<std::uint8_t>(Bytes(1));
+        b = static_cast<std::uint8_t>(m_in.U8());
     }
     return g;
 }
@@ -49,7 +27,7 @@ GUID TypeLibReader::Guid() {
 std::string TypeLibReader::String() {
     const std::uint32_t index = U32();
     if (index >= m_strings.size()) {
-        m_ok = false;
+        m_in.Fail();
         return {};
     }
     return m_strings[index];
@@ -60,7 +38,7 @@ TypeDesc TypeLibReader::Type() {
     t.vt = static_cast<VARTYPE>(U16());
     const std::uint32_t user = U32();
     if (!IsKnownVarType(t.vt) || (user != kNoString && user >= m_strings.size())) {
-        m_ok = false;
+        m_in.Fail();
     } else if (user != kNoString) {
         t.userType = m_strings[user];
     }
@@ -72,12 +50,14 @@ MemberDesc TypeLibReader::Member() {
     m.memid = static_cast<DISPID>(U32());
     m.name = String();
     const std::uint32_t kind = U16();
-    m_ok = m_ok && (kind == INVOKE_FUNC || kind == INVOKE_PROPERTYGET || kind == INVOKE_PROPERTYPUT);
+    if (!(kind == INVOKE_FUNC || kind == INVOKE_PROPERTYGET || kind == INVOKE_PROPERTYPUT)) {
+        m_in.Fail();
+    }
     m.invkind = static_cast<INVOKEKIND>(kind);
     m.flags = static_cast<int>(U16());
     m.returnType = Type();
     const std::uint32_t params = Fits(U16(), kMinParam);
-    for (std::uint32_t i = 0; i < params && m_ok; ++i) {
+    for (std::uint32_t i = 0; i < params && m_in.Ok(); ++i) {
         ParamDesc p;
         p.name = String();
         p.type = Type();
@@ -89,16 +69,18 @@ MemberDesc TypeLibReader::Member() {
 TypeInfoData TypeLibReader::Info() {
     TypeInfoData info;
     const std::uint32_t kind = U16();
-    m_ok = m_ok && (kind == TKIND_DISPATCH || kind == TKIND_COCLASS);
+    if (!(kind == TKIND_DISPATCH || kind == TKIND_COCLASS)) {
+        m_in.Fail();
+    }
     info.kind = static_cast<TYPEKIND>(kind);
     info.guid = Guid();
     info.name = String();
     const std::uint32_t members = Count(kMinMember);
-    for (std::uint32_t i = 0; i < members && m_ok; ++i) {
+    for (std::uint32_t i = 0; i < members && m_in.Ok(); ++i) {
         info.members.push_back(Member());
     }
     const std::uint32_t impls = Count(kMinImpl);
-    for (std::uint32_t i = 0; i < impls && m_ok; ++i) {
+    for (std::uint32_t i = 0; i < impls && m_in.Ok(); ++i) {
         ImplTypeDesc impl;
         impl.iid = Guid();
         impl.flags = static_cast<int>(U32());
@@ -108,10 +90,10 @@ TypeInfoData TypeLibReader::Info() {
 }
 
 bool TypeLibReader::Header(TypeLibData& lib) {
-    if (!Has(kHeaderSize) || std::memcmp(m_image.data(), kMagic, sizeof kMagic) != 0) {
+    const std::span<const std::uint8_t> magic = m_in.Bytes(sizeof kMagic);
+    if (!m_in.Has(kHeaderSize - sizeof kMagic) || std::memcmp(magic.data(), kMagic, sizeof kMagic) != 0) {
         return false;
     }
-    m_pos = sizeof kMagic;
     if (U16() != kVersion) {
         return false;
     }
@@ -128,23 +110,22 @@ bool TypeLibReader::Header(TypeLibData& lib) {
     const std::uint32_t typesOffset = U32();
 
     // Counts are checked against the bytes behind their offsets before anything is allocated.
-    if (!Seek(stringsOffset) || Fits(stringCount, kMinString) != stringCount) {
+    if (!m_in.Seek(stringsOffset) || Fits(stringCount, kMinString) != stringCount) {
         return false;
     }
     m_strings.reserve(stringCount);
-    for (std::uint32_t i = 0; i < stringCount && m_ok; ++i) {
-        const std::uint32_t size = U32();
-        if (Has(size)) {
-            m_strings.emplace_back(reinterpret_cast<const char*>(m_image.data() + m_pos), size);
-            m_pos += size;
+    for (std::uint32_t i = 0; i < stringCount && m_in.Ok(); ++i) {
+        const std::span<const std::uint8_t> text = m_in.Bytes(U32());
+        if (m_in.Ok()) {
+            m_strings.emplace_back(reinterpret_cast<const char*>(text.data()), text.size());
         }
     }
-    if (!m_ok || name >= m_strings.size() || help >= m_strings.size()) {
+    if (!m_in.Ok() || name >= m_strings.size() || help >= m_strings.size()) {
         return false;
     }
     lib.name = m_strings[name];
     lib.helpString = m_strings[help];
-    if (!Seek(typesOffset) || Fits(typeCount, kMinType) != typeCount) {
+    if (!m_in.Seek(typesOffset) || Fits(typeCount, kMinType) != typeCount) {
         return false;
     }
     lib.types.resize(typeCount);
@@ -157,12 +138,12 @@ std::optional<TypeLibData> TypeLibReader::Read() {
         return std::nullopt;
     }
     for (TypeInfoData& info : lib.types) {
-        if (!m_ok) {
+        if (!m_in.Ok()) {
             break;
         }
         info = Info();
     }
-    if (!m_ok) {
+    if (!m_in.Ok()) {
         return std::nullopt;
     }
     return lib;

@@ -3,18 +3,16 @@
 // against the bytes that remain, every string index against the table; after the first failure
 // all reads fail and Read gives nullopt, so a damaged image is never read past.
 #include "com/TypeLibData.h"
+#include "sys/ByteStream.h"
 
 class TypeLibReader {
 public:
-    explicit TypeLibReader(std::span<const std::uint8_t> image) : m_image(image) {}
+    explicit TypeLibReader(std::span<const std::uint8_t> image) : m_in(image) {}
     std::optional<TypeLibData> Read();
 
 private:
-    bool Seek(std::uint32_t offset);
-    bool Has(std::size_t size);
-    std::uint32_t Bytes(int count);
-    std::uint32_t U16() { return Bytes(2); }
-    std::uint32_t U32() { return Bytes(4); }
+    std::uint32_t U16() { return m_in.U16(); }
+    std::uint32_t U32() { return m_in.U32(); }
     GUID Guid();
     // `n` records of at least `recordSize` bytes each, if the rest of the image can hold them.
     std::uint32_t Fits(std::uint32_t n, std::size_t recordSize);
@@ -26,8 +24,6 @@ private:
     MemberDesc Member();
     TypeInfoData Info();
 
-    std::span<const std::uint8_t> m_image;
-    std::size_t m_pos = 0;
-    bool m_ok = true;
+    ByteReader m_in;
     std::vector<std::string> m_strings;
 };

@@ -1,22 +1,16 @@
 #include "TypeLibWriter.h"
 
 #include "TypeLibFormat.h"
+#include "sys/ByteStream.h"
 
 namespace {
 
-void Put(std::vector<std::uint8_t>& out, std::uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) {
-        out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-    }
-}
-void U16(std::vector<std::uint8_t>& out, std::uint32_t v) { Put(out, v, 2); }
-void U32(std::vector<std::uint8_t>& out, std::uint32_t v) { Put(out, v, 4); }
-void Size32(std::vector<std::uint8_t>& out, std::size_t v) { U32(out, static_cast<std::uint32_t>(v)); }
+void Size32(std::vector<std::uint8_t>& out, std::size_t v) { AppendU32(out, static_cast<std::uint32_t>(v)); }
 
 void WriteGuid(std::vector<std::uint8_t>& out, const GUID& g) {
-    U32(out, g.Data1);
-    U16(out, g.Data2);
-    U16(out, g.Data3);
+    AppendU32(out, g.Data1);
+    AppendU16(out, g.Data2);
+    AppendU16(out, g.Data3);
     out.insert(out.end(), g.Data4.begin(), g.Data4.end());
 }
 
@@ -31,27 +25,27 @@ std::uint32_t TypeLibWriter::StringIndex(const std::string& s) {
 }
 
 void TypeLibWriter::WriteType(std::vector<std::uint8_t>& out, const TypeDesc& t) {
-    U16(out, t.vt);
-    U32(out, t.userType.empty() ? typelib_format::kNoString : StringIndex(t.userType));
+    AppendU16(out, t.vt);
+    AppendU32(out, t.userType.empty() ? typelib_format::kNoString : StringIndex(t.userType));
 }
 
 void TypeLibWriter::WriteMember(std::vector<std::uint8_t>& out, const MemberDesc& m) {
-    U32(out, static_cast<std::uint32_t>(m.memid));
-    U32(out, StringIndex(m.name));
-    U16(out, static_cast<std::uint32_t>(m.invkind));
-    U16(out, static_cast<std::uint32_t>(m.flags));
+    AppendU32(out, static_cast<std::uint32_t>(m.memid));
+    AppendU32(out, StringIndex(m.name));
+    AppendU16(out, static_cast<std::uint32_t>(m.invkind));
+    AppendU16(out, static_cast<std::uint32_t>(m.flags));
     WriteType(out, m.returnType);
-    U16(out, static_cast<std::uint32_t>(m.params.size()));
+    AppendU16(out, static_cast<std::uint32_t>(m.params.size()));
     for (const ParamDesc& p : m.params) {
-        U32(out, StringIndex(p.name));
+        AppendU32(out, StringIndex(p.name));
         WriteType(out, p.type);
     }
 }
 
 void TypeLibWriter::WriteInfo(std::vector<std::uint8_t>& out, const TypeInfoData& info) {
-    U16(out, static_cast<std::uint32_t>(info.kind));
+    AppendU16(out, static_cast<std::uint32_t>(info.kind));
     WriteGuid(out, info.guid);
-    U32(out, StringIndex(info.name));
+    AppendU32(out, StringIndex(info.name));
     Size32(out, info.members.size());
     for (const MemberDesc& m : info.members) {
         WriteMember(out, m);
@@ -59,7 +53,7 @@ void TypeLibWriter::WriteInfo(std::vector<std::uint8_t>& out, const TypeInfoData
     Size32(out, info.implTypes.size());
     for (const ImplTypeDesc& impl : info.implTypes) {
         WriteGuid(out, impl.iid);
-        U32(out, static_cast<std::uint32_t>(impl.flags));
+        AppendU32(out, static_cast<std::uint32_t>(impl.flags));
     }
 }
 
@@ -77,14 +71,14 @@ std::vector<std::uint8_t> TypeLibWriter::Write(const TypeLibData& lib) {
     }
 
     std::vector<std::uint8_t> out(std::begin(typelib_format::kMagic), std::end(typelib_format::kMagic));
-    U16(out, typelib_format::kVersion);
-    U16(out, 0);
+    AppendU16(out, typelib_format::kVersion);
+    AppendU16(out, 0);
     WriteGuid(out, lib.guid);
-    U16(out, lib.major);
-    U16(out, lib.minor);
-    U32(out, lib.lcid);
-    U32(out, name);
-    U32(out, help);
+    AppendU16(out, lib.major);
+    AppendU16(out, lib.minor);
+    AppendU32(out, lib.lcid);
+    AppendU32(out, name);
+    AppendU32(out, help);
     Size32(out, m_strings.size());
     Size32(out, typelib_format::kHeaderSize);
     Size32(out, lib.types.size());

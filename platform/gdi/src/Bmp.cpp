@@ -4,26 +4,13 @@
 #include "BmpReader.h"
 #include "GdiBitmap.h"
 #include "HandleTable.h"
+#include "sys/ByteStream.h"
 #include "sys/Errors.h"
 #include "sys/Resources.h"
 #include "sys/WholeFile.h"
 
 #include <algorithm>
 #include <fstream>
-
-namespace {
-
-void PutU16(std::vector<std::byte>& out, std::uint32_t v) {
-    out.push_back(static_cast<std::byte>(v & 0xFF));
-    out.push_back(static_cast<std::byte>((v >> 8) & 0xFF));
-}
-
-void PutU32(std::vector<std::byte>& out, std::uint32_t v) {
-    PutU16(out, v & 0xFFFF);
-    PutU16(out, v >> 16);
-}
-
-}  // namespace
 
 HBITMAP LoadBitmapFromBytes(std::span<const std::byte> data) {
     std::optional<DecodedBmp> decoded = DecodeBmp(data);
@@ -67,21 +54,21 @@ std::vector<std::byte> SaveBitmapToBytes(HBITMAP bitmap) {
     const std::uint32_t pixelOffset = 14 + 40;
     std::vector<std::byte> out;
     out.reserve(pixelOffset + rowBytes * height);
-    PutU16(out, 0x4D42);
-    PutU32(out, pixelOffset + rowBytes * height);
-    PutU32(out, 0);
-    PutU32(out, pixelOffset);
-    PutU32(out, 40);
-    PutU32(out, width);
-    PutU32(out, height);
-    PutU16(out, 1);
-    PutU16(out, 24);
-    PutU32(out, 0);
-    PutU32(out, rowBytes * height);
-    PutU32(out, 3780);  // 96 pixels per inch, in pixels per metre
-    PutU32(out, 3780);
-    PutU32(out, 0);
-    PutU32(out, 0);
+    AppendU16(out, 0x4D42);
+    AppendU32(out, pixelOffset + rowBytes * height);
+    AppendU32(out, 0);
+    AppendU32(out, pixelOffset);
+    AppendU32(out, 40);
+    AppendU32(out, width);
+    AppendU32(out, height);
+    AppendU16(out, 1);
+    AppendU16(out, 24);
+    AppendU32(out, 0);
+    AppendU32(out, rowBytes * height);
+    AppendU32(out, 3780);  // 96 pixels per inch, in pixels per metre
+    AppendU32(out, 3780);
+    AppendU32(out, 0);
+    AppendU32(out, 0);
     for (std::uint32_t row = height; row-- > 0;) {
         for (std::uint32_t x = 0; x < width; ++x) {
             const std::uint32_t p = live->At(static_cast<int>(x), static_cast<int>(row));

@@ -1,5 +1,7 @@
 #include "BmpReader.h"
 
+#include "sys/ByteStream.h"
+
 #include <cstring>
 
 namespace {
@@ -10,15 +12,15 @@ constexpr std::size_t kCoreHeaderSize = 12;
 constexpr std::size_t kInfoHeaderSize = 40;
 constexpr std::int64_t kMaxSide = 32767;
 
-class ByteReader {
+class BmpBytes {
 public:
-    explicit ByteReader(std::span<const std::byte> data) : m_data(data) {}
+    explicit BmpBytes(std::span<const std::byte> data) : m_data(data) {}
     bool Has(std::size_t offset, std::size_t count) const {
         return offset <= m_data.size() && count <= m_data.size() - offset;
     }
     std::uint32_t U8(std::size_t offset) const { return std::to_integer<std::uint32_t>(m_data[offset]); }
-    std::uint32_t U16(std::size_t offset) const { return U8(offset) | (U8(offset + 1) << 8); }
-    std::uint32_t U32(std::size_t offset) const { return U16(offset) | (U16(offset + 2) << 16); }
+    std::uint32_t U16(std::size_t offset) const { return LittleEndianAt(m_data, offset, 2); }
+    std::uint32_t U32(std::size_t offset) const { return LittleEndianAt(m_data, offset, 4); }
     std::int32_t I32(std::size_t offset) const { return static_cast<std::int32_t>(U32(offset)); }
 
 private:
@@ -35,7 +37,7 @@ struct Header {
     std::size_t pixelOffset = 0;
 };
 
-std::optional<Header> ReadHeader(const ByteReader& in) {
+std::optional<Header> ReadHeader(const BmpBytes& in) {
     if (!in.Has(0, kFileHeaderSize + 4) || in.U16(0) != 0x4D42) {  // "BM"
         return std::nullopt;
     }
@@ -76,7 +78,7 @@ std::optional<Header> ReadHeader(const ByteReader& in) {
     return h;
 }
 
-std::uint32_t PaletteColor(const ByteReader& in, const Header& h, std::size_t index) {
+std::uint32_t PaletteColor(const BmpBytes& in, const Header& h, std::size_t index) {
     if (index >= h.paletteCount) {
         return 0xFF000000u;  // an index past a short palette: black, as the platform shows it
     }
@@ -84,7 +86,7 @@ std::uint32_t PaletteColor(const ByteReader& in, const Header& h, std::size_t in
     return 0xFF000000u | (in.U8(at + 2) << 16) | (in.U8(at + 1) << 8) | in.U8(at);
 }
 
-std::uint32_t ReadPixel(const ByteReader& in, const Header& h, std::size_t row, int x) {
+std::uint32_t ReadPixel(const BmpBytes& in, const Header& h, std::size_t row, int x) {
     const auto ux = static_cast<std::size_t>(x);
     switch (h.bits) {
     case 1: return PaletteColor(in, h, (in.U8(row + ux / 8) >> (7 - ux % 8)) & 0x1);
@@ -101,7 +103,7 @@ std::uint32_t ReadPixel(const ByteReader& in, const Header& h, std::size_t row, 
 }  // namespace
 
 std::optional<DecodedBmp> DecodeBmp(std::span<const std::byte> data) {
-    const ByteReader in(data);
+    const BmpBytes in(data);
     const std::optional<Header> header = ReadHeader(in);
     if (!header) {
         return std::nullopt;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,11 @@ private:
         std::vector<std::byte> blob;
         bool isBlob = false;
     };
-    explicit CPropExchange(bool loading) : m_loading(loading) {}
+    enum class Direction { Saving, Loading };
+    explicit CPropExchange(Direction direction) : m_loading(direction == Direction::Loading) {}
+    // A stored property's value from its tag and payload; nullopt for a tag or a size that no
+    // saved image has.
+    static std::optional<Stored> DecodeStored(std::uint8_t tag, std::span<const std::uint8_t> payload);
 
     bool m_loading;
     DWORD m_version = 0;
