@@ -75,9 +75,9 @@ Integer Functions::FullHouse() {
     });
 }
 
-// Counts rises of one between neighbours of the sorted dice; `equalBreaksRun` says whether a
-// repeated face resets the run (the large straight) or is skipped (the small straight).
-Integer Functions::LongestRunScore(int runNeeded, bool equalBreaksRun, Integer value) {
+// Counts rises of one between neighbours of the sorted dice; a repeated face resets the run (the
+// large straight) or is skipped (the small straight).
+Integer Functions::LongestRunScore(int runNeeded, RepeatedFace repeated, Integer value) {
     GetSequence();
     Integer run = 0;
     bool found = false;
@@ -87,7 +87,7 @@ Integer Functions::LongestRunScore(int runNeeded, bool equalBreaksRun, Integer v
         if (here + 1 == next) {
             run = run + 1;
             found = found || run >= runNeeded;
-        } else if (here != next || equalBreaksRun) {
+        } else if (here != next || repeated == RepeatedFace::BreaksRun) {
             run = 0;
         }
     }
@@ -95,11 +95,11 @@ Integer Functions::LongestRunScore(int runNeeded, bool equalBreaksRun, Integer v
 }
 
 Integer Functions::SmallStraight() {
-    return Reported(m_report, " in SmallStraight()", [&] { return LongestRunScore(3, false, 30); });
+    return Reported(m_report, " in SmallStraight()", [&] { return LongestRunScore(3, RepeatedFace::Skipped, 30); });
 }
 
 Integer Functions::LargeStraight() {
-    return Reported(m_report, " in LargeStraight()", [&] { return LongestRunScore(4, true, 40); });
+    return Reported(m_report, " in LargeStraight()", [&] { return LongestRunScore(4, RepeatedFace::BreaksRun, 40); });
 }
 
 Integer Functions::IsQuintor() {

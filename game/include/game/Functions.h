@@ -29,7 +29,9 @@ public:
 
 private:
     bool AnyFaceCountAtLeast(int count) const;
-    forms::Integer LongestRunScore(int runNeeded, bool equalBreaksRun, forms::Integer value);
+    // What a repeated face does to a run of rising faces.
+    enum class RepeatedFace { Skipped, BreaksRun };
+    forms::Integer LongestRunScore(int runNeeded, RepeatedFace repeated, forms::Integer value);
     forms::Integer Joker(forms::Integer fullValue) const;
     void BonusCheck();
     forms::Integer SumOfSlots(int first, int last) const;

@@ -71,7 +71,7 @@ bool IsStatic(const DialogItemTemplate& item) {
 }  // namespace
 
 CDialog::CDialog(UINT templateId, CWnd* parent)
-    : m_templateId(templateId), m_parent(parent), m_module(AfxGetResourceHandle()) {
+    : m_parent(parent), m_module(AfxGetResourceHandle()) {
     m_template = LoadDialogTemplate(m_module, static_cast<int>(templateId), &m_templateError);
     GetSystemMenu(TRUE);
 }

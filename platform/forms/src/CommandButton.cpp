@@ -26,12 +26,14 @@ std::string CommandButton::Caption() const { return text().toStdString(); }
 
 void CommandButton::SetDefault(bool isDefault) {
     setDefault(isDefault);
-    Parent().SetDefaultButton(this, isDefault);
+    Parent().SetDefaultButton(this, isDefault ? Form::ButtonRole::Taken : Form::ButtonRole::GivenUp);
 }
 
 bool CommandButton::Default() const { return isDefault(); }
 
-void CommandButton::SetCancel(bool isCancel) { Parent().SetCancelButton(this, isCancel); }
+void CommandButton::SetCancel(bool isCancel) {
+    Parent().SetCancelButton(this, isCancel ? Form::ButtonRole::Taken : Form::ButtonRole::GivenUp);
+}
 
 bool CommandButton::Cancel() const { return Parent().m_cancelButton == this; }
 

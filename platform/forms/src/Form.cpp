@@ -345,8 +345,8 @@ void Form::UpdateTabOrder() {
     }
 }
 
-void Form::SetDefaultButton(CommandButton* button, bool isDefault) {
-    if (isDefault) {
+void Form::SetDefaultButton(CommandButton* button, ButtonRole role) {
+    if (role == ButtonRole::Taken) {
         if (m_defaultButton && m_defaultButton != button) {
             m_defaultButton->setDefault(false);
         }
@@ -356,8 +356,8 @@ void Form::SetDefaultButton(CommandButton* button, bool isDefault) {
     }
 }
 
-void Form::SetCancelButton(CommandButton* button, bool isCancel) {
-    if (isCancel) {
+void Form::SetCancelButton(CommandButton* button, ButtonRole role) {
+    if (role == ButtonRole::Taken) {
         m_cancelButton = button;
     } else if (m_cancelButton == button) {
         m_cancelButton = nullptr;

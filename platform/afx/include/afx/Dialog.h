@@ -70,7 +70,6 @@ public:
 
     // Loaded at construction; empty when the template could not be loaded.
     const std::optional<DialogTemplate>& GetTemplate() const { return m_template; }
-    UINT GetTemplateId() const { return m_templateId; }
 
 private:
     friend class AfxDialogWidget;
@@ -78,7 +77,6 @@ private:
     void ShowSystemMenu();
     void PressEnter();
 
-    UINT m_templateId;
     CWnd* m_parent;
     HMODULE m_module;
     std::optional<DialogTemplate> m_template;

@@ -1,7 +1,7 @@
 #pragma once
 // An object whose IDispatch is a DispatchTable: the class supplies
 //     static const DispatchTable<Derived>& DispatchMembers();
-// and the type information it wants to give (SetTypeInfo), if any.
+// It gives no type information of its own: hosts find the members by name through the table.
 //
 //     class Thing final : public DispatchObject<Thing, IConnectionPointContainer> { ... };
 #include "com/ComObject.h"
@@ -15,19 +15,15 @@ public:
         if (!count) {
             return E_POINTER;
         }
-        *count = m_typeInfo ? 1 : 0;
+        *count = 0;
         return S_OK;
     }
-    HRESULT GetTypeInfo(UINT index, LCID /*lcid*/, ITypeInfo** info) override {
+    HRESULT GetTypeInfo(UINT /*index*/, LCID /*lcid*/, ITypeInfo** info) override {
         if (!info) {
             return E_POINTER;
         }
         *info = nullptr;
-        if (index != 0 || !m_typeInfo) {
-            return DISP_E_BADINDEX;
-        }
-        *info = ComPtr<ITypeInfo>(m_typeInfo).detach();
-        return S_OK;
+        return DISP_E_BADINDEX;
     }
     HRESULT GetIDsOfNames(const IID& /*riid*/, const std::string* names, UINT count, LCID /*lcid*/,
                           DISPID* ids) override {
@@ -41,8 +37,4 @@ public:
 
 protected:
     explicit DispatchObject(ComModule* module = nullptr) : ComObject<IDispatch, More...>(module) {}
-    void SetTypeInfo(ComPtr<ITypeInfo> info) { m_typeInfo = std::move(info); }
-
-private:
-    ComPtr<ITypeInfo> m_typeInfo;
 };

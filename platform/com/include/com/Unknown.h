@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <utility>
 
+// Each interface names its IID as `static const IID& iid()`, so that typed helpers (ComPtr's
+// queries, CoCreateInstanceAs) ask for it without a cast at the call site.
 struct IUnknown {
     static const IID& iid();
     virtual HRESULT QueryInterface(const IID& iid, void** object) = 0;
@@ -15,14 +17,6 @@ struct IUnknown {
 protected:
     ~IUnknown() = default;
 };
-
-// Each interface names its IID as `static const IID& iid()`, so that the typed helpers below can
-// ask for it without a cast at the call site.
-template <class I>
-HRESULT QueryInterfaceAs(IUnknown* object, I** result) {
-    *result = nullptr;
-    return object ? object->QueryInterface(I::iid(), reinterpret_cast<void**>(result)) : E_POINTER;
-}
 
 // Owning smart pointer for a reference-counted interface.
 template <class I>

@@ -91,8 +91,10 @@ private:
     void AddControl(Control& control);
     void RemoveControl(Control& control);
     void UpdateTabOrder();
-    void SetDefaultButton(CommandButton* button, bool isDefault);
-    void SetCancelButton(CommandButton* button, bool isCancel);
+    // Whether a button takes the form's default (or cancel) role or gives it up.
+    enum class ButtonRole { Taken, GivenUp };
+    void SetDefaultButton(CommandButton* button, ButtonRole role);
+    void SetCancelButton(CommandButton* button, ButtonRole role);
     void OnFocusChanged(QWidget* now);
     Control* ControlOf(const QWidget* widget) const;
     // Runs a key through the handlers and the runtime's own processing; true when used up.
