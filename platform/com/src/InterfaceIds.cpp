@@ -4,7 +4,7 @@
 #include "com/Activation.h"
 #include "com/ConnectionPoint.h"
 #include "com/Dispatch.h"
-#include "com/OleControl.h"
+#include "com/ControlInterfaces.h"
 #include "com/TypeInfo.h"
 
 #define PAV_DEFINE_IID(Interface, braced)         \

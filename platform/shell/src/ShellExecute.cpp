@@ -1,7 +1,7 @@
 #include "shell/Shell.h"
 
 #include "Association.h"
-#include "CommandLine.h"
+#include "CommandWords.h"
 #include "DetachedProcess.h"
 #include "sys/Errors.h"
 #include "sys/Files.h"

@@ -3,7 +3,7 @@
 // list to pick the current one, its members from its type information with get, set and invoke,
 // a log of every event it fires, and commands for its property pages, About box, saved state,
 // design or run mode and MoveImage.
-#include "CommandLine.h"
+#include "ContainerOptions.h"
 
 #include "site/ControlSite.h"
 

@@ -1,7 +1,7 @@
 // testcon: a control test container. Creates registered controls by ProgID or class identifier,
 // shows them on a coloured surface and lets a developer exercise them; with --screenshot it
 // takes a picture of its window once shown and exits.
-#include "CommandLine.h"
+#include "ContainerOptions.h"
 #include "ContainerWindow.h"
 
 #include "com/Activation.h"
@@ -17,13 +17,13 @@ int main(int argc, char** argv) {
         args.emplace_back(argv[i]);
     }
     std::string error;
-    const auto line = CommandLine::Parse(args, &error);
+    const auto line = ContainerOptions::Parse(args, &error);
     if (!line) {
-        std::cerr << "testcon: " << error << "\n" << CommandLine::Usage();
+        std::cerr << "testcon: " << error << "\n" << ContainerOptions::Usage();
         return 2;
     }
     if (line->help) {
-        std::cout << CommandLine::Usage();
+        std::cout << ContainerOptions::Usage();
         return 0;
     }
     // After the options, so that usage and mistakes are told without a display.

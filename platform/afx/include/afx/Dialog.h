@@ -8,11 +8,11 @@
 // Menu key open the system menu stand-in. A static text names the control that follows it for
 // a screen reader.
 #include "afx/Icon.h"
-#include "afx/Menu.h"
+#include "afx/SystemMenu.h"
 #include "afx/MessageBox.h"
 #include "afx/Wnd.h"
 #include "afx/DialogTemplate.h"
-#include "com/OleControl.h"
+#include "com/ControlInterfaces.h"
 #include <map>
 #include <memory>
 #include <optional>

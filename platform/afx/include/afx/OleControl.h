@@ -16,7 +16,7 @@
 #include "com/ComObject.h"
 #include "com/ConnectionPointImpl.h"
 #include "com/DispatchTable.h"
-#include "com/OleControl.h"
+#include "com/ControlInterfaces.h"
 #include "com/TypeInfo.h"
 #include "gdi/Gdi.h"
 #include <cstdint>

@@ -5,7 +5,7 @@
 // turns Qt mouse events into the control's mouse messages, and delivers the control's events to
 // a sink callback. It does not know what the control is: everything goes through the control's
 // interfaces and its type information.
-#include "com/OleControl.h"
+#include "com/ControlInterfaces.h"
 #include "com/TypeInfo.h"
 
 #include <QWidget>

@@ -16,7 +16,7 @@ struct Placement {
     int height = 0;
 };
 
-struct CommandLine {
+struct ContainerOptions {
     bool help = false;
     bool designMode = false;
     std::optional<unsigned> background;  // 0xRRGGBB
@@ -24,6 +24,6 @@ struct CommandLine {
     std::string screenshot;
 
     // nullopt and a message in `error` on a malformed line.
-    static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string* error);
+    static std::optional<ContainerOptions> Parse(const std::vector<std::string>& args, std::string* error);
     static const char* Usage();
 };

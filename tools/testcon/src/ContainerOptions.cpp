@@ -1,4 +1,4 @@
-#include "CommandLine.h"
+#include "ContainerOptions.h"
 
 #include <charconv>
 
@@ -55,14 +55,14 @@ std::optional<unsigned> parseColour(std::string text) {
 
 }  // namespace
 
-const char* CommandLine::Usage() {
+const char* ContainerOptions::Usage() {
     return "usage: testcon [--design] [--background RRGGBB] [--control CLASS[@X,Y[,WxH]]]...\n"
            "               [--screenshot FILE]\n"
            "  CLASS is a ProgID or a braced class identifier; X, Y, W and H are pixels.\n";
 }
 
-std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string* error) {
-    CommandLine line;
+std::optional<ContainerOptions> ContainerOptions::Parse(const std::vector<std::string>& args, std::string* error) {
+    ContainerOptions line;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const bool hasValue = i + 1 < args.size();

@@ -1,4 +1,4 @@
-#include "afx/Menu.h"
+#include "afx/SystemMenu.h"
 
 bool CMenu::AppendMenu(UINT flags, UINT id, const std::string& text) {
     if (!(flags & MF_SEPARATOR) && text.empty()) {

@@ -1,4 +1,4 @@
-#include "CommandLine.h"
+#include "CommandWords.h"
 
 std::vector<std::string> SplitCommandLine(const std::string& text) {
     std::vector<std::string> arguments;

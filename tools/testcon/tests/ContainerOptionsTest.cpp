@@ -1,5 +1,5 @@
 // The test container's options, as a script passes them.
-#include "CommandLine.h"
+#include "ContainerOptions.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 
 namespace {
 
-TEST(CommandLine, ReadsControlsBackgroundAndScreenshot) {
+TEST(ContainerOptions, ReadsControlsBackgroundAndScreenshot) {
     std::string error;
-    const auto line = CommandLine::Parse({"--design", "--background", "#3366cc", "--control", "PAVDICE.PavadiceCtrl@20,30,86x103",
+    const auto line = ContainerOptions::Parse({"--design", "--background", "#3366cc", "--control", "PAVDICE.PavadiceCtrl@20,30,86x103",
                                           "--control", "{1DEBA8E0-5AF1-101C-96E6-0020AF38F4BB}@-4,5", "--control", "A.B",
                                           "--screenshot", "/tmp/shot.png"},
                                          &error);
@@ -27,7 +27,7 @@ TEST(CommandLine, ReadsControlsBackgroundAndScreenshot) {
     EXPECT_EQ(line->screenshot, "/tmp/shot.png");
 }
 
-TEST(CommandLine, RefusesMalformedOptionsWithAReason) {
+TEST(ContainerOptions, RefusesMalformedOptionsWithAReason) {
     const std::vector<std::vector<std::string>> bad{
         {"--control"},                     {"--control", "@1,2"},          {"--control", "A@1"},
         {"--control", "A@1,2,3"},          {"--control", "A@1,2,0x5"},     {"--control", "A@x,2"},
@@ -36,7 +36,7 @@ TEST(CommandLine, RefusesMalformedOptionsWithAReason) {
     };
     for (const auto& args : bad) {
         std::string error;
-        EXPECT_FALSE(CommandLine::Parse(args, &error)) << args.front() << " " << (args.size() > 1 ? args[1] : "");
+        EXPECT_FALSE(ContainerOptions::Parse(args, &error)) << args.front() << " " << (args.size() > 1 ? args[1] : "");
         EXPECT_FALSE(error.empty());
     }
 }
