@@ -1,5 +1,5 @@
 #pragma once
-// The control base: the container protocol of com/OleControl.h (site, drawing, window messages,
+// The control base: the container protocol of com/ControlInterfaces.h (site, drawing, window messages,
 // verbs, extent), saved state through DoPropExchange, dispatch through the derived class's
 // dispatch table (afx/DispatchMap.h), type information from the module's type library, events
 // through a connection point for the event interface, change notifications of the bindable
