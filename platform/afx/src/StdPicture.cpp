@@ -1,6 +1,7 @@
 #include "StdPicture.h"
 
 #include "gdi/Bmp.h"
+#include "gdi/Units.h"
 #include "sys/Errors.h"
 
 StdPicture::StdPicture(HBITMAP bitmap, bool own) : m_bitmap(bitmap), m_own(own) {
@@ -186,28 +187,7 @@ HRESULT OleSavePictureToBytes(IPictureDisp* picture, std::vector<std::byte>* byt
     return S_OK;
 }
 
-namespace {
-
-int ScreenPixelsPerInch(int index) {
-    HDC screen = GetDC(nullptr);
-    const int perInch = GetDeviceCaps(screen, index);
-    ReleaseDC(nullptr, screen);
-    return perInch;
-}
-
-constexpr int kHimetricPerInch = 2540;
-
-}  // namespace
-
-LONG AfxPixelsToHimetricX(LONG pixels) {
-    return MulDiv(pixels, kHimetricPerInch, ScreenPixelsPerInch(LOGPIXELSX));
-}
-LONG AfxPixelsToHimetricY(LONG pixels) {
-    return MulDiv(pixels, kHimetricPerInch, ScreenPixelsPerInch(LOGPIXELSY));
-}
-LONG AfxHimetricToPixelsX(LONG himetric) {
-    return MulDiv(ScreenPixelsPerInch(LOGPIXELSX), himetric, kHimetricPerInch);
-}
-LONG AfxHimetricToPixelsY(LONG himetric) {
-    return MulDiv(ScreenPixelsPerInch(LOGPIXELSY), himetric, kHimetricPerInch);
-}
+LONG AfxPixelsToHimetricX(LONG pixels) { return ScreenPixelsToUnits(pixels, HimetricPerInch, LOGPIXELSX); }
+LONG AfxPixelsToHimetricY(LONG pixels) { return ScreenPixelsToUnits(pixels, HimetricPerInch, LOGPIXELSY); }
+LONG AfxHimetricToPixelsX(LONG himetric) { return UnitsToScreenPixels(himetric, HimetricPerInch, LOGPIXELSX); }
+LONG AfxHimetricToPixelsY(LONG himetric) { return UnitsToScreenPixels(himetric, HimetricPerInch, LOGPIXELSY); }

@@ -1,31 +1,19 @@
 #include "forms/Twips.h"
 
-#include "gdi/Gdi.h"
+#include "gdi/Units.h"
 
 namespace forms {
-namespace {
 
-constexpr int kTwipsPerInch = 1440;
+int TwipsToPixelsX(int twips) { return UnitsToScreenPixels(twips, TwipsPerInch, LOGPIXELSX); }
 
-int PixelsPerInch(int index) {
-    HDC screen = GetDC(nullptr);
-    const int ppi = GetDeviceCaps(screen, index);
-    ReleaseDC(nullptr, screen);
-    return ppi;
-}
+int TwipsToPixelsY(int twips) { return UnitsToScreenPixels(twips, TwipsPerInch, LOGPIXELSY); }
 
-}  // namespace
+int PixelsToTwipsX(int pixels) { return ScreenPixelsToUnits(pixels, TwipsPerInch, LOGPIXELSX); }
 
-int TwipsToPixelsX(int twips) { return MulDiv(twips, PixelsPerInch(LOGPIXELSX), kTwipsPerInch); }
+int PixelsToTwipsY(int pixels) { return ScreenPixelsToUnits(pixels, TwipsPerInch, LOGPIXELSY); }
 
-int TwipsToPixelsY(int twips) { return MulDiv(twips, PixelsPerInch(LOGPIXELSY), kTwipsPerInch); }
+int TwipsPerPixelX() { return ScreenPixelsToUnits(1, TwipsPerInch, LOGPIXELSX); }
 
-int PixelsToTwipsX(int pixels) { return MulDiv(pixels, kTwipsPerInch, PixelsPerInch(LOGPIXELSX)); }
-
-int PixelsToTwipsY(int pixels) { return MulDiv(pixels, kTwipsPerInch, PixelsPerInch(LOGPIXELSY)); }
-
-int TwipsPerPixelX() { return MulDiv(1, kTwipsPerInch, PixelsPerInch(LOGPIXELSX)); }
-
-int TwipsPerPixelY() { return MulDiv(1, kTwipsPerInch, PixelsPerInch(LOGPIXELSY)); }
+int TwipsPerPixelY() { return ScreenPixelsToUnits(1, TwipsPerInch, LOGPIXELSY); }
 
 }  // namespace forms

@@ -4,6 +4,7 @@
 #include "com/ClassRegistration.h"
 #include "com/TypeInfo.h"
 #include "gdi/Gdi.h"
+#include "gdi/Units.h"
 #include "sys/WindowHandle.h"
 
 #include <QImage>
@@ -18,8 +19,8 @@ namespace site {
 
 namespace {
 
-constexpr double kHimetricPerInch = 2540.0;
-constexpr double kTwipsPerInch = 1440.0;
+// In floating point, as the coordinate transformation computes.
+constexpr double kHimetricPerInch = HimetricPerInch;
 
 WPARAM keyState(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
     WPARAM state = 0;
@@ -130,10 +131,8 @@ HRESULT ControlSite::create(const CLSID& clsid, const std::vector<std::uint8_t>*
     if (width() <= 0 || height() <= 0 || !testAttribute(Qt::WA_Resized)) {
         SIZE extent;
         if (SUCCEEDED(m_control->GetExtent(&extent))) {
-            HDC screen = GetDC(nullptr);
-            resize(MulDiv(extent.cx, GetDeviceCaps(screen, LOGPIXELSX), 2540),
-                   MulDiv(extent.cy, GetDeviceCaps(screen, LOGPIXELSY), 2540));
-            ReleaseDC(nullptr, screen);
+            resize(UnitsToScreenPixels(extent.cx, HimetricPerInch, LOGPIXELSX),
+                   UnitsToScreenPixels(extent.cy, HimetricPerInch, LOGPIXELSY));
         }
     }
     tellObjectRects();
@@ -292,12 +291,9 @@ void ControlSite::tellObjectRects() {
 
 double ControlSite::containerUnitsPerInch(bool horizontal) const {
     if (m_units == ContainerUnits::Twips) {
-        return kTwipsPerInch;
+        return TwipsPerInch;
     }
-    HDC screen = GetDC(nullptr);
-    const int pixels = GetDeviceCaps(screen, horizontal ? LOGPIXELSX : LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return pixels;
+    return ScreenPixelsPerInch(horizontal ? LOGPIXELSX : LOGPIXELSY);
 }
 
 // --- IOleControlSite ---
