@@ -5,7 +5,7 @@
 #include "module/ComTestIds.h"
 #include "registry/Registry.h"
 #include "support/TestDoubles.h"
-#include "support/ProgramRun.h"
+#include "testsupport/ProgramRun.h"
 #include "MountedFolders.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "com/TypeLibData.h"
 #include "module/ComTestIds.h"
 #include "registry/Registry.h"
-#include "support/ProgramRun.h"
+#include "testsupport/ProgramRun.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

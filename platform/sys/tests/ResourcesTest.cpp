@@ -1,4 +1,4 @@
-#include "SandboxFolder.h"
+#include "testsupport/Sandbox.h"
 #include "sys/Errors.h"
 #include "sys/Files.h"
 #include "sys/Module.h"

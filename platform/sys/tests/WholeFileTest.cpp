@@ -1,5 +1,5 @@
 // The whole-file reader: bytes as they are, and no answer for what is not a readable file.
-#include "SandboxFolder.h"
+#include "testsupport/Sandbox.h"
 #include "sys/WholeFile.h"
 
 #include <gtest/gtest.h>

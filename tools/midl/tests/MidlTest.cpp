@@ -1,6 +1,6 @@
 // The midl program on small descriptions: what it compiles and how it reports what it refuses.
 #include "com/TypeLibData.h"
-#include "support/ProgramRun.h"
+#include "testsupport/ProgramRun.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,7 +1,7 @@
 // The regsvr program against the com test modules, into this test's own registry.
 #include "com/Guid.h"
 #include "registry/Registry.h"
-#include "support/ProgramRun.h"
+#include "testsupport/ProgramRun.h"
 
 #include <gtest/gtest.h>
 

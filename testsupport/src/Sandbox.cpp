@@ -1,10 +1,11 @@
-#include "SandboxFolder.h"
+#include "testsupport/Sandbox.h"
+
+#include "sys/WholeFile.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <stdexcept>
 
 std::string SandboxFolder() {
@@ -25,10 +26,7 @@ void WriteTextFile(const std::string& path, const std::string& text) {
     }
 }
 
-std::string ReadTextFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+std::string ReadTextFile(const std::string& path) { return ReadWholeFile(path).value_or(""); }
 
 bool PathExists(const std::string& path) {
     std::error_code error;

@@ -1,4 +1,4 @@
-#include "ProgramRun.h"
+#include "testsupport/ProgramRun.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -8,7 +8,8 @@
 
 namespace {
 
-std::string Env(const char* name) {
+// A setting the test's runner (pav_add_test) gives every test.
+std::string RequiredSetting(const char* name) {
     const char* value = std::getenv(name);
     if (!value) {
         throw std::runtime_error(std::string(name) + " is not set; run the test through ctest");
@@ -18,10 +19,10 @@ std::string Env(const char* name) {
 
 }  // namespace
 
-std::string BinPath(const std::string& name) { return Env("PAV_BIN_DIR") + "/" + name; }
+std::string BinPath(const std::string& name) { return RequiredSetting("PAV_BIN_DIR") + "/" + name; }
 
 std::string SandboxPath(const std::string& name) {
-    const std::string sandbox = Env("PAV_TEST_SANDBOX");
+    const std::string sandbox = RequiredSetting("PAV_TEST_SANDBOX");
     std::filesystem::create_directories(sandbox);
     return sandbox + "/" + name;
 }
