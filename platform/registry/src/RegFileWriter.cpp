@@ -4,6 +4,7 @@
 #include "FaultCauses.h"
 #include "RegistryFailure.h"
 #include "Utf16.h"
+#include "sys/ByteStream.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -98,10 +99,9 @@ std::string dataForm(const RegFileValue& value, std::size_t column) {
         return quoted(std::string_view(reinterpret_cast<const char*>(value.data.data()), value.data.size() - 1));
     }
     if (value.type == REG_DWORD && value.data.size() == 4) {
-        const std::vector<std::uint8_t>& d = value.data;
         char text[16];
         std::snprintf(text, sizeof text, "dword:%08x",
-                      unsigned{d[0]} | unsigned{d[1]} << 8 | unsigned{d[2]} << 16 | unsigned{d[3]} << 24);
+                      unsigned{LittleEndianAt(std::span<const std::uint8_t>(value.data), 0, 4)});
         return text;
     }
     return hexForm(value, column);

@@ -2,6 +2,7 @@
 #include "registry/Registry.h"
 
 #include "RegistryFailure.h"
+#include "sys/ByteStream.h"
 
 #include <algorithm>
 
@@ -88,14 +89,14 @@ LONG RegQueryDword(HKEY key, const std::string& name, DWORD* value) {
     if (type != REG_DWORD || data.size() != 4) {
         return mismatch(name, "a 32-bit number");
     }
-    *value = DWORD{data[0]} | DWORD{data[1]} << 8 | DWORD{data[2]} << 16 | DWORD{data[3]} << 24;
+    *value = LittleEndianAt(std::span<const std::uint8_t>(data), 0, 4);
     return ERROR_SUCCESS;
 }
 
 LONG RegSetDword(HKEY key, const std::string& name, DWORD value) {
-    const std::uint8_t data[4] = {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
-                                  static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
-    return RegSetValueEx(key, name, REG_DWORD, data, sizeof data);
+    std::vector<std::uint8_t> data;
+    AppendU32(data, value);
+    return RegSetValueEx(key, name, REG_DWORD, data.data(), static_cast<DWORD>(data.size()));
 }
 
 LONG RegQueryMultiString(HKEY key, const std::string& name, std::vector<std::string>* values) {

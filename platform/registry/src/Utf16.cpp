@@ -1,5 +1,7 @@
 #include "Utf16.h"
 
+#include "sys/ByteStream.h"
+
 namespace registry {
 
 namespace {
@@ -35,8 +37,7 @@ char32_t decodeUtf8(std::string_view text, std::size_t& pos) {
 }
 
 void appendUnit(std::vector<std::uint8_t>& out, char32_t unit) {
-    out.push_back(static_cast<std::uint8_t>(unit & 0xFF));
-    out.push_back(static_cast<std::uint8_t>(unit >> 8));
+    AppendU16(out, static_cast<std::uint32_t>(unit));
 }
 
 void appendUtf8(std::string& out, char32_t code) {
@@ -84,7 +85,8 @@ bool Utf16LeToUtf8(const std::uint8_t* data, std::size_t size, std::string* text
         return false;
     }
     text->clear();
-    auto unitAt = [&](std::size_t i) { return static_cast<char32_t>(data[i] | data[i + 1] << 8); };
+    const std::span<const std::uint8_t> bytes(data, size);
+    auto unitAt = [&](std::size_t i) { return static_cast<char32_t>(LittleEndianAt(bytes, i, 2)); };
     for (std::size_t i = 0; i < size; i += 2) {
         char32_t unit = unitAt(i);
         if (unit >= 0xDC00 && unit <= 0xDFFF) {

@@ -1,5 +1,7 @@
 #include "ValueText.h"
 
+#include "sys/ByteStream.h"
+
 #include <cctype>
 #include <charconv>
 #include <cstdio>
@@ -130,9 +132,8 @@ std::string show(DWORD type, const std::vector<std::uint8_t>& data) {
     case REG_DWORD:
         if (data.size() == 4) {
             char text[16];
-            std::snprintf(text, sizeof text, "0x%x",
-                          unsigned{data[0]} | unsigned{data[1]} << 8 | unsigned{data[2]} << 16 |
-                              unsigned{data[3]} << 24);
+            const unsigned number = LittleEndianAt(std::span<const std::uint8_t>(data), 0, 4);
+            std::snprintf(text, sizeof text, "0x%x", number);
             return text;
         }
         return hexBytes(data);
