@@ -10,7 +10,7 @@ namespace {
 
 TEST(WholeFile, ReadsEveryByteAsItIs) {
     const std::string folder = SandboxFolder();
-    const std::string bytes("line one\r\nline\0two\n\xff", 21);
+    const std::string bytes("line one\r\nline\0two\n\xff", 20);
     WriteTextFile(folder + "/data.bin", bytes);
     WriteTextFile(folder + "/empty", "");
     EXPECT_EQ(ReadWholeFile(folder + "/data.bin"), bytes);
