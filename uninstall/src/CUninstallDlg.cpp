@@ -4,6 +4,7 @@
 #include "afx/DataExchange.h"
 #include "sys/Files.h"
 #include "uninstall/CAboutDlg.h"
+#include "uninstall/DescriptionCheck.h"
 #include "uninstall/OwnPath.h"
 #include "uninstall/Relocation.h"
 #include "uninstall/RemovalEngine.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr std::size_t RequiredLines = 3;
 constexpr int RelocationFailedExitCode = 1;
 
 // The design ends the process from inside the window's initialisation, before the window shows.
@@ -83,7 +83,9 @@ void CUninstallDlg::RelocateAndEnd() {
 
 void CUninstallDlg::LoadDescription() {
     ReadUninstallDescription(m_realPath, Lines);
-    if (Lines.size() < RequiredLines) {
+    // Fewer than three lines, or any line that is not text or names a path that is relative,
+    // reaches through "..", or makes the root a base: nothing may be removed on its account.
+    if (FindDescriptionProblem(Lines)) {
         MessageBox("Cannot extract Uninstall information!", "Error", MB_OK);
         EndProcess(0);
     }

@@ -4,7 +4,6 @@
 #include "uninstall/TempCopy.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <unistd.h>
 
 namespace {
@@ -19,18 +18,9 @@ std::string ShellFailureText(std::intptr_t code) {
     }
 }
 
-// The copy runs from the temporary folder, where its libraries' usual place beside the program
-// ($ORIGIN) holds nothing: it must find them where this program found its own. The child
-// inherits the environment, which is the only channel the shell's open operation offers.
-void AddProgramFolderToLibraryPath(const std::string& realPath) {
-    const std::string folder = realPath.substr(0, realPath.rfind('/'));
-    if (folder.empty() || folder.find(':') != std::string::npos) {
-        return;  // a ":" cannot stand in the search path; the copy then relies on the system's
-    }
-    const char* current = std::getenv("LD_LIBRARY_PATH");
-    const std::string path = current && *current ? folder + ":" + current : folder;
-    ::setenv("LD_LIBRARY_PATH", path.c_str(), 1);
-}
+// The copy works only from the absolute paths of its description; the root folder as its
+// working folder keeps whatever folder the user started the uninstaller in out of its reach.
+constexpr const char* CopyWorkingFolder = "/";
 
 }  // namespace
 
@@ -44,8 +34,7 @@ RelocationResult RelocateUninstaller(const std::string& realPath) {
     if (!WriteTempCopy(realPath, *copy, result.failure)) {
         return result;
     }
-    AddProgramFolderToLibraryPath(realPath);
-    const std::intptr_t code = ShellExecute(nullptr, "open", copy->path, "", "", SW_SHOW);
+    const std::intptr_t code = ShellExecute(nullptr, "open", copy->path, "", CopyWorkingFolder, SW_SHOW);
     if (code <= 32) {
         result.failure = "Cannot start the temporary copy of the uninstaller " + copy->path + ": " +
                          ShellFailureText(code) + ".";

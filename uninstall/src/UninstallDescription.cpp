@@ -90,8 +90,8 @@ bool ReadUninstallDescription(const std::string& path, std::vector<std::string>&
     }
     const long start = ParseDescriptionSize(
         std::string_view(trailer.data() + DescriptionMarker.size(), DescriptionSizeFieldLength));
-    // An offset before the file's start reads nothing, as one at or past its end does.
-    if (start < 0 || start >= length || ::lseek(file.get(), start, SEEK_SET) < 0) {
+    // The text lies between the executable and the trailer: an offset outside reads nothing.
+    if (start < 0 || start > length - trailerLength || ::lseek(file.get(), start, SEEK_SET) < 0) {
         return true;
     }
     LineSplitter splitter;

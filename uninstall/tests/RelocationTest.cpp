@@ -107,18 +107,25 @@ protected:
     TestFolder install;
 };
 
-TEST_F(RelocationTest, StartsAByteForByteCopy) {
+// The copy runs in the root folder, with the environment this program had and nothing added.
+TEST_F(RelocationTest, StartsAByteForByteCopyInTheRootFolder) {
     const std::string mark = install / "started";
     const std::string uninstaller = install.Write(
-        "quintor-uninstall", "#!/bin/sh\necho \"$0\" > '" + mark + "'\nexit 0\n");
+        "quintor-uninstall", "#!/bin/sh\n{ echo \"$0\"; pwd; echo \"${LD_LIBRARY_PATH-unset}\"; } > '" + mark +
+                                 ".part'\nmv '" + mark + ".part' '" + mark + "'\n");
+    const char* libraryPath = std::getenv("LD_LIBRARY_PATH");
+    const std::string expectedLibraryPath = libraryPath ? libraryPath : "unset";
+    const fs::path before = fs::current_path();
+    fs::current_path(install.path());
     const RelocationResult result = RelocateUninstaller(uninstaller);
+    fs::current_path(before);
     ASSERT_TRUE(result.started) << result.failure;
     EXPECT_EQ(fs::path(result.copyPath).parent_path(), temp.path());
     EXPECT_EQ(ReadFileBytes(result.copyPath), ReadFileBytes(uninstaller));
     for (int i = 0; i < 100 && !fs::exists(mark); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    EXPECT_EQ(ReadFileBytes(mark), result.copyPath + "\n");
+    EXPECT_EQ(ReadFileBytes(mark), result.copyPath + "\n/\n" + expectedLibraryPath + "\n");
 }
 
 TEST_F(RelocationTest, CopyThatCannotStartIsReportedAndRemoved) {

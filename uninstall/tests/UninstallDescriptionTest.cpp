@@ -1,12 +1,15 @@
 #include "uninstall/UninstallDescription.h"
 
 #include "TestFolder.h"
+#include "uninstall/DescriptionCheck.h"
 #include "uninstdesc/DescriptionWriter.h"
 
 #include <climits>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 using namespace std::string_literals;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -94,21 +97,106 @@ TEST(UninstallDescription, SizeFieldConversionAsTheCLibraryDoes) {
 TEST(UninstallDescription, WriterRoundTrip) {
     TestFolder folder;
     const std::string shipped = folder.Write("pavauninstall", Executable);
+    const std::string output = folder / "quintor-uninstall";
     const UninstallDescriptionText text{" Accessible Quintor ", "/opt/q/lib", "/opt/q/share/",
-                                        {"/opt/q/lib/a b.so", "", "/opt/q/lib/quintor-uninstall"}};
+                                        {"/opt/q/lib/a b.so", "", output}};
     std::string failure;
-    ASSERT_TRUE(WriteUninstaller(shipped, folder / "quintor-uninstall", text, failure)) << failure;
+    ASSERT_TRUE(WriteUninstaller(shipped, output, text, failure)) << failure;
     Lines lines;
-    ASSERT_TRUE(ReadUninstallDescription(folder / "quintor-uninstall", lines));
+    ASSERT_TRUE(ReadUninstallDescription(output, lines));
     Lines expected = {text.programName, text.firstBaseFolder, text.secondBaseFolder};
     expected.insert(expected.end(), text.files.begin(), text.files.end());
     EXPECT_EQ(lines, expected);
-    EXPECT_EQ(ReadFileBytes(folder / "quintor-uninstall").substr(0, Executable.size()), Executable);
+    EXPECT_EQ(ReadFileBytes(output).substr(0, Executable.size()), Executable);
 
-    EXPECT_FALSE(WriteUninstaller(folder / "quintor-uninstall", folder / "again", text, failure))
+    const std::string again = folder / "again-uninstall";
+    EXPECT_FALSE(WriteUninstaller(output, again, {"P", "/a", "/b", {again}}, failure))
         << "an uninstaller that already carries a description is refused";
-    EXPECT_FALSE(WriteUninstaller(shipped, folder / "bad", {"A\rB", "/a", "/b", {}}, failure))
-        << "a line the reader would split is refused";
+    EXPECT_FALSE(fs::exists(again));
+}
+
+// Each way a description was seen to reach the user's own files, and its line as the writer
+// names it.
+struct BadLines {
+    const char* name;
+    Lines lines;
+    const char* namedLine;  // what the writer's message names
+};
+
+const BadLines BadLineCases[] = {
+    {"RelativeEntries", {"P", "", "", "docs/report.txt", "settings.ini"}, "line 4 (\"docs/report.txt\")"},
+    {"RelativeBase", {"P", "opt/p", "/opt/s", "/opt/p/x"}, "line 2 (\"opt/p\")"},
+    {"DotDotEntry", {"P", "/p", "/s", "/p/../outside/sub/x.txt"}, "line 4"},
+    {"DotEntry", {"P", "/p", "/s", "/p/./x"}, "line 4"},
+    {"EmptyComponent", {"P", "/p", "/s", "/p//x"}, "line 4"},
+    {"DotDotBase", {"P", "/p/..", "/s", "/p/x"}, "line 2"},
+    {"EntryEndingInSeparator", {"P", "/p", "/s", "/p/x/"}, "line 4"},
+    {"RootFirstBase", {"P", "/", "/s", "/p/x"}, "line 2 (\"/\")"},
+    {"RootSecondBase", {"P", "/p", "/", "/p/x"}, "line 3 (\"/\")"},
+    {"ControlBytesInName", {"\x7f" "ELF\x02\x01", "/p", "/s", "/p/x"}, "line 1"},
+    {"TabInEntry", {"P", "/p", "/s", "/p/a\tb"}, "line 4"},
+    {"BlankEntry", {"P", "/p", "/s", "   "}, "line 4"},
+    {"TooFewLines", {"P", "/p"}, "line 3"},
+};
+
+class BadDescription : public ::testing::TestWithParam<BadLines> {};
+
+TEST_P(BadDescription, IsRejectedAndRefusedByTheWriter) {
+    const BadLines& c = GetParam();
+    const std::optional<DescriptionProblem> problem = FindDescriptionProblem(c.lines);
+    ASSERT_TRUE(problem);
+
+    EXPECT_EQ("line " + std::to_string(problem->line + 1), std::string(c.namedLine).substr(0, 6));
+    if (c.lines.size() < 3) {
+        return;  // the writer always writes the three header lines
+    }
+    TestFolder folder;
+    const std::string shipped = folder.Write("pavauninstall", Executable);
+    const std::string output = folder / "x-uninstall";
+    Lines files(c.lines.begin() + 3, c.lines.end());
+    files.push_back(output);
+    std::string failure;
+    EXPECT_FALSE(WriteUninstaller(shipped, output, {c.lines[0], c.lines[1], c.lines[2], files}, failure));
+    EXPECT_NE(failure.find(c.namedLine), std::string::npos) << failure;
+    EXPECT_FALSE(fs::exists(output));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadDescription, ::testing::ValuesIn(BadLineCases),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST(UninstallDescription, SoundDescriptionsPass) {
+    EXPECT_FALSE(FindDescriptionProblem({"P", "/p", "/s"}));
+    EXPECT_FALSE(FindDescriptionProblem({" P ", "", "/s/", "/s/a b", "", "/s/..x", "/p/x.y/z"}))
+        << "empty base and file lines name nothing; dots inside a name are a name";
+}
+
+// The size field is read as the layout says, so a wrong one makes the executable's bytes into
+// lines; those are never text.
+TEST(UninstallDescription, SizeZeroGivesLinesThatAreNotText) {
+    TestFolder folder;
+    const std::string file = folder.Write("UNINSTALL.EXE", Executable + Crlf + Marker + Padded("0", ' '));
+    Lines lines;
+    ASSERT_TRUE(ReadUninstallDescription(file, lines));
+    ASSERT_GE(lines.size(), 3u);
+    const std::optional<DescriptionProblem> problem = FindDescriptionProblem(lines);
+    ASSERT_TRUE(problem);
+    EXPECT_EQ(problem->line, 0u);
+}
+
+// The writer refuses an output that would not relocate or that a failed run would delete.
+TEST(UninstallDescription, WriterRefusesAnOutputItCannotKeep) {
+    TestFolder folder;
+    const std::string shipped = folder.Write("pavauninstall", Executable);
+    const std::string remove = folder / "remove";
+    const std::string output = folder / "quintor-uninstall";
+    std::string failure;
+    EXPECT_FALSE(WriteUninstaller(shipped, remove, {"P", "/p", "/s", {remove}}, failure));
+    EXPECT_NE(failure.find("uninstall"), std::string::npos) << failure;
+    EXPECT_FALSE(WriteUninstaller(shipped, output, {"P", "/p", "/s", {output, "/p/x"}}, failure));
+    EXPECT_NE(failure.find("last"), std::string::npos) << failure;
+    EXPECT_FALSE(WriteUninstaller(shipped, output, {"P", "/p", "/s", {}}, failure));
+    EXPECT_FALSE(fs::exists(remove));
+    EXPECT_FALSE(fs::exists(output));
 }
 
 }  // namespace

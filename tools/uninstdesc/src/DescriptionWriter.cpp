@@ -1,12 +1,15 @@
 #include "uninstdesc/DescriptionWriter.h"
 
+#include "uninstall/DescriptionCheck.h"
 #include "uninstall/DescriptionLayout.h"
+#include "uninstall/OwnPath.h"
 #include "sys/WholeFile.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,14 +18,35 @@ namespace {
 
 constexpr unsigned long long LargestSize = 99'999'999'999'999ULL;  // 14 decimal digits
 
-bool IsStorableLine(const std::string& line) {
-    return line.find_first_of(std::string("\r\n\0", 3)) == std::string::npos;
-}
-
 std::string SizeField(unsigned long long size) {
     // Right-aligned, blank-padded: the reader skips the blanks.
     std::string digits = std::to_string(size);
     return std::string(DescriptionSizeFieldLength - digits.size(), ' ') + digits;
+}
+
+// Line numbers as a person counts them, with the line itself.
+std::string NameLine(const std::vector<std::string>& lines, std::size_t index) {
+    std::string text = "line " + std::to_string(index + 1);
+    if (index < lines.size()) {
+        text += " (\"" + lines[index] + "\")";
+    }
+    return text;
+}
+
+// The output must relocate when started, or it would run in place and list its own file for
+// deletion at the next start; and it must be the last entry, the one a failed run keeps.
+bool CheckOutput(const std::string& output, const UninstallDescriptionText& description, std::string& failure) {
+    if (!IsInstalledUninstallerName(MakeOwnPath(output))) {
+        failure = "the output " + output + " must be named like an uninstaller (ending in \"uninstall\")";
+        return false;
+    }
+    std::error_code error;
+    const std::string absolute = std::filesystem::absolute(output, error).lexically_normal().string();
+    if (description.files.empty() || description.files.back() != absolute) {
+        failure = "the output " + absolute + " must be the last file listed, so that a failed run keeps it";
+        return false;
+    }
+    return true;
 }
 
 bool ReadFile(const std::string& path, std::string& bytes, mode_t& mode) {
@@ -77,24 +101,25 @@ std::string EncodeUninstallDescription(const UninstallDescriptionText& descripti
         failure = "the executable is too large for the size field";
         return {};
     }
-    std::vector<const std::string*> lines = {&description.programName, &description.firstBaseFolder,
-                                             &description.secondBaseFolder};
-    for (const std::string& file : description.files) {
-        lines.push_back(&file);
+    std::vector<std::string> lines = {description.programName, description.firstBaseFolder,
+                                      description.secondBaseFolder};
+    lines.insert(lines.end(), description.files.begin(), description.files.end());
+    if (const std::optional<DescriptionProblem> problem = FindDescriptionProblem(lines)) {
+        failure = NameLine(lines, problem->line) + ": " + problem->reason;
+        return {};
     }
     std::string text;
-    for (const std::string* line : lines) {
-        if (!IsStorableLine(*line)) {
-            failure = "a description line holds a line break or NUL byte: " + *line;
-            return {};
-        }
-        text += *line + "\r\n";
+    for (const std::string& line : lines) {
+        text += line + "\r\n";
     }
     return text + std::string(DescriptionMarker) + SizeField(executableSize);
 }
 
 bool WriteUninstaller(const std::string& executable, const std::string& output,
                       const UninstallDescriptionText& description, std::string& failure) {
+    if (!CheckOutput(output, description, failure)) {
+        return false;
+    }
     std::string bytes;
     mode_t mode = 0;
     if (!ReadFile(executable, bytes, mode)) {

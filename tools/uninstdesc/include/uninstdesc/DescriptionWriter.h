@@ -13,12 +13,14 @@ struct UninstallDescriptionText {
     std::vector<std::string> files;  // in deletion order; the installed uninstaller comes last
 };
 
-// The appended bytes for an executable of `executableSize` bytes. Empty with `failure` set when a
-// line holds a byte the reader would split on or drop (CR, LF, NUL) or the size does not fit.
+// The appended bytes for an executable of `executableSize` bytes. Empty with `failure` set (naming
+// the line) when the lines are not a sound description (see uninstall/DescriptionCheck.h) or the
+// size does not fit.
 std::string EncodeUninstallDescription(const UninstallDescriptionText& description,
                                        unsigned long long executableSize, std::string& failure);
 
 // Writes `output` as `executable` plus the description, atomically, with the executable's mode.
-// Refuses an executable that already carries a description.
+// Refuses an executable that already carries a description, and an output that is not the last
+// file listed or whose name would not make it relocate ("...uninstall").
 bool WriteUninstaller(const std::string& executable, const std::string& output,
                       const UninstallDescriptionText& description, std::string& failure);

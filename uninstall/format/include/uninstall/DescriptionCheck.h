@@ -1,0 +1,26 @@
+#pragma once
+// Whether description lines are safe to act on. The uninstaller deletes every listed path and
+// removes folders up to the base folders, so a description is taken only when each of its paths
+// names one place, whatever folder the program was started in: absolute, with no empty, "." or
+// ".." part, and no base that is the root folder. Every line must be text: a line of control
+// bytes means the size field pointed into the executable. `uninstdesc` refuses the same lines
+// when it writes them.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+inline constexpr std::size_t DescriptionHeaderLines = 3;  // name and the two base folders
+
+struct DescriptionProblem {
+    std::size_t line;    // from 0, as the lines are numbered
+    std::string reason;  // for a message that names the line
+};
+
+// An absolute path with no empty, "." or ".." part; one trailing "/" only when `folder`.
+bool IsSoundAbsolutePath(std::string_view path, bool folder);
+
+// The first line that makes the description unsafe, or nothing for a sound one. Fewer than
+// three lines is a problem too (of the line that is missing).
+std::optional<DescriptionProblem> FindDescriptionProblem(const std::vector<std::string>& lines);
