@@ -1,17 +1,20 @@
-// Removing an install of 10,000 files in 200 folders, beside `rm` of the same list. The engine
-// also tests each file after deleting it and removes the 200 emptied folders, which rm does not.
+// Removing an install of 10,000 files in 100 folders, beside `rm -rf` of the same tree: both
+// delete every file and every folder. The two run in turn within each round, so that both see
+// the same machine; the counters give each one's median and the ratio of the medians.
 #include "BenchFolder.h"
 #include "uninstall/RemovalEngine.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <fstream>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int Folders = 200;
-constexpr int FilesPerFolder = 50;
+constexpr int Folders = 100;
+constexpr int FilesPerFolder = 100;
 
 class SilentWindow : public RemovalWindow {
 public:
@@ -36,40 +39,51 @@ std::vector<std::string> MakeInstall(const fs::path& base) {
     return lines;
 }
 
-void BM_RemovalEngine(benchmark::State& state) {
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+template <class Remove>
+double MillisecondsOf(Remove remove) {
+    const auto start = std::chrono::steady_clock::now();
+    remove();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_RemovalAgainstRmRf(benchmark::State& state) {
     BenchFolder folder;
     SilentWindow window;
+    const fs::path install = folder.path() / "install";
+    std::vector<double> engineTimes;
+    std::vector<double> rmTimes;
     for (auto _ : state) {
-        state.PauseTiming();
-        std::vector<std::string> lines = MakeInstall(folder.path() / "install");
+        std::vector<std::string> lines = MakeInstall(install);
         std::string first = lines[1];
         std::string second = lines[2];
         RemovalEngine engine(window, [](DWORD) {});
-        state.ResumeTiming();
-        if (engine.Run({lines, lines[0], first, second}) != RemovalOutcome::Removed) {
+        RemovalOutcome outcome = RemovalOutcome::NotAllRemoved;
+        const double engineTime = MillisecondsOf([&] { outcome = engine.Run({lines, lines[0], first, second}); });
+        if (outcome != RemovalOutcome::Removed || fs::exists(install)) {
             state.SkipWithError("not everything was removed");
+            return;
         }
-    }
-}
-BENCHMARK(BM_RemovalEngine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-
-void BM_RmSameList(benchmark::State& state) {
-    BenchFolder folder;
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::vector<std::string> lines = MakeInstall(folder.path() / "install");
-        std::vector<std::string> command = {"rm", "-f", "--"};
-        command.insert(command.end(), lines.begin() + 3, lines.end());
-        state.ResumeTiming();
-        if (RunQuietly(command) != 0) {
-            state.SkipWithError("rm failed");
+        MakeInstall(install);
+        int status = -1;
+        const double rmTime = MillisecondsOf([&] { status = RunQuietly({"rm", "-rf", "--", install.string()}); });
+        if (status != 0 || fs::exists(install)) {
+            state.SkipWithError("rm -rf failed");
+            return;
         }
-        state.PauseTiming();
-        fs::remove_all(folder.path() / "install");
-        state.ResumeTiming();
+        engineTimes.push_back(engineTime);
+        rmTimes.push_back(rmTime);
+        state.SetIterationTime((engineTime + rmTime) / 1000.0);
     }
+    state.counters["engine_ms"] = Median(engineTimes);
+    state.counters["rm_rf_ms"] = Median(rmTimes);
+    state.counters["ratio"] = Median(engineTimes) / Median(rmTimes);
 }
-BENCHMARK(BM_RmSameList)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_RemovalAgainstRmRf)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 
 }  // namespace
 

@@ -1,12 +1,20 @@
 #include "uninstall/RemovalEngine.h"
 
 #include "registry/Registry.h"
+#include "sys/Errors.h"
 #include "sys/Files.h"
 #include "sys/System.h"
+#include "uninstall/DescriptionCheck.h"
 #include "uninstall/FileExists.h"
 #include "uninstall/PathText.h"
 #include "uninstall/RegistryPath.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -24,11 +32,22 @@ void AppendSeparator(std::string& folder) {
     }
 }
 
-// A base folder as the folder pass compares it: with its separator, upper-cased.
+// A base folder as the folder pass compares it: with its separator, upper-cased. The root
+// folder bounds nothing, since every folder lies under it: it stands for no base, as an empty
+// line does.
 std::string BaseKey(std::string folder) {
+    if (folder.empty()) {
+        return folder;
+    }
     AppendSeparator(folder);
-    return ToUpperPath(folder);
+    return folder == "/" ? std::string() : ToUpperPath(folder);
 }
+
+bool IsBlank(const std::string& entry) {
+    return std::all_of(entry.begin(), entry.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; });
+}
+
+bool HasWildcard(const std::string& name) { return name.find_first_of("*?") != std::string::npos; }
 
 }  // namespace
 
@@ -37,56 +56,87 @@ RemovalEngine::RemovalEngine(RemovalWindow& window, Wait wait)
 
 RemovalOutcome RemovalEngine::Run(RemovalInput input) {
     m_window.ShowRemovingState(RemovingText);
-    // An empty base line names no folder; with "/" as the separator it would otherwise become
-    // the root, under which every entry lies.
-    const std::string upperFirst = input.firstBaseFolder.empty() ? "" : BaseKey(input.firstBaseFolder);
-    const std::string upperSecond = input.secondBaseFolder.empty() ? "" : BaseKey(input.secondBaseFolder);
+    const std::string upperFirst = BaseKey(input.firstBaseFolder);
+    const std::string upperSecond = BaseKey(input.secondBaseFolder);
     AppendSeparator(input.firstBaseFolder);
     AppendSeparator(input.secondBaseFolder);
     const bool allRemoved = FilePass(input.lines);
     FolderPass(input.lines, upperFirst, upperSecond);
-    RenameCheck(input.secondBaseFolder);
-    if (!allRemoved) {
-        m_window.HideLabel();
-        m_window.ShowMessage(NotAllRemovedText, "Uninstall", MessageIcon::Exclamation);
-        m_window.CloseWindow();
-        return RemovalOutcome::NotAllRemoved;
+    const std::optional<std::string> leftRenamed = RenameCheck(input.secondBaseFolder);
+    if (allRemoved) {
+        DeleteRegistryEntries(input.programName);
     }
-    DeleteRegistryEntries(input.programName);
     m_window.HideLabel();
-    m_window.ShowMessage(input.programName + " was removed!", "Program Removed", MessageIcon::None);
+    if (leftRenamed) {
+        m_window.ShowMessage(*leftRenamed, "Uninstall", MessageIcon::Exclamation);
+    }
+    if (!allRemoved) {
+        m_window.ShowMessage(NotAllRemovedText, "Uninstall", MessageIcon::Exclamation);
+    } else if (!leftRenamed) {
+        m_window.ShowMessage(input.programName + " was removed!", "Program Removed", MessageIcon::None);
+    }
     m_window.CloseWindow();
-    return RemovalOutcome::Removed;
+    return !allRemoved ? RemovalOutcome::NotAllRemoved
+                       : leftRenamed ? RemovalOutcome::FolderLeftRenamed : RemovalOutcome::Removed;
 }
 
 bool RemovalEngine::FilePass(const std::vector<std::string>& lines) {
+    if (lines.size() <= FirstFileLine) {
+        return true;
+    }
     int budget = RemovalRetryBudget;
     bool allRemoved = true;
+    FilesInUse inUse = FilesInUse::Read();
     for (std::size_t i = FirstFileLine; i < lines.size(); ++i) {
         // The last entry (the installed uninstaller) must survive a failed run to be run again.
         if (i + 1 == lines.size() && !allRemoved) {
             break;
         }
-        if (!DeleteWithRetries(lines[i], budget)) {
+        if (!DeleteWithRetries(lines[i], budget, inUse)) {
             allRemoved = false;
         }
     }
     return allRemoved;
 }
 
-bool RemovalEngine::DeleteWithRetries(const std::string& entry, int& budget) {
+bool RemovalEngine::DeleteWithRetries(const std::string& entry, int& budget, FilesInUse& inUse) {
     // Attributes stay as they are: a file its owner protected is not forced.
-    DeleteFile(entry);
-    bool exists = FileExists(entry);
+    bool exists = !DeleteEntry(entry, inUse);
     while (exists) {
         m_wait(RemovalRetryWaitMs);
-        DeleteFile(entry);
-        exists = FileExists(entry);
+        // What is in use may have ended during the wait.
+        inUse = FilesInUse::Read();
+        exists = !DeleteEntry(entry, inUse);
         if (--budget <= 0) {
             break;
         }
     }
     return !exists;
+}
+
+bool RemovalEngine::DeleteEntry(const std::string& entry, const FilesInUse& inUse) {
+    if (IsBlank(entry)) {
+        return true;  // names nothing, so nothing of it exists
+    }
+    if (!IsSoundAbsolutePath(entry, false)) {
+        return false;  // never acted on, so it may well still be there
+    }
+    const std::string::size_type slash = entry.rfind(PathSeparator);
+    const int folder = m_folders.Open(std::string_view(entry).substr(0, slash + 1));
+    if (folder < 0) {
+        // A missing folder holds nothing; a link or a file on the way is not followed, and the
+        // entry counts as still there.
+        return errno == ENOENT;
+    }
+    const std::string name = entry.substr(slash + 1);
+    if (DeleteFileAt(folder, name, inUse)) {
+        return true;
+    }
+    if (GetLastError() != ERROR_FILE_NOT_FOUND) {
+        return false;
+    }
+    // Wildcards match as the existence test does: an entry that matches files is still there.
+    return !HasWildcard(name) || !FileExists(entry);
 }
 
 void RemovalEngine::FolderPass(const std::vector<std::string>& lines, const std::string& upperFirst,
@@ -106,36 +156,63 @@ void RemovalEngine::FolderPass(const std::vector<std::string>& lines, const std:
 
 void RemovalEngine::RemoveEmptiedFolders(const std::string& entry, const std::string& upperFirst,
                                          const std::string& upperSecond) {
+    if (!IsSoundAbsolutePath(entry, false)) {
+        return;
+    }
     const std::string upper = ToUpperPath(entry);
     const auto under = [&upper](const std::string& base) { return !base.empty() && upper.starts_with(base); };
     if (!under(upperFirst) && !under(upperSecond)) {
         return;
     }
     // Upper-casing keeps every offset, so the folder removed is the entry's own, as written.
-    std::string::size_type end = upper.size();
-    while (end > 0) {
-        const std::string::size_type cut = upper.rfind(PathSeparator, end - 1);
-        if (cut == std::string::npos) {
-            return;
-        }
-        RemoveDirectory(entry.substr(0, cut + 1));
+    // The walk ends at the base, which lies below the root.
+    std::string::size_type cut = upper.rfind(PathSeparator);
+    while (cut != std::string::npos && cut > 0) {
+        RemoveFolder(std::string_view(entry).substr(0, cut));
         const std::string_view folder = std::string_view(upper).substr(0, cut + 1);
         if (folder == upperFirst || folder == upperSecond) {
             return;
         }
-        end = cut;
+        cut = upper.rfind(PathSeparator, cut - 1);
     }
 }
 
-void RemovalEngine::RenameCheck(const std::string& secondBaseFolder) {
+void RemovalEngine::RemoveFolder(std::string_view folder) {
+    const std::string_view::size_type slash = folder.rfind(PathSeparator);
+    const int parent = m_folders.Open(folder.substr(0, slash + 1));
+    // An attempt: a folder that holds anything stays, and a link is not a folder to remove.
+    if (parent >= 0 && ::unlinkat(parent, std::string(folder.substr(slash + 1)).c_str(), AT_REMOVEDIR) == 0) {
+        m_folders.Forget(folder);
+    }
+}
+
+std::optional<std::string> RemovalEngine::RenameCheck(const std::string& secondBaseFolder) {
     const std::string folder = secondBaseFolder.substr(0, secondBaseFolder.size() - 1);
-    if (folder.empty()) {
-        return;
+    if (folder.empty() || !IsSoundAbsolutePath(folder, true)) {
+        return std::nullopt;
     }
-    const std::string renamed = folder + "_2";
-    if (MoveFile(folder, renamed)) {
-        MoveFile(renamed, folder);
+    const std::string::size_type slash = folder.rfind(PathSeparator);
+    const int parent = m_folders.Open(std::string_view(folder).substr(0, slash + 1));
+    const std::string name = folder.substr(slash + 1);
+    const std::string renamed = name + RenameCheckSuffix;
+    // Neither rename replaces anything: in a shared folder, another user's folder of either
+    // name stays where it is, and ours is never moved over it.
+    if (parent < 0 || ::renameat2(parent, name.c_str(), parent, renamed.c_str(), RENAME_NOREPLACE) != 0) {
+        return std::nullopt;
     }
+    m_folders.Forget(folder);
+    for (int attempt = 1;; ++attempt) {
+        if (::renameat2(parent, renamed.c_str(), parent, name.c_str(), RENAME_NOREPLACE) == 0) {
+            return std::nullopt;
+        }
+        if (errno != EEXIST || attempt == RenameBackAttempts) {
+            break;
+        }
+        m_wait(RemovalRetryWaitMs);
+    }
+    return "The folder " + folder + " was renamed to " + folder + RenameCheckSuffix +
+           " and cannot be renamed back, because something else now has its name. Rename " + folder +
+           RenameCheckSuffix + " back to " + folder + " yourself.";
 }
 
 void RemovalEngine::DeleteRegistryEntries(const std::string& programName) {

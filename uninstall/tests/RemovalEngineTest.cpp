@@ -3,8 +3,15 @@
 #include "RegistryFixture.h"
 #include "TestFolder.h"
 
+#include <atomic>
+#include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -172,6 +179,130 @@ TEST_F(RemovalEngineTest, EmptyProgramNameDeletesNoKey) {
     EXPECT_TRUE(KeyExists(InstalledProgramsKey));
     EXPECT_TRUE(KeyExists(UninstallKey));
     EXPECT_EQ(window.events.at(2), "Program Removed:  was removed!");
+}
+
+// A link planted inside the install never redirects a deletion, and an entry that climbs out
+// through ".." is never acted on: the files and folders outside stay, and the run says it failed.
+TEST_F(RemovalEngineTest, LinksInsideTheInstallAndDotDotNeverReachOutside) {
+    const std::string keep = tree.Write("outside/keep.txt", "mine");
+    const std::string x = tree.Write("outside/sub/x.txt", "mine too");
+    fs::create_directories(first);
+    fs::create_directory_symlink(tree / "outside", tree / "outer/prog/link");
+    fs::create_symlink(keep, tree / "outer/prog/file-link");
+    const std::string last = tree.Write("outer/prog/uninstall");
+    EXPECT_EQ(Run({tree / "outer/prog/link/keep.txt", first + "/../../outside/sub/x.txt", tree / "outer/prog/file-link",
+                   tree / "outer/prog/link/sub/x.txt", last}),
+              RemovalOutcome::NotAllRemoved);
+    EXPECT_EQ(ReadFileBytes(keep), "mine");
+    EXPECT_EQ(ReadFileBytes(x), "mine too");
+    EXPECT_TRUE(fs::is_directory(tree / "outside/sub")) << "no folder outside is removed";
+    EXPECT_FALSE(fs::exists(fs::symlink_status(tree / "outer/prog/file-link"))) << "a listed link loses only itself";
+    EXPECT_TRUE(fs::is_symlink(tree / "outer/prog/link"));
+    EXPECT_TRUE(fs::exists(last));
+    EXPECT_TRUE(EntriesKept());
+}
+
+// The root bounds nothing: as a base it stands for none, and no folder is removed on its account.
+TEST_F(RemovalEngineTest, RootBaseRemovesNoFolder) {
+    first = "/";
+    second = "/";
+    const std::string file = tree.Write("some/where/f");
+    EXPECT_EQ(Run({file}), RemovalOutcome::Removed);
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_TRUE(fs::is_directory(tree / "some/where"));
+}
+
+TEST_F(RemovalEngineTest, ReadOnlyFileStaysAndTheRunFails) {
+    const std::string readOnly = tree.Write("outer/prog/read-only", "kept");
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read);
+    const std::string last = tree.Write("outer/prog/uninstall");
+    EXPECT_EQ(Run({readOnly, last}), RemovalOutcome::NotAllRemoved);
+    EXPECT_EQ(ReadFileBytes(readOnly), "kept");
+    EXPECT_EQ(waits, 40);
+    EXPECT_TRUE(fs::exists(last));
+    EXPECT_TRUE(EntriesKept());
+    EXPECT_EQ(window.events.at(2), NotRemoved);
+}
+
+// A running program's file (here: a child holding it open) is waited for within the budget and
+// then kept with the entries; once the program has ended, a second run removes everything.
+TEST_F(RemovalEngineTest, FileHeldOpenByAnotherProcessIsKeptUntilItEnds) {
+    const std::string held = tree.Write("outer/prog/lib/held.so");
+    const std::string other = tree.Write("outer/prog/lib/other.so");
+    const std::string last = tree.Write("outer/prog/uninstall");
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int fd = ::open(held.c_str(), O_RDONLY);
+        ::write(ready[1], "x", 1);
+        ::pause();
+        ::_exit(fd);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    const std::vector<std::string> files = {held, other, last};
+
+    EXPECT_EQ(Run(files), RemovalOutcome::NotAllRemoved);
+    EXPECT_TRUE(fs::exists(held));
+    EXPECT_FALSE(fs::exists(other));
+    EXPECT_TRUE(fs::exists(last));
+    EXPECT_EQ(waits, 40);
+    EXPECT_TRUE(EntriesKept());
+    EXPECT_EQ(window.events.at(2), NotRemoved);
+
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    window.events.clear();
+    waits = 0;
+    first = tree / "outer/prog";
+    EXPECT_EQ(Run(files), RemovalOutcome::Removed);
+    EXPECT_FALSE(fs::exists(tree / "outer/prog"));
+    EXPECT_FALSE(EntriesKept());
+    EXPECT_EQ(window.events.at(2), Removed);
+}
+
+// Another process keeps making and removing a folder of the second base's name while the
+// rename check runs: the user's folder always ends up under its own name, or the run says where
+// it is; never is a success reported over a renamed folder.
+TEST_F(RemovalEngineTest, RenameCheckNeverLeavesTheFolderRenamedUnsaid) {
+    const std::string base = tree / "shared/data";
+    second = base;
+    const std::string mark = tree.Write("shared/data/user-file", "mine");
+    std::atomic<bool> stop{false};
+    std::thread racer([&] {
+        while (!stop) {
+            if (::mkdir(base.c_str(), 0755) == 0) {
+                ::rmdir(base.c_str());
+            }
+        }
+    });
+    int leftRenamed = 0;
+    for (int round = 0; round < 200; ++round) {
+        second = base;
+        window.events.clear();
+        RemovalEngine engine(window, [](DWORD) { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
+        std::vector<std::string> lines = {programName, first, second};
+        const RemovalOutcome outcome = engine.Run({lines, programName, first, second});
+        if (outcome == RemovalOutcome::FolderLeftRenamed) {
+            ++leftRenamed;
+            EXPECT_NE(window.events.at(2).find(base + "_2"), std::string::npos) << window.events.at(2);
+            break;
+        }
+        ASSERT_EQ(outcome, RemovalOutcome::Removed);
+        ASSERT_EQ(ReadFileBytes(mark), "mine") << "round " << round;
+        ASSERT_FALSE(fs::exists(base + "_2"));
+        CreateProgramEntries("Prog");
+    }
+    stop = true;
+    racer.join();
+    if (leftRenamed == 0) {
+        EXPECT_EQ(ReadFileBytes(mark), "mine");
+    } else {
+        EXPECT_EQ(ReadFileBytes(base + "_2/user-file"), "mine");
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "sys/DeleteAtRestart.h"
 #include "sys/Errors.h"
 #include "sys/Files.h"
+#include "sys/FilesInUse.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -69,12 +70,25 @@ bool PlaceCopy(const std::string& temporary, const std::string& to, bool replace
 
 }  // namespace
 
-bool DeleteFile(const std::string& path) {
-    if (IsFolder(path)) {
-        return FailWith(ERROR_ACCESS_DENIED, "Cannot delete the folder", path);
+bool DeleteFile(const std::string& path) { return DeleteFileAt(AT_FDCWD, path, FilesInUse::Read()); }
+
+bool DeleteFileAt(int folder, const std::string& name, const FilesInUse& inUse) {
+    // One look at the file decides; the deletion itself then names the same entry.
+    struct stat info {};
+    if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+        return FailWithErrno(errno, "Cannot delete", name);
     }
-    if (::unlink(path.c_str()) != 0) {
-        return FailWithErrno(errno, "Cannot delete", path);
+    if (S_ISDIR(info.st_mode)) {
+        return FailWith(ERROR_ACCESS_DENIED, "Cannot delete the folder", name);
+    }
+    if (!S_ISLNK(info.st_mode) && (info.st_mode & S_IWUSR) == 0) {
+        return FailWith(ERROR_ACCESS_DENIED, "Cannot delete the read-only file", name);
+    }
+    if (inUse.Contains(info.st_dev, info.st_ino)) {
+        return FailWith(ERROR_SHARING_VIOLATION, "Cannot delete the file in use", name);
+    }
+    if (::unlinkat(folder, name.c_str(), 0) != 0) {
+        return FailWithErrno(errno, "Cannot delete", name);
     }
     return true;
 }

@@ -1,11 +1,18 @@
 #include "testsupport/Sandbox.h"
 #include "sys/Errors.h"
 #include "sys/Files.h"
+#include "sys/FilesInUse.h"
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -28,6 +35,87 @@ TEST_F(FilesTest, DeleteFileRemovesFilesButNeverFolders) {
 
     EXPECT_FALSE(DeleteFile(path("file")));
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+}
+
+// The platform keeps a file its owner may not write, and deletes a link, not what it names.
+TEST_F(FilesTest, DeleteFileKeepsReadOnlyFilesAndDeletesLinksThemselves) {
+    WriteTextFile(path("read-only"), "keep");
+    std::filesystem::permissions(path("read-only"), std::filesystem::perms::owner_read |
+                                                        std::filesystem::perms::group_read |
+                                                        std::filesystem::perms::others_read);
+    EXPECT_FALSE(DeleteFile(path("read-only")));
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(ReadTextFile(path("read-only")), "keep");
+
+    std::filesystem::create_symlink(path("read-only"), path("link"));
+    EXPECT_TRUE(DeleteFile(path("link"))) << "a link is always writable";
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path("link"))));
+    EXPECT_EQ(ReadTextFile(path("read-only")), "keep");
+}
+
+// A child that holds `file` open (`open`) or runs it as its program (`run`), until killed.
+class Holder {
+public:
+    enum Hold { Open, Run };
+    Holder(const std::string& file, Hold hold) : m_pid(::fork()) {
+        if (m_pid == 0) {
+            if (hold == Open) {
+                const int fd = ::open(file.c_str(), O_RDONLY);
+                ::dup2(fd, 5);
+                ::execl("/bin/sleep", "sleep", "60", static_cast<char*>(nullptr));
+            } else {
+                ::execl(file.c_str(), "sleep", "60", static_cast<char*>(nullptr));
+            }
+            ::_exit(127);
+        }
+        // Holding means the child has opened or mapped it: wait until /proc shows that.
+        struct stat info {};
+        ::stat(file.c_str(), &info);
+        for (int i = 0; i < 200 && !FilesInUse::Read().Contains(info.st_dev, info.st_ino); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    ~Holder() { End(); }
+    void End() {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+            m_pid = -1;
+        }
+    }
+
+private:
+    pid_t m_pid;
+};
+
+TEST_F(FilesTest, FileThatAnotherProcessHoldsOpenOrRunsIsInUse) {
+    WriteTextFile(path("open"), "x");
+    std::filesystem::copy_file("/bin/sleep", path("program"));
+    for (const auto& [file, hold] : {std::pair{path("open"), Holder::Open}, std::pair{path("program"), Holder::Run}}) {
+        Holder holder(file, hold);
+        EXPECT_FALSE(DeleteFile(file)) << file;
+        EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION) << file;
+        EXPECT_TRUE(PathExists(file));
+        holder.End();
+        EXPECT_TRUE(DeleteFile(file)) << file << ": " << GetLastErrorText();
+    }
+}
+
+TEST_F(FilesTest, DeleteFileAtJudgesByTheFilesInUseItIsGiven) {
+    WriteTextFile(path("file"), "x");
+    const int folder = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    {
+        Holder holder(path("file"), Holder::Open);
+        const FilesInUse whileHeld = FilesInUse::Read();
+        holder.End();
+        EXPECT_FALSE(DeleteFileAt(folder, "file", whileHeld));
+        EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
+    }
+    EXPECT_TRUE(DeleteFileAt(folder, "file", FilesInUse::Read()));
+    EXPECT_FALSE(DeleteFileAt(folder, "file", FilesInUse::Read()));
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+    ::close(folder);
 }
 
 TEST_F(FilesTest, RemoveDirectoryRemovesOnlyEmptyFolders) {

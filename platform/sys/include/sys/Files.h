@@ -6,11 +6,22 @@
 #include <cstdint>
 #include <string>
 
+class FilesInUse;
+
 constexpr DWORD MAX_PATH = 260;
 constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x1;
 constexpr DWORD MOVEFILE_DELAY_UNTIL_REBOOT = 0x4;
 
-bool DeleteFile(const std::string& path);          // fails on a folder
+// Fails on a folder, on a file whose owner has no write permission (ERROR_ACCESS_DENIED: the
+// platform keeps a read-only file), and on a file another process has open or mapped
+// (ERROR_SHARING_VIOLATION). A link is deleted itself, never what it points to.
+bool DeleteFile(const std::string& path);
+
+// The same for `name` in the open folder `folder` (AT_FDCWD, or a descriptor of the folder, an
+// O_PATH one included), judged against files in use read beforehand, so that a caller deleting
+// many files reads /proc once. An absent file fails with ERROR_FILE_NOT_FOUND.
+bool DeleteFileAt(int folder, const std::string& name, const FilesInUse& inUse);
+
 bool RemoveDirectory(const std::string& path);     // fails unless the folder is empty
 bool MoveFile(const std::string& from, const std::string& to);  // fails if `to` exists
 bool CopyFile(const std::string& from, const std::string& to, bool failIfExists);
