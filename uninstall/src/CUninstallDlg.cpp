@@ -55,8 +55,14 @@ BOOL CUninstallDlg::OnInitDialog() {
     if (IsInstalledUninstallerName(OwnPath)) {
         RelocateAndEnd();
     }
-    // Whatever the user answers, this file goes at the next start.
-    ScheduleDeleteAtRestart(m_realPath);
+    // Whatever the user answers, this file goes at the next start; if it cannot be listed, it
+    // stays, and the user is the one who can remove it.
+    if (!ScheduleDeleteAtRestart(m_realPath)) {
+        MessageBox("The uninstaller's file " + m_realPath +
+                       " cannot be listed for deletion at the next system start. Delete it yourself "
+                       "once the uninstaller has closed.",
+                   "Uninstall", MB_OK | MB_ICONEXCLAMATION);
+    }
     LoadDescription();
     // The default focus rule puts the focus on the first tab stop, the name box.
     return TRUE;

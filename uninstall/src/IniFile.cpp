@@ -37,8 +37,9 @@ mode_t ReplacementMode(const std::string& file) {
     return 0644;
 }
 
-// Empty text for a missing file; nothing for one that exists but cannot be read, which an edit
-// must not mistake for an empty file and overwrite.
+// Every byte of the file (NULs and what follows them included); empty for a missing file;
+// nothing for one that exists but cannot be read, which an edit must not mistake for an empty
+// file and overwrite.
 std::optional<std::string> ReadExistingFile(const std::string& file) {
     UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd) {
@@ -53,16 +54,19 @@ std::optional<std::string> ReadExistingFile(const std::string& file) {
     if (got < 0) {
         return std::nullopt;
     }
+    return text;
+}
+
+}  // namespace
+
+std::string ReadWholeFile(const std::string& file) {
+    std::string text = ReadExistingFile(file).value_or("");
     const std::string::size_type nul = text.find('\0');
     if (nul != std::string::npos) {
         text.resize(nul);
     }
     return text;
 }
-
-}  // namespace
-
-std::string ReadWholeFile(const std::string& file) { return ReadExistingFile(file).value_or(""); }
 
 bool WriteWholeFile(const std::string& text, const std::string& file) {
     std::string temporary = file + ".XXXXXX";
@@ -100,6 +104,8 @@ std::string InsertIniEntry(std::string text, const std::string& section, const s
 
 bool AddIniEntry(const std::string& section, const std::string& key, const std::string& value,
                  const std::string& file) {
+    // The edit works on every byte the file holds: a rewrite from the text before a NUL would
+    // lose whatever other programs listed after it.
     const std::optional<std::string> text = ReadExistingFile(file);
     return text && WriteWholeFile(InsertIniEntry(*text, section, key, value), file);
 }

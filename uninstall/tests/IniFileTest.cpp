@@ -52,6 +52,21 @@ TEST(IniFile, ReadEndsAtFirstNul) {
     EXPECT_EQ(ReadWholeFile(folder / "absent"), "");
 }
 
+// Other programs' lines after a NUL byte stay, byte for byte, in both placements of the line.
+TEST(IniFile, AddingKeepsEverythingAfterANul) {
+    TestFolder folder;
+    using namespace std::string_literals;
+    const std::string endOfSection = "[Rename]\r\nNUL=/a\0junk\r\n[Other]\r\nkey=other program's\r\n"s;
+    const std::string file = folder.Write("WININIT.INI", endOfSection);
+    ASSERT_TRUE(AddIniEntry("Rename", "NUL", "/tmp/b", file));
+    EXPECT_EQ(ReadFileBytes(file), "[Rename]\r\nNUL=/a\0junk\r\n\r\nNUL=/tmp/b\r\n[Other]\r\nkey=other program's\r\n"s);
+
+    const std::string noSection = "[Other]\r\n\0key=x\r\n"s;
+    folder.Write("second.ini", noSection);
+    ASSERT_TRUE(AddIniEntry("Rename", "NUL", "/tmp/c", folder / "second.ini"));
+    EXPECT_EQ(ReadFileBytes(folder / "second.ini"), noSection + "\r\n[Rename]\r\nNUL=/tmp/c");
+}
+
 // A rewrite that cannot finish (here: the file size limit stops the write half-way) leaves the
 // old lines, other programs' included, and no stray file beside them.
 TEST(IniFile, FailedRewriteKeepsTheOldContent) {

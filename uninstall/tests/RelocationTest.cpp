@@ -173,6 +173,32 @@ TEST_F(RestartDeleteTest, NinetyFiveFamilyAddsARenameLineKeepingOthers) {
     EXPECT_EQ(ReadFileBytes(RenameListFile()), "[Rename]\r\nNUL=/other/file\r\nNUL=" + copy);
 }
 
+// A temporary folder deeper than the usual 300-byte buffers is listed all the same.
+TEST_F(RestartDeleteTest, LongPathsAreListedOnBothFamilies) {
+    std::string deep = "deep";
+    while (deep.size() < 320) {
+        deep += "/folder-of-a-long-temporary-path";
+    }
+    const std::string copy = folder.Write(deep + "/~qz9.EXE");
+    ASSERT_GT(copy.size(), 300u);
+    EXPECT_TRUE(ScheduleDeleteAtRestart(copy));
+    EXPECT_EQ(TmpfilesRemovalPath(ReadFileBytes(TmpfilesFile()).substr(0, ReadFileBytes(TmpfilesFile()).find('\n'))),
+              copy);
+    ::setenv("PAV_WINDOWS_FAMILY", "95", 1);
+    EXPECT_TRUE(ScheduleDeleteAtRestart(copy));
+    EXPECT_EQ(ReadFileBytes(RenameListFile()), "\r\n[Rename]\r\nNUL=" + copy);
+}
+
+// The NT family's listing can fail too (here: the tmpfiles folder cannot be made), and says so.
+TEST_F(RestartDeleteTest, FailedListingIsReported) {
+    const std::string blocker = folder.Write("not-a-folder");
+    const std::string saved = std::getenv("PAV_TMPFILES_DIR") ? std::getenv("PAV_TMPFILES_DIR") : "";
+    ::setenv("PAV_TMPFILES_DIR", (blocker + "/tmpfiles.d").c_str(), 1);
+    const std::string copy = folder.Write("~qz10.EXE");
+    EXPECT_FALSE(ScheduleDeleteAtRestart(copy));
+    ::setenv("PAV_TMPFILES_DIR", saved.c_str(), 1);
+}
+
 TEST_F(RestartDeleteTest, MissingFileSchedulesNothing) {
     EXPECT_FALSE(ScheduleDeleteAtRestart(folder / "absent"));
     EXPECT_EQ(ReadFileBytes(TmpfilesFile()).find("absent"), std::string::npos);

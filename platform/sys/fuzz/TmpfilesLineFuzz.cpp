@@ -1,5 +1,6 @@
 // Reads the line back the way the boot service does (quotes and backslashes, then `%%`, then
-// the glob escape) and checks that it names exactly the path that was given.
+// the glob escape) and checks that it names exactly the path that was given, and that the
+// platform's own reading of the line agrees.
 #include "sys/DeleteAtRestart.h"
 
 #include <cstddef>
@@ -63,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     if (line.rfind("r! \"", 0) != 0 || line.back() != '"' || line.find('\n') != std::string::npos ||
-        Unglob(Unspecify(Unquote(line.substr(3)))) != path) {
+        Unglob(Unspecify(Unquote(line.substr(3)))) != path || TmpfilesRemovalPath(line) != path) {
         std::abort();
     }
     return 0;

@@ -10,9 +10,11 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -51,17 +53,50 @@ int OpenLocked(const std::string& file) {
     }
 }
 
-bool HasLine(const std::string& text, const std::string& line) {
-    std::size_t at = 0;
-    while ((at = text.find(line, at)) != std::string::npos) {
-        const bool startsLine = at == 0 || text[at - 1] == '\n';
-        const std::size_t end = at + line.size();
-        if (startsLine && (end == text.size() || text[end] == '\n')) {
-            return true;
+// Undoes one level of TmpfilesRemovalLine's escapes: `escape` followed by itself or by one of
+// `special` stands for that character, and none of them stands alone. False for text that level
+// never writes, so that a line of another writer is never misread.
+bool Unescape(std::string_view text, char escape, std::string_view special, std::string& out) {
+    const auto isSpecial = [special](char c) { return special.find(c) != std::string_view::npos; };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == escape) {
+            if (++i == text.size() || (text[i] != escape && !isSpecial(text[i]))) {
+                return false;
+            }
+        } else if (isSpecial(text[i])) {
+            return false;
         }
-        at = end;
+        out += text[i];
     }
-    return false;
+    return true;
+}
+
+// True when the line removes a file that is no longer there: such a line only lengthens the
+// list. A line of another form, or whose file cannot be looked at, is kept.
+bool RemovesAFileThatIsGone(const std::string& line) {
+    const std::string path = TmpfilesRemovalPath(line);
+    struct stat info{};
+    return !path.empty() && ::lstat(path.c_str(), &info) != 0 && errno == ENOENT;
+}
+
+// The text with `line` in it once (where it stood, or added at the end) and the lines of files
+// already gone dropped.
+std::string WithLine(const std::string& text, const std::string& line) {
+    std::string kept;
+    bool listed = false;
+    std::size_t from = 0;
+    while (from < text.size()) {
+        std::size_t end = text.find('\n', from);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        const std::string existing = text.substr(from, end - from);
+        if (existing == line ? !std::exchange(listed, true) : !RemovesAFileThatIsGone(existing)) {
+            kept += existing + "\n";
+        }
+        from = end + 1;
+    }
+    return listed ? kept : kept + line + "\n";
 }
 
 // Writes `text` to a new file beside `file`, makes it durable and renames it over `file`: a
@@ -130,6 +165,23 @@ std::string TmpfilesRemovalLine(const std::string& path) {
     return line + "\"";
 }
 
+std::string TmpfilesRemovalPath(const std::string& line) {
+    constexpr std::string_view Start = "r! \"";
+    if (line.size() < Start.size() + 1 || !line.starts_with(Start) || line.back() != '"') {
+        return std::string();
+    }
+    // The line is read as it was written, in the reverse order: quotes, then `%%`, then globs.
+    std::string quoted;
+    std::string specified;
+    std::string path;
+    const std::string_view field = std::string_view(line).substr(Start.size(), line.size() - Start.size() - 1);
+    if (!Unescape(field, '\\', "\"", quoted) || !Unescape(quoted, '%', "", specified) ||
+        !Unescape(specified, '\\', "*?[]{}", path)) {
+        return std::string();
+    }
+    return path;
+}
+
 bool ScheduleBootRemoval(const std::string& path) {
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(path, error).lexically_normal();
@@ -152,11 +204,9 @@ bool ScheduleBootRemoval(const std::string& path) {
     if (!locked.valid() || !locked.readAll(text)) {
         return FailWithErrno(errno, "Cannot read", file);
     }
-    if (HasLine(text, line)) {
+    const std::string updated = WithLine(text, line);
+    if (updated == text) {
         return true;
     }
-    if (!text.empty() && text.back() != '\n') {
-        text += '\n';
-    }
-    return ReplaceAtomically(folder, file, text + line + "\n");
+    return ReplaceAtomically(folder, file, updated);
 }

@@ -98,7 +98,8 @@ DWORD GetShortPathName(const std::string& longPath, char* buffer, DWORD bufferSi
         FailWithErrno(longPath.empty() ? ENOENT : errno, "Cannot find", longPath);
         return 0;
     }
-    return CopyIfFits(longPath, buffer, bufferSize, "the short path");
+    // As on the platform, a buffer too small is told the size it needs, so no length is too long.
+    return CopyOrNeeded(longPath, buffer, bufferSize);
 }
 
 DWORD GetModuleFileName(HMODULE module, char* buffer, DWORD bufferSize) {

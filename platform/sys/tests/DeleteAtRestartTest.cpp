@@ -27,6 +27,9 @@ class TmpfilesLineTest : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(TmpfilesLineTest, EscapesWhatTheBootServiceWouldReadOtherwise) {
     EXPECT_EQ(TmpfilesRemovalLine(GetParam().path), GetParam().line);
+    if (*GetParam().line != '\0') {
+        EXPECT_EQ(TmpfilesRemovalPath(GetParam().line), GetParam().path);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, TmpfilesLineTest,
@@ -42,6 +45,8 @@ TEST_F(DeleteAtRestartTest, KeepsEveryLineAlreadyThereAndAddsEachPathOnce) {
     std::filesystem::create_directories(TmpfilesFolder());
     const std::string existing = "# another program's entry\nr! /var/tmp/other-program.tmp";
     WriteTextFile(TmpfilesFile(), existing);
+    WriteTextFile(dir + "/first file", "x");
+    WriteTextFile(dir + "/second%file", "x");
 
     ASSERT_TRUE(ScheduleBootRemoval(dir + "/first file"));
     ASSERT_TRUE(ScheduleBootRemoval(dir + "/second%file"));
@@ -51,6 +56,22 @@ TEST_F(DeleteAtRestartTest, KeepsEveryLineAlreadyThereAndAddsEachPathOnce) {
                                                 TmpfilesRemovalLine(dir + "/second%file") + "\n");
     // Nothing but the platform's file is left in the folder (no temporary file).
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(TmpfilesFolder()), {}), 1);
+}
+
+// Every run lists its own copy; the lines of copies already gone are dropped then, while lines
+// of another form and of files still there stay.
+TEST_F(DeleteAtRestartTest, AddingDropsTheLinesOfFilesAlreadyGone) {
+    std::filesystem::create_directories(TmpfilesFolder());
+    const std::string foreign = "r! /var/tmp/gone-but-not-ours\nr! \"%t/gone-specifier\"\nr! \"/gone/lone*glob\"";
+    WriteTextFile(TmpfilesFile(), foreign + "\n");
+    const std::string kept = dir + "/still here";
+    WriteTextFile(kept, "x");
+    ASSERT_TRUE(ScheduleBootRemoval(dir + "/gone one"));
+    ASSERT_TRUE(ScheduleBootRemoval(kept));
+    ASSERT_TRUE(ScheduleBootRemoval(dir + "/gone 100%"));
+    ASSERT_TRUE(ScheduleBootRemoval(dir + "/new"));
+    EXPECT_EQ(ReadTextFile(TmpfilesFile()), foreign + "\n" + TmpfilesRemovalLine(kept) + "\n" +
+                                                TmpfilesRemovalLine(dir + "/new") + "\n");
 }
 
 TEST_F(DeleteAtRestartTest, RelativePathsAreRecordedAbsoluteAndBadPathsRefused) {
@@ -74,7 +95,9 @@ TEST_F(DeleteAtRestartTest, ProcessesSchedulingAtOnceLoseNoLine) {
         if (child == 0) {
             bool ok = true;
             for (int i = 0; i < PathsEach; ++i) {
-                ok = ScheduleBootRemoval(dir + "/w" + std::to_string(writer) + "-" + std::to_string(i)) && ok;
+                const std::string file = dir + "/w" + std::to_string(writer) + "-" + std::to_string(i);
+                WriteTextFile(file, "x");  // a listed file that is gone would be dropped again
+                ok = ScheduleBootRemoval(file) && ok;
             }
             ::_exit(ok ? 0 : 1);
         }

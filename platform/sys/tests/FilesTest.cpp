@@ -192,7 +192,7 @@ TEST_F(FilesTest, ShortPathNameIsThePathItselfWhenItFits) {
     EXPECT_EQ(GetShortPathName(file, buffer, length + 1), length);
     EXPECT_EQ(std::string(buffer), file);
 
-    EXPECT_EQ(GetShortPathName(file, buffer, length), 0U) << "no room for the NUL";
+    EXPECT_EQ(GetShortPathName(file, buffer, length), length + 1) << "no room for the NUL: the size it needs";
     EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
 
     EXPECT_EQ(GetShortPathName(path("missing"), buffer, sizeof buffer), 0U);

@@ -15,7 +15,8 @@ std::string InsertIniEntry(std::string text, const std::string& section, const s
                            const std::string& value);
 
 // Adds key=value to `section` (created at the end when missing; matched without regard to case).
-// A file that exists but cannot be read is left alone and the result is false: rewriting it from
-// empty text would lose the lines it holds.
+// Every other byte of the file is kept, those after a NUL included. A file that exists but
+// cannot be read is left alone and the result is false: rewriting it from empty text would lose
+// the lines it holds.
 bool AddIniEntry(const std::string& section, const std::string& key, const std::string& value,
                  const std::string& file);

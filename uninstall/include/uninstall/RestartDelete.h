@@ -8,5 +8,6 @@ bool IsNtFamily();
 // The rename list's file: the Windows folder's WININIT.INI.
 std::string RenameListFile();
 
-// On the NT family the result is true whatever the platform answered, as callers ignore it.
+// False when the file could not be listed, on either family, so that the user can be told that
+// the file stays; any path length is listed.
 bool ScheduleDeleteAtRestart(const std::string& path);

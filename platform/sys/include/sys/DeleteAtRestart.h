@@ -14,6 +14,10 @@ std::string TmpfilesFile();
 // (it holds a line break or a NUL).
 std::string TmpfilesRemovalLine(const std::string& path);
 
-// Adds an `r!` line for `path` (escaped as tmpfiles.d requires) atomically, keeping every line
-// already there. Returns false and sets the last error on failure.
+// The path a line of TmpfilesRemovalLine's form removes; empty for a line of another form.
+std::string TmpfilesRemovalPath(const std::string& line);
+
+// Adds an `r!` line for `path` (escaped as tmpfiles.d requires) atomically, once. The lines
+// already there stay, but for those that remove a file which is gone already: the list does not
+// grow with every run. Returns false and sets the last error on failure.
 bool ScheduleBootRemoval(const std::string& path);

@@ -44,7 +44,7 @@ bool FindNextFile(HANDLE find, WIN32_FIND_DATA* data);
 bool FindClose(HANDLE find);
 
 // No 8.3 names here: copies the path itself when it exists and fits (with its NUL), returns its
-// length; else 0.
+// length; for a buffer too small, the size it needs (NUL included); 0 when the path is missing.
 DWORD GetShortPathName(const std::string& longPath, char* buffer, DWORD bufferSize);
 
 // TMPDIR or /tmp, with a trailing "/". Returns the length, or the size needed if too small.
