@@ -8,6 +8,7 @@
 #include "uninstall/FileExists.h"
 #include "uninstall/PathText.h"
 #include "uninstall/RegistryPath.h"
+#include "uninstall/SelfRegisteredModule.h"
 
 #include <algorithm>
 #include <cctype>
@@ -100,6 +101,7 @@ bool RemovalEngine::FilePass(const std::vector<std::string>& lines) {
 }
 
 bool RemovalEngine::DeleteWithRetries(const std::string& entry, int& budget, FilesInUse& inUse) {
+    SelfRegisteredModule module(entry, m_folders);
     // Attributes stay as they are: a file its owner protected is not forced.
     bool exists = !DeleteEntry(entry, inUse);
     while (exists) {
@@ -111,12 +113,15 @@ bool RemovalEngine::DeleteWithRetries(const std::string& entry, int& budget, Fil
             break;
         }
     }
+    if (!exists) {
+        module.Unregister();
+    }
     return !exists;
 }
 
 bool RemovalEngine::DeleteEntry(const std::string& entry, const FilesInUse& inUse) {
-    if (IsBlank(entry)) {
-        return true;  // names nothing, so nothing of it exists
+    if (IsBlank(entry) || IsFolderEntry(entry)) {
+        return true;  // names no file, so no file of it exists
     }
     if (!IsSoundAbsolutePath(entry, false)) {
         return false;  // never acted on, so it may well still be there
@@ -146,7 +151,7 @@ void RemovalEngine::FolderPass(const std::vector<std::string>& lines, const std:
         // The walk of an entry in the same folder as the one before repeats the very same
         // attempts on folders nothing has changed since, so it is left out.
         const std::string_view folder = FolderOf(lines[i]);
-        if (i > FirstFileLine && folder == previousFolder) {
+        if (i > FirstFileLine && folder == previousFolder && !IsFolderEntry(lines[i])) {
             continue;
         }
         previousFolder = folder;
@@ -156,12 +161,16 @@ void RemovalEngine::FolderPass(const std::vector<std::string>& lines, const std:
 
 void RemovalEngine::RemoveEmptiedFolders(const std::string& entry, const std::string& upperFirst,
                                          const std::string& upperSecond) {
-    if (!IsSoundAbsolutePath(entry, false)) {
+    const bool folderEntry = IsFolderEntry(entry);
+    if (!IsSoundAbsolutePath(entry, folderEntry) || entry == "/") {
         return;
     }
     const std::string upper = ToUpperPath(entry);
     const auto under = [&upper](const std::string& base) { return !base.empty() && upper.starts_with(base); };
-    if (!under(upperFirst) && !under(upperSecond)) {
+    const bool underBase = under(upperFirst) || under(upperSecond);
+    // A listed folder is tried itself; the folders above it, as those above a file, only up to
+    // the base it lies under.
+    if (!underBase && !folderEntry) {
         return;
     }
     // Upper-casing keeps every offset, so the folder removed is the entry's own, as written.
@@ -170,7 +179,7 @@ void RemovalEngine::RemoveEmptiedFolders(const std::string& entry, const std::st
     while (cut != std::string::npos && cut > 0) {
         RemoveFolder(std::string_view(entry).substr(0, cut));
         const std::string_view folder = std::string_view(upper).substr(0, cut + 1);
-        if (folder == upperFirst || folder == upperSecond) {
+        if (!underBase || folder == upperFirst || folder == upperSecond) {
             return;
         }
         cut = upper.rfind(PathSeparator, cut - 1);

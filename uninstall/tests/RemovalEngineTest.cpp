@@ -2,6 +2,8 @@
 
 #include "RegistryFixture.h"
 #include "TestFolder.h"
+#include "com/Status.h"
+#include "sys/Module.h"
 
 #include <atomic>
 #include <csignal>
@@ -200,6 +202,56 @@ TEST_F(RemovalEngineTest, LinksInsideTheInstallAndDotDotNeverReachOutside) {
     EXPECT_TRUE(fs::is_symlink(tree / "outer/prog/link"));
     EXPECT_TRUE(fs::exists(last));
     EXPECT_TRUE(EntriesKept());
+}
+
+// A listed folder (ending in "/") is one the install created: removed once empty, under a base
+// or not, while the folders above it outside a base stay.
+TEST_F(RemovalEngineTest, ListedFoldersAreRemovedOnceEmpty) {
+    const std::string launcher = tree.Write("prefix/bin/quintor");
+    const std::string desktop = tree.Write("prefix/share/applications/q.desktop");
+    tree.Write("prefix/share/applications/users-own.desktop");
+    const std::string lib = tree.Write("outer/prog/lib/a.so");
+    EXPECT_EQ(Run({launcher, desktop, lib, tree / "prefix/bin/", tree / "prefix/share/applications/",
+                   tree / "outer/prog/lib/", tree.Write("outer/prog/uninstall")}),
+              RemovalOutcome::Removed);
+    EXPECT_FALSE(fs::exists(tree / "prefix/bin"));
+    EXPECT_TRUE(fs::exists(tree / "prefix/share/applications/users-own.desktop")) << "a folder holding anything stays";
+    EXPECT_TRUE(fs::is_directory(tree / "prefix")) << "no folder above a listed one outside a base";
+    EXPECT_FALSE(fs::exists(tree / "outer/prog"));
+    EXPECT_EQ(waits, 0) << "a listed folder is no file the file pass waits for";
+}
+
+// A self-registering module takes its registration with it when its file goes, and keeps it
+// while it stays; a file that merely has a module's name is deleted without being loaded.
+TEST_F(RemovalEngineTest, SelfRegisteredModuleIsUnregisteredOnceItsFileIsGone) {
+    const char* bin = std::getenv("PAV_BIN_DIR");
+    ASSERT_NE(bin, nullptr);
+    const std::string module = tree / "outer/prog/helpassoc.so";
+    fs::create_directories(first);
+    fs::copy_file(std::string(bin) + "/helpassoc.so", module);
+    const std::string notAModule = tree.Write("outer/prog/notes.so", "text");
+    {
+        HMODULE loaded = LoadLibrary(module);
+        ASSERT_NE(loaded, nullptr) << GetLastErrorText();
+        ASSERT_EQ(GetProcAddressAs<HRESULT()>(loaded, "DllRegisterServer")(), S_OK);
+        FreeLibrary(loaded);
+    }
+    const auto registered = [] {
+        RegKey key;
+        return RegOpenKeyEx(HKEY_CLASSES_ROOT, "Quintor.HelpFile", 0, KEY_QUERY_VALUE, key.out()) == ERROR_SUCCESS;
+    };
+    ASSERT_TRUE(registered());
+    fs::permissions(module, fs::perms::owner_write, fs::perm_options::remove);
+    EXPECT_EQ(Run({notAModule, module}), RemovalOutcome::NotAllRemoved);
+    EXPECT_TRUE(registered()) << "a module that stays keeps its registration";
+    EXPECT_FALSE(fs::exists(notAModule));
+
+    fs::permissions(module, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(Run({module}), RemovalOutcome::Removed);
+    EXPECT_FALSE(fs::exists(module));
+    EXPECT_FALSE(registered());
+    RegKey extension;
+    EXPECT_NE(RegOpenKeyEx(HKEY_CLASSES_ROOT, ".hlp", 0, KEY_QUERY_VALUE, extension.out()), ERROR_SUCCESS);
 }
 
 // The root bounds nothing: as a base it stands for none, and no folder is removed on its account.

@@ -130,7 +130,8 @@ const BadLines BadLineCases[] = {
     {"DotEntry", {"P", "/p", "/s", "/p/./x"}, "line 4"},
     {"EmptyComponent", {"P", "/p", "/s", "/p//x"}, "line 4"},
     {"DotDotBase", {"P", "/p/..", "/s", "/p/x"}, "line 2"},
-    {"EntryEndingInSeparator", {"P", "/p", "/s", "/p/x/"}, "line 4"},
+    {"RootFolderEntry", {"P", "/p", "/s", "/"}, "line 4 (\"/\")"},
+    {"DotDotFolderEntry", {"P", "/p", "/s", "/p/../"}, "line 4"},
     {"RootFirstBase", {"P", "/", "/s", "/p/x"}, "line 2 (\"/\")"},
     {"RootSecondBase", {"P", "/p", "/", "/p/x"}, "line 3 (\"/\")"},
     {"ControlBytesInName", {"\x7f" "ELF\x02\x01", "/p", "/s", "/p/x"}, "line 1"},
@@ -166,8 +167,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadDescription, ::testing::ValuesIn(BadLineCases
 
 TEST(UninstallDescription, SoundDescriptionsPass) {
     EXPECT_FALSE(FindDescriptionProblem({"P", "/p", "/s"}));
-    EXPECT_FALSE(FindDescriptionProblem({" P ", "", "/s/", "/s/a b", "", "/s/..x", "/p/x.y/z"}))
-        << "empty base and file lines name nothing; dots inside a name are a name";
+    EXPECT_FALSE(FindDescriptionProblem({" P ", "", "/s/", "/s/a b", "", "/s/..x", "/p/x.y/z", "/p/bin/"}))
+        << "empty base and file lines name nothing; dots inside a name are a name; a folder may be listed";
 }
 
 // The size field is read as the layout says, so a wrong one makes the executable's bytes into

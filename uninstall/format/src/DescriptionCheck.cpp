@@ -24,10 +24,11 @@ std::optional<std::string> BaseProblem(const std::string& base) {
 
 std::optional<std::string> FileProblem(const std::string& file) {
     // An empty line names nothing and counts as removed.
-    if (file.empty() || IsSoundAbsolutePath(file, false)) {
+    if (file.empty() || (IsSoundAbsolutePath(file, IsFolderEntry(file)) && file != "/")) {
         return std::nullopt;
     }
-    return "a file must be a full path without empty, \".\" or \"..\" parts";
+    return file == "/" ? "the root folder cannot be removed"
+                       : "a file must be a full path without empty, \".\" or \"..\" parts";
 }
 
 }  // namespace
