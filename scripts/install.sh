@@ -5,12 +5,14 @@
 #
 # Builds the tree if needed (cmake --build), installs it with cmake --install into PREFIX
 # (programs, modules and platform libraries in PREFIX/lib/quintor, a launcher in PREFIX/bin),
-# registers the dice control and the speech module with the installed regsvr, registers the
-# ".hlp" association and writes the two uninstall registry entries with the installed reg,
-# installs a desktop entry and an icon under PREFIX/share, and creates the installed uninstaller
-# PREFIX/lib/quintor/quintor-uninstall, which lists every installed file (itself last) and
-# removes again the folders this install created, once they are empty; folders that existed
-# before (a shared bin or share) stay.
+# registers the self-registering modules (the dice control, the speech object and the ".hlp"
+# association) with the installed regsvr, installs a desktop entry and an icon under
+# PREFIX/share, creates the installed uninstaller PREFIX/lib/quintor/quintor-uninstall and
+# writes the two uninstall registry entries with the installed reg. The uninstaller's
+# description lists the modules first (each is unregistered while the libraries it needs are
+# still there), then every other installed file, then the folders this install created (removed
+# again once empty), and itself last. Folders that existed before stay; a second install into
+# the same prefix keeps the folders the first one created on that list.
 #
 # Works as a normal user into a prefix of their own. The registry, the Windows folder and the
 # tmpfiles folder come from PAV_REGISTRY, PAV_WINDOWS_DIR and PAV_TMPFILES_DIR as for every
@@ -22,10 +24,12 @@ PROGRAM_NAME="Accessible Quintor"
 SOURCE_DIR=$(cd "$(dirname "$0")/.." && pwd)
 BUILD_DIR=${PAV_BUILD_DIR:-$SOURCE_DIR/build}
 BUILD=yes
+# The self-registering modules, registered by regsvr and unregistered by the uninstaller.
+MODULES="pavdice.so gwspeak.so helpassoc.so"
 
 say() { printf 'install.sh: %s\n' "$*"; }
 fail() { printf 'install.sh: error: %s\n' "$*" >&2; exit 1; }
-usage() { sed -n '2,18s/^# \{0,1\}//p' "$0" >&2; exit "${1:-2}"; }
+usage() { sed -n '2,20s/^# \{0,1\}//p' "$0" >&2; exit "${1:-2}"; }
 
 while [ $# -gt 0 ]; do
     case $1 in
@@ -38,39 +42,34 @@ while [ $# -gt 0 ]; do
     esac
 done
 [ $# -eq 1 ] || usage
+
+# The path with every part that exists resolved to the folder it really is: the uninstaller
+# never follows a link on the way to a file it deletes, so the paths it is given hold none.
+physical_path() {
+    existing=$1
+    rest=
+    while [ ! -d "$existing" ]; do
+        rest=/${existing##*/}$rest
+        existing=${existing%/*}
+        [ -n "$existing" ] || existing=/
+    done
+    existing=$(cd "$existing" && pwd -P) || fail "cannot enter $existing"
+    [ "$existing" != / ] || existing=
+    printf '%s%s\n' "$existing" "$rest"
+}
 case $1 in
     /*) PREFIX=$1 ;;
     *) PREFIX=$(pwd)/$1 ;;
 esac
-PREFIX=${PREFIX%/}
+PREFIX=$(physical_path "${PREFIX%/}")
+[ -n "$PREFIX" ] || fail "the root folder cannot be the prefix"
 LIB=$PREFIX/lib/quintor
 SHARE=$PREFIX/share/quintor
+BIN=$PREFIX/bin
+APPLICATIONS=$PREFIX/share/applications
 UNINSTALLER=$LIB/quintor-uninstall
-
-# The uppermost folder on the way from PREFIX down to $1 that does not exist yet: the install
-# creates it, so the uninstaller may remove it again once it is empty. Nothing above it is ever
-# removed; an existing folder (PREFIX itself, a shared bin or share) stays.
-first_new_folder() {
-    folder=$PREFIX
-    if [ ! -e "$folder" ]; then
-        printf '%s\n' "$folder"
-        return
-    fi
-    rest=${1#"$PREFIX"/}
-    while [ -n "$rest" ]; do
-        part=${rest%%/*}
-        folder=$folder/$part
-        if [ ! -e "$folder" ]; then
-            printf '%s\n' "$folder"
-            return
-        fi
-        [ "$part" = "$rest" ] && break
-        rest=${rest#*/}
-    done
-    printf '%s\n' "$1"
-}
-FIRST_BASE=$(first_new_folder "$LIB")
-SECOND_BASE=$(first_new_folder "$SHARE")
+ICON=$SHARE/accessible-quintor.svg
+DESKTOP=$APPLICATIONS/accessible-quintor.desktop
 
 if [ "$BUILD" = yes ]; then
     if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
@@ -85,30 +84,50 @@ fi
 UNINSTDESC=$BUILD_DIR/bin/uninstdesc
 [ -x "$UNINSTDESC" ] || fail "$UNINSTDESC is missing; build the tree first"
 
+# The folders an install may create, outermost first.
+INSTALL_FOLDERS="$PREFIX $PREFIX/lib $LIB $PREFIX/share $SHARE $APPLICATIONS $BIN"
+
+# The folders an earlier install into this prefix created, as its uninstaller lists them.
+EARLIER_FOLDERS=
+if [ -f "$UNINSTALLER" ]; then
+    EARLIER_FOLDERS=$("$UNINSTDESC" --list "$UNINSTALLER" | sed -n '4,$s|^\(/.*\)/$|\1|p') \
+        || fail "cannot read the description of the earlier install's $UNINSTALLER"
+fi
+
+# Those of INSTALL_FOLDERS that this install creates, or an earlier one did; outermost first.
+CREATED_FOLDERS=
+for folder in $INSTALL_FOLDERS; do
+    if [ ! -e "$folder" ] || printf '%s\n' "$EARLIER_FOLDERS" | grep -q -x -F -e "$folder"; then
+        CREATED_FOLDERS="$CREATED_FOLDERS $folder"
+    fi
+done
+
+# The outermost created folder on the way from PREFIX down to $1, or nothing: the base up to
+# which the uninstaller also removes emptied folders that are not listed.
+base_folder() {
+    for folder in $CREATED_FOLDERS; do
+        case $1/ in "$folder"/*) printf '%s\n' "$folder"; return ;; esac
+    done
+}
+FIRST_BASE=$(base_folder "$LIB")
+SECOND_BASE=$(base_folder "$SHARE")
+
 say "installing into $PREFIX"
 cmake --install "$BUILD_DIR" --prefix "$PREFIX" || fail "cmake --install into $PREFIX failed"
 MANIFEST=$BUILD_DIR/install_manifest.txt
 [ -f "$MANIFEST" ] || fail "cmake --install wrote no $MANIFEST"
-for program in quintor regsvr reg helpview pavauninstall pavdice.so gwspeak.so; do
+for program in quintor regsvr reg helpview pavauninstall $MODULES; do
     [ -e "$LIB/$program" ] || fail "$LIB/$program was not installed"
 done
 
 say "registering the modules"
-"$LIB/regsvr" /s "$LIB/pavdice.so" || fail "registering $LIB/pavdice.so failed"
-"$LIB/regsvr" /s "$LIB/gwspeak.so" || fail "registering $LIB/gwspeak.so failed"
-
-reg_add() {
-    "$LIB/reg" add "$@" /f >/dev/null || fail "reg add $1 failed"
-}
-say "registering the .hlp association"
-reg_add 'HKCR\.hlp' /ve /d 'Quintor.HelpFile'
-reg_add 'HKCR\Quintor.HelpFile' /ve /d 'Help file'
-reg_add 'HKCR\Quintor.HelpFile\shell\open\command' /ve /d "\"$LIB/helpview\" \"%1\""
+for module in $MODULES; do
+    "$LIB/regsvr" /s "$LIB/$module" || fail "registering $LIB/$module failed"
+done
 
 say "installing the launcher, the desktop entry and the icon"
-mkdir -p "$PREFIX/bin" "$PREFIX/share/applications" "$SHARE" || fail "cannot create the folders under $PREFIX"
-ln -sfn ../lib/quintor/quintor "$PREFIX/bin/quintor" || fail "cannot create $PREFIX/bin/quintor"
-ICON=$SHARE/accessible-quintor.svg
+mkdir -p "$BIN" "$APPLICATIONS" "$SHARE" || fail "cannot create the folders under $PREFIX"
+ln -sfn ../lib/quintor/quintor "$BIN/quintor" || fail "cannot create $BIN/quintor"
 cat > "$ICON" <<'SVG' || fail "cannot write $ICON"
 <svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 64 64" width="64" height="64">
   <rect x="6" y="6" width="52" height="52" rx="10" fill="#ffffff" stroke="#1a1a1a" stroke-width="4"/>
@@ -118,32 +137,48 @@ cat > "$ICON" <<'SVG' || fail "cannot write $ICON"
   </g>
 </svg>
 SVG
-DESKTOP=$PREFIX/share/applications/accessible-quintor.desktop
 cat > "$DESKTOP" <<DESKTOP_ENTRY || fail "cannot write $DESKTOP"
 [Desktop Entry]
 Type=Application
 Name=$PROGRAM_NAME
 Comment=A five-dice scoring game played from the keyboard with speech
-Exec=$PREFIX/bin/quintor
+Exec=$BIN/quintor
 Icon=$ICON
 Terminal=false
 Categories=Game;
 DESKTOP_ENTRY
 
+# The uninstaller's file list: the modules, every other installed file, the launcher, desktop
+# entry and icon, the created folders innermost first (each is empty by the time it is tried),
+# and the installed uninstaller last, so that an unsuccessful run keeps it.
+file_list() {
+    for module in $MODULES; do
+        printf '%s\n' "$LIB/$module"
+    done
+    for file in $MODULES pavauninstall quintor-uninstall; do
+        printf '%s\n' "$LIB/$file"
+    done > "$LIST.skip"
+    grep -v -x -F -f "$LIST.skip" "$MANIFEST"
+    printf '%s\n' "$BIN/quintor" "$DESKTOP" "$ICON"
+    for folder in $CREATED_FOLDERS; do
+        printf '%s/\n' "$folder"
+    done | sort -r
+    printf '%s\n' "$UNINSTALLER"
+}
 say "creating the installed uninstaller"
 LIST=$(mktemp) || fail "cannot create a temporary file"
-trap 'rm -f "$LIST"' EXIT
-{
-    grep -v -x -F -e "$LIB/pavauninstall" -e "$UNINSTALLER" "$MANIFEST"
-    printf '%s\n' "$PREFIX/bin/quintor" "$DESKTOP" "$ICON" "$UNINSTALLER"
-} > "$LIST" || fail "cannot write the file list"
+trap 'rm -f "$LIST" "$LIST.skip"' EXIT
+file_list > "$LIST" || fail "cannot write the file list"
 "$UNINSTDESC" "$LIB/pavauninstall" "$UNINSTALLER" "$PROGRAM_NAME" "$FIRST_BASE" "$SECOND_BASE" \
     --files-from "$LIST" || fail "writing the uninstaller $UNINSTALLER failed"
 rm -f "$LIB/pavauninstall" || fail "cannot remove $LIB/pavauninstall"
 
+reg_add() {
+    "$LIB/reg" add "$@" /f >/dev/null || fail "reg add $1 failed"
+}
 say "writing the uninstall registry entries"
 reg_add "HKLM\\Software\\Quendrix Install\\Installed Programs\\$PROGRAM_NAME" /v Folder /d "$LIB"
 reg_add "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$PROGRAM_NAME" /v DisplayName /d "$PROGRAM_NAME"
 reg_add "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$PROGRAM_NAME" /v UninstallString /d "\"$UNINSTALLER\""
 
-say "installed $PROGRAM_NAME; start it with $PREFIX/bin/quintor, remove it with $UNINSTALLER"
+say "installed $PROGRAM_NAME; start it with $BIN/quintor, remove it with $UNINSTALLER"

@@ -17,6 +17,10 @@ public:
     // Creates the file (and its folders) holding `content`; returns its path.
     std::string Write(const std::string& relative, const std::string& content = "x") const;
 
+    // The same in any folder.
+    static std::string WriteInto(const std::filesystem::path& folder, const std::string& relative,
+                                 const std::string& content = "x");
+
 private:
     std::filesystem::path m_path;
 };
