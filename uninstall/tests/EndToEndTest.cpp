@@ -425,6 +425,8 @@ struct RoundTrip {
     int installs;
 };
 
+void PrintTo(const RoundTrip& c, std::ostream* out) { *out << c.name; }
+
 class RoundTripTest : public SandboxTest, public ::testing::WithParamInterface<RoundTrip> {};
 
 // Install, then the installed uninstaller: the registry and every byte around the prefix are as
@@ -511,6 +513,8 @@ const BadCase BadCases[] = {
     {"RootBase", "Prog\r\n/\r\n/\r\nU/empty/none\r\n", "N"},
     {"ControlBytes", "Pro\x01g\r\nU/install\r\nU/install\r\nU/settings.ini\r\n", "N"},
 };
+
+void PrintTo(const BadCase& c, std::ostream* out) { *out << c.name; }
 
 class BadDescriptionTest : public SandboxTest, public ::testing::WithParamInterface<BadCase> {};
 

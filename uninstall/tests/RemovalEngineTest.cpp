@@ -317,11 +317,9 @@ TEST_F(RemovalEngineTest, FileHeldOpenByAnotherProcessIsKeptUntilItEnds) {
 }
 
 // Another process keeps making and removing a folder of the second base's name while the
-// rename check runs: the user's folder always ends up under its own name, or the run says where
-// it is; never is a success reported over a renamed folder.
-TEST_F(RemovalEngineTest, RenameCheckNeverLeavesTheFolderRenamedUnsaid) {
+// rename check runs: the user's folder always ends up under its own name, never as "..._2".
+TEST_F(RemovalEngineTest, RenameCheckNeverLeavesTheFolderRenamed) {
     const std::string base = tree / "shared/data";
-    second = base;
     const std::string mark = tree.Write("shared/data/user-file", "mine");
     std::atomic<bool> stop{false};
     std::thread racer([&] {
@@ -331,30 +329,24 @@ TEST_F(RemovalEngineTest, RenameCheckNeverLeavesTheFolderRenamedUnsaid) {
             }
         }
     });
-    int leftRenamed = 0;
     for (int round = 0; round < 200; ++round) {
         second = base;
         window.events.clear();
         RemovalEngine engine(window, [](DWORD) { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
         std::vector<std::string> lines = {programName, first, second};
         const RemovalOutcome outcome = engine.Run({lines, programName, first, second});
-        if (outcome == RemovalOutcome::FolderLeftRenamed) {
-            ++leftRenamed;
-            EXPECT_NE(window.events.at(2).find(base + "_2"), std::string::npos) << window.events.at(2);
+        if (outcome != RemovalOutcome::Removed) {
+            ADD_FAILURE() << "round " << round << ": " << window.events.at(2);
             break;
         }
-        ASSERT_EQ(outcome, RemovalOutcome::Removed);
-        ASSERT_EQ(ReadFileBytes(mark), "mine") << "round " << round;
-        ASSERT_FALSE(fs::exists(base + "_2"));
+        if (ReadFileBytes(mark) != "mine" || fs::exists(base + "_2")) {
+            ADD_FAILURE() << "round " << round << ": the folder was left renamed";
+            break;
+        }
         CreateProgramEntries("Prog");
     }
     stop = true;
     racer.join();
-    if (leftRenamed == 0) {
-        EXPECT_EQ(ReadFileBytes(mark), "mine");
-    } else {
-        EXPECT_EQ(ReadFileBytes(base + "_2/user-file"), "mine");
-    }
 }
 
 }  // namespace

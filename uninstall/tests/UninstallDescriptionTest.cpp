@@ -140,6 +140,8 @@ const BadLines BadLineCases[] = {
     {"TooFewLines", {"P", "/p"}, "line 3"},
 };
 
+void PrintTo(const BadLines& c, std::ostream* out) { *out << c.name; }
+
 class BadDescription : public ::testing::TestWithParam<BadLines> {};
 
 TEST_P(BadDescription, IsRejectedAndRefusedByTheWriter) {
