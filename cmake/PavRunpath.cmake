@@ -1,9 +1,42 @@
 # Build-tree programs and libraries carry no empty RUNPATH entry: an empty entry searches the
 # current folder, so a library planted in the folder a program is started from would be loaded.
 # CMake pads a build RUNPATH that is shorter than the install one ($ORIGIN) with ":" so that the
-# install can rewrite it in place. A target in the shared output folder is therefore built with
-# the install RUNPATH itself; one in a folder of its own, without a BUILD_RPATH, finds the
-# shared folder by its full path.
+# install can rewrite it in place. So: a target that links none of our shared libraries gets no
+# RUNPATH at all (its loads by name then search the library path only, in the build tree as
+# installed); one in the shared output folder is built with the install RUNPATH itself; one in a
+# folder of its own, without a BUILD_RPATH, finds the shared folder by its full path.
+
+# Whether `target` links, directly or through static libraries, a shared library or module of ours.
+function(pav_links_our_shared_library target result)
+  set(found OFF)
+  get_target_property(links ${target} LINK_LIBRARIES)
+  get_target_property(interface ${target} INTERFACE_LINK_LIBRARIES)
+  foreach(link IN LISTS links interface)
+    if(link MATCHES "^\\$<LINK_ONLY:(.+)>$")
+      set(link ${CMAKE_MATCH_1})
+    endif()
+    if(NOT TARGET ${link})
+      continue()
+    endif()
+    get_target_property(imported ${link} IMPORTED)
+    get_target_property(type ${link} TYPE)
+    if(imported)
+      continue()
+    elseif(type MATCHES "^(SHARED_LIBRARY|MODULE_LIBRARY)$")
+      set(found ON)
+    elseif(type MATCHES "^(STATIC_LIBRARY|INTERFACE_LIBRARY|OBJECT_LIBRARY)$")
+      pav_links_our_shared_library(${link} below)
+      if(below)
+        set(found ON)
+      endif()
+    endif()
+    if(found)
+      break()
+    endif()
+  endforeach()
+  set(${result} ${found} PARENT_SCOPE)
+endfunction()
+
 function(pav_build_with_install_rpath directory)
   get_property(targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
   foreach(target ${targets})
@@ -21,7 +54,10 @@ function(pav_build_with_install_rpath directory)
     else()
       get_target_property(output_dir ${target} LIBRARY_OUTPUT_DIRECTORY)
     endif()
-    if(NOT output_dir OR output_dir STREQUAL PAV_OUTPUT_DIR)
+    pav_links_our_shared_library(${target} links_ours)
+    if(NOT links_ours)
+      set_target_properties(${target} PROPERTIES BUILD_WITH_INSTALL_RPATH ON INSTALL_RPATH "")
+    elseif(NOT output_dir OR output_dir STREQUAL PAV_OUTPUT_DIR)
       set_target_properties(${target} PROPERTIES BUILD_WITH_INSTALL_RPATH ON)
     else()
       set_target_properties(${target} PROPERTIES BUILD_RPATH ${PAV_OUTPUT_DIR})

@@ -15,7 +15,8 @@ TestFolder::TestFolder() {
     if (::mkdtemp(pattern.data()) == nullptr) {
         throw std::runtime_error("cannot create a test folder under " + base.string());
     }
-    m_path = pattern;
+    // The folder as it really is: the uninstaller follows no link on the way to what it deletes.
+    m_path = fs::canonical(pattern);
 }
 
 TestFolder::~TestFolder() {
