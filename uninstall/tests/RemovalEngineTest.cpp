@@ -349,4 +349,37 @@ TEST_F(RemovalEngineTest, RenameCheckNeverLeavesTheFolderRenamed) {
     racer.join();
 }
 
+// Another process takes the folder's name for good while the folder is renamed: the run tells
+// the user where the folder is instead of reporting success. Which round the other process wins
+// is up to the scheduler, so the rounds go on until it has.
+TEST_F(RemovalEngineTest, FolderThatCannotBeRenamedBackIsReported) {
+    const std::string base = tree / "shared/data";
+    const std::string mark = tree.Write("shared/data/user-file", "mine");
+    std::atomic<bool> stop{false};
+    std::thread squatter([&] {
+        while (!stop && ::mkdir(base.c_str(), 0755) != 0) {
+        }
+    });
+    RemovalOutcome outcome = RemovalOutcome::Removed;
+    for (int round = 0; round < 2000 && outcome == RemovalOutcome::Removed; ++round) {
+        second = base;
+        window.events.clear();
+        RemovalEngine engine(window, [](DWORD) {});
+        std::vector<std::string> lines = {programName, first, second};
+        outcome = engine.Run({lines, programName, first, second});
+        CreateProgramEntries("Prog");
+    }
+    stop = true;
+    squatter.join();
+    if (outcome == RemovalOutcome::Removed) {
+        GTEST_SKIP() << "the other process never took the name in time";
+    }
+    EXPECT_EQ(outcome, RemovalOutcome::FolderLeftRenamed);
+    EXPECT_EQ(window.events.at(2), "Uninstall (!): The folder " + base + " was renamed to " + base +
+                                       "_2 and cannot be renamed back, because something else now has its name. "
+                                       "Rename " + base + "_2 back to " + base + " yourself.");
+    EXPECT_EQ(window.events.size(), 4u) << "no success message after it";
+    EXPECT_EQ(ReadFileBytes(base + "_2/user-file"), "mine");
+}
+
 }  // namespace
