@@ -16,6 +16,7 @@ public:
     bool Started() const { return m_enabled; }
 
 private:
+    std::string m_address;
     pid_t m_sessionBus = -1;
     pid_t m_launcher = -1;
     bool m_enabled = false;
