@@ -529,7 +529,7 @@ TEST_P(BadDescriptionTest, IsRejectedAndTheUsersFilesStayAsTheyWere) {
 
     const std::string executable = ReadFileBytes(bin + "/pavauninstall");
     std::string text = GetParam().text;
-    for (std::string::size_type at; (at = text.find("U/")) != std::string::npos;) {
+    for (std::string::size_type at = 0; (at = text.find("U/", at)) != std::string::npos; at += user.string().size()) {
         text.replace(at, 1, user.string());
     }
     const std::string size = GetParam().size == "N"      ? std::to_string(executable.size())
