@@ -87,10 +87,19 @@ UNINSTDESC=$BUILD_DIR/bin/uninstdesc
 # The folders an install may create, outermost first.
 INSTALL_FOLDERS="$PREFIX $PREFIX/lib $LIB $PREFIX/share $SHARE $APPLICATIONS $BIN"
 
+# The lines of the description an installed uninstaller carries (see uninstall/format): the
+# text from the offset in the last 14 bytes up to the 32-byte trailer, lines ended by CR LF.
+description_lines() {
+    [ "$(tail -c 32 "$1" | head -c 18)" = ZOVEVAZARADOREVEDO ] || return 1
+    offset=$(tail -c 14 "$1" | tr -d ' ')
+    case $offset in '' | *[!0-9]*) return 1 ;; esac
+    tail -c +"$((offset + 1))" "$1" | head -c -32 | tr -d '\n' | tr '\r' '\n'
+}
+
 # The folders an earlier install into this prefix created, as its uninstaller lists them.
 EARLIER_FOLDERS=
 if [ -f "$UNINSTALLER" ]; then
-    EARLIER_FOLDERS=$("$UNINSTDESC" --list "$UNINSTALLER" | sed -n '4,$s|^\(/.*\)/$|\1|p') \
+    EARLIER_FOLDERS=$(description_lines "$UNINSTALLER" | sed -n '4,$s|^\(/.*\)/$|\1|p') \
         || fail "cannot read the description of the earlier install's $UNINSTALLER"
 fi
 

@@ -2,7 +2,6 @@
 
 #include "RegistryFixture.h"
 #include "TestFolder.h"
-#include "com/Status.h"
 #include "sys/Module.h"
 
 #include <atomic>
@@ -233,7 +232,7 @@ TEST_F(RemovalEngineTest, SelfRegisteredModuleIsUnregisteredOnceItsFileIsGone) {
     {
         HMODULE loaded = LoadLibrary(module);
         ASSERT_NE(loaded, nullptr) << GetLastErrorText();
-        ASSERT_EQ(GetProcAddressAs<HRESULT()>(loaded, "DllRegisterServer")(), S_OK);
+        ASSERT_EQ(GetProcAddressAs<HRESULT()>(loaded, "DllRegisterServer")(), 0) << "S_OK";
         FreeLibrary(loaded);
     }
     const auto registered = [] {
