@@ -30,10 +30,11 @@ def described_program(folder):
     for path in files:
         with open(path, "w") as f:
             f.write("installed\n")
-    uninstaller = os.path.join(SANDBOX, "remove-quintor-check")
+    # Named and listed as an installed uninstaller must be: it relocates, and goes last.
+    uninstaller = os.path.join(folder, "quintor-check-uninstall")
     subprocess.check_call([os.path.join(BIN, "uninstdesc"), os.path.join(BIN, "pavauninstall"), uninstaller,
-                           PROGRAM, folder, folder] + files)
-    return uninstaller, files
+                           PROGRAM, folder, folder] + files + [uninstaller])
+    return uninstaller, files + [uninstaller]
 
 
 def find(node, accept, limit=2000):
@@ -71,7 +72,7 @@ def read_window(window):
 def remove_under_orca(desk, speech, uninstaller, files):
     # The described copy lies outside the program folder, whose libraries it needs.
     opening = speech.said_after(
-        lambda: desk.start_program([uninstaller], "uninstall.log", {"LD_LIBRARY_PATH": BIN}),
+        lambda: desk.start_program([uninstaller], "uninstall.log", {"TMPDIR": SANDBOX}),
         quiet=3, limit=30)
     heard = " ".join(opening)
     check("Uninstall" in heard and QUESTION in heard and PROGRAM in heard,
