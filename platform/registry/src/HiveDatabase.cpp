@@ -140,7 +140,7 @@ std::string readOnlyUri(const std::string& path) {
     return uri + (exists(path + "-wal") ? "?mode=ro" : "?mode=ro&immutable=1");
 }
 
-void makeFolder(const std::string& folder) {
+void makeFolder(const std::string& folder, mode_t mode) {
     struct stat info {};
     if (::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
         return;
@@ -150,7 +150,7 @@ void makeFolder(const std::string& folder) {
     while (pos != std::string::npos) {
         pos = folder.find('/', pos + 1);
         partial = folder.substr(0, pos);
-        if (!partial.empty() && ::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) {
+        if (!partial.empty() && ::mkdir(partial.c_str(), mode) != 0 && errno != EEXIST) {
             Fail(ERROR_PATH_NOT_FOUND,
                  "The registry folder " + folder + " cannot be created: " + CauseOfError(errno) + ".");
         }
@@ -185,9 +185,10 @@ int systemErrorOf(sqlite3* db) {
 
 } // namespace
 
-std::unique_ptr<HiveDatabase> HiveDatabase::open(const std::string& path) {
+std::unique_ptr<HiveDatabase> HiveDatabase::open(const std::string& path, bool shared) {
     std::string folder = path.substr(0, path.rfind('/'));
-    makeFolder(folder);
+    // A shared hive's folder is readable by every user; a user's own is theirs alone.
+    makeFolder(folder, shared ? 0755 : 0700);
     bool logged = checkFiles(path);
     std::string readOnly = ReadOnlyFault(folder);
     if (!readOnly.empty() && !exists(path)) {
@@ -198,6 +199,9 @@ std::unique_ptr<HiveDatabase> HiveDatabase::open(const std::string& path) {
     int rc = readOnly.empty()
                  ? sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
                  : sqlite3_open_v2(readOnlyUri(path).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (shared && !readOnly.empty()) {
+        readOnly += "; changing it needs the rights of whoever installed the program";
+    }
     std::unique_ptr<HiveDatabase> hive(new HiveDatabase(db, path, readOnly));
     if (rc != SQLITE_OK) {
         hive->fail(rc, "opening it");

@@ -39,8 +39,9 @@ class HiveDatabase final {
 public:
     // Opens (or, for a missing or empty file, creates) the hive at `path`. Throws RegistryFailure:
     // ERROR_BADDB for a file that is not a hive of ours, naming the file. The whole file is
-    // checked only when a process ended without closing it.
-    static std::unique_ptr<HiveDatabase> open(const std::string& path);
+    // checked only when a process ended without closing it. A `shared` hive is an installation's,
+    // read by users who may not change it.
+    static std::unique_ptr<HiveDatabase> open(const std::string& path, bool shared);
     ~HiveDatabase();
     HiveDatabase(const HiveDatabase&) = delete;
     HiveDatabase& operator=(const HiveDatabase&) = delete;

@@ -1,6 +1,6 @@
 #include "Hives.h"
 
-#include "registry/Registry.h"
+#include "HiveLocation.h"
 
 #include <cstdlib>
 #include <memory>
@@ -58,7 +58,8 @@ Hive& Hives::get(HiveKind kind) {
     if (!open.hive || open.owner != self) {
         static bool registered = std::atexit(closeAtExit) == 0;
         (void)registered;
-        open.hive = new Hive(HiveDatabase::open(RegistryFolder() + "/" + fileName(kind)));
+        const HiveLocation location = LocateHive(kind);
+        open.hive = new Hive(HiveDatabase::open(location.file, location.shared));
         open.owner = self;
     }
     return *open.hive;
@@ -67,14 +68,3 @@ Hive& Hives::get(HiveKind kind) {
 std::string Hives::fileName(HiveKind kind) { return kind == HiveKind::Machine ? "HKLM.db" : "HKCU.db"; }
 
 } // namespace registry
-
-std::string RegistryFolder() {
-    if (const char* folder = std::getenv("PAV_REGISTRY"); folder && *folder) {
-        return folder;
-    }
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) {
-        return std::string(data) + "/pav/registry";
-    }
-    const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : ".") + "/.local/share/pav/registry";
-}

@@ -27,7 +27,7 @@ std::string readAll(int fd) {
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& args,
                            const std::string& input, std::optional<std::size_t> fileSizeLimit) {
     const char* bin = std::getenv("PAV_BIN_DIR");
-    std::string path = std::string(bin ? bin : ".") + "/" + program;
+    std::string path = program.starts_with('/') ? program : std::string(bin ? bin : ".") + "/" + program;
     int in[2], out[2], err[2];
     if (::pipe(in) != 0 || ::pipe(out) != 0 || ::pipe(err) != 0) {
         throw std::runtime_error("pipe failed");

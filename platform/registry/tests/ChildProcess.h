@@ -7,8 +7,8 @@
 
 class ChildProcess final {
 public:
-    // `program` is a file name in PAV_BIN_DIR. With `fileSizeLimit`, no file it writes may grow
-    // past that many bytes: a write beyond fails as on a full disk.
+    // `program` is a file name in PAV_BIN_DIR, or an absolute path. With `fileSizeLimit`, no file
+    // it writes may grow past that many bytes: a write beyond fails as on a full disk.
     ChildProcess(const std::string& program, const std::vector<std::string>& args, const std::string& input = "",
                  std::optional<std::size_t> fileSizeLimit = std::nullopt);
     ~ChildProcess();

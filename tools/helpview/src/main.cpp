@@ -1,6 +1,7 @@
 // helpview FILE: shows a help document (HTML, whatever its file name) in a window of its own.
 #include "HelpDocument.h"
 #include "HelpWindow.h"
+#include "sys/Usage.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -19,7 +20,14 @@ int Refuse(const QString& message) {
 
 }  // namespace
 
+constexpr const char* kUsage =
+    "usage: helpview FILE\n"
+    "Shows the help document FILE (HTML, whatever its file name) in a window of its own.\n";
+
 int main(int argc, char** argv) {
+    if (AnswerHelp(argc, argv, kUsage)) {
+        return 0;
+    }
     QApplication application(argc, argv);
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() != 2) {

@@ -35,6 +35,7 @@
 #include "IdlParser.h"
 #include "IdsHeader.h"
 
+#include "sys/Usage.h"
 #include "sys/WholeFile.h"
 
 #include <cstdio>
@@ -61,9 +62,17 @@ bool WriteAtomically(const std::string& path, const std::vector<std::uint8_t>& b
 
 }  // namespace
 
+constexpr const char* kUsage =
+    "usage: midl IN.idl OUT.tlb [OUT.h NAMESPACE]\n"
+    "Compiles an interface description IN.idl into the type library OUT.tlb and, when asked,\n"
+    "the C++ header OUT.h with its identifiers in NAMESPACE.\n";
+
 int main(int argc, char** argv) {
+    if (AnswerHelp(argc, argv, kUsage)) {
+        return 0;
+    }
     if (argc != 3 && argc != 5) {
-        std::cerr << "usage: midl IN.idl OUT.tlb [OUT.h NAMESPACE]\n";
+        std::cerr << kUsage;
         return 2;
     }
     const std::string in = argv[1];

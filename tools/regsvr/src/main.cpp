@@ -7,12 +7,21 @@
 #include "com/Activation.h"
 #include "sys/Errors.h"
 #include "sys/Module.h"
+#include "sys/Usage.h"
 
 #include <filesystem>
 #include <iostream>
 #include <string>
 
 namespace {
+
+constexpr const char* kUsageText =
+    "usage: regsvr [/u] [/s] MODULE\n"
+    "Registers an in-process module by calling its DllRegisterServer.\n"
+    "  /u  unregisters it instead, by calling its DllUnregisterServer\n"
+    "  /s  prints nothing\n"
+    "Exit codes: 0 success, 1 bad usage, 3 the module does not load, 4 it lacks the entry point,\n"
+    "5 the entry point failed.\n";
 
 enum ExitCode { kOk = 0, kUsage = 1, kLoadFailed = 3, kNoEntryPoint = 4, kCallFailed = 5 };
 
@@ -59,9 +68,12 @@ std::string Resolve(const std::string& module) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (AnswerHelp(argc, argv, kUsageText)) {
+        return kOk;
+    }
     Options options;
     if (!ParseArguments(argc, argv, &options)) {
-        std::cerr << "usage: regsvr [/u] [/s] MODULE\n";
+        std::cerr << kUsageText;
         return kUsage;
     }
     const char* entry = options.unregister ? "DllUnregisterServer" : "DllRegisterServer";

@@ -31,7 +31,11 @@ bool ReadList(const std::string& path, std::vector<std::string>& files) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() < 5 || args[0] == "--help") {
+    if (!args.empty() && args[0] == "--help") {
+        std::cout << Usage;
+        return 0;
+    }
+    if (args.size() < 5) {
         std::cerr << Usage;
         return 2;
     }

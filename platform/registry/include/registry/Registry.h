@@ -1,9 +1,12 @@
 #pragma once
 // The registry: hierarchical keys and values with the semantics the system relies on.
 // Names are compared without regard to letter case and kept as written. Hives
-// HKEY_LOCAL_MACHINE and HKEY_CURRENT_USER are SQLite databases, one file per hive, in
-// $PAV_REGISTRY (default $XDG_DATA_HOME/pav/registry); HKEY_CLASSES_ROOT is the view of
-// HKLM\Software\Classes. Every change is one transaction; several processes may share a hive.
+// HKEY_LOCAL_MACHINE and HKEY_CURRENT_USER are SQLite databases, one file per hive, both in
+// $PAV_REGISTRY when it is set. Otherwise HKCU is in $XDG_DATA_HOME/pav/registry and HKLM in the
+// folder named by the file machine-hive-folder beside the registry library (written by the
+// installation), else beside HKCU; a user who may not write an installation's HKLM still reads
+// it. HKEY_CLASSES_ROOT is the view of HKLM\Software\Classes. Every change is one transaction;
+// several processes may share a hive.
 // Results are system error codes (ERROR_SUCCESS on success); an unreadable hive gives ERROR_BADDB
 // and leaves the file untouched, with the reason in RegLastErrorText().
 #include "sys/Errors.h"
@@ -93,7 +96,7 @@ LONG RegCheckHive(HKEY root);
 // The reason for the last failure on this thread, naming the hive file where one is involved.
 std::string RegLastErrorText();
 
-// The folder that holds the hive files.
+// The folder that holds the user's hive file (and, without an installation, the machine's).
 std::string RegistryFolder();
 
 // RAII owner of an open key, for callers that open keys of their own.

@@ -1,0 +1,91 @@
+#include "HiveLocation.h"
+
+#include "RegistryFailure.h"
+#include "registry/Registry.h"
+#include "sys/Module.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+namespace registry {
+
+namespace {
+
+constexpr const char* kLocationFileName = "machine-hive-folder";
+
+std::string LocationFileBeside(const std::string& modulePath) {
+    return modulePath.substr(0, modulePath.rfind('/') + 1) + kLocationFileName;
+}
+
+std::string EnvironmentFolder(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value ? std::string(value) : std::string();
+}
+
+std::string UserHiveFolder() {
+    std::string data = EnvironmentFolder("XDG_DATA_HOME");
+    if (!data.empty()) {
+        return data + "/pav/registry";
+    }
+    std::string home = EnvironmentFolder("HOME");
+    return (home.empty() ? std::string(".") : home) + "/.local/share/pav/registry";
+}
+
+// The folder must be absolute and plain: the hive is created there with the installer's rights.
+bool IsPlainAbsoluteFolder(const std::string& folder) {
+    return !folder.empty() && folder.front() == '/' && folder.find("/../") == std::string::npos &&
+           folder.find("/./") == std::string::npos && !folder.ends_with("/..") &&
+           !folder.ends_with("/.");
+}
+
+// The folder named by the installation's location file, or empty without one.
+std::string InstalledMachineFolder() {
+    static const int anchor = 0;
+    const std::string module = ModulePath(ModuleFromAddress(&anchor));
+    if (module.empty()) {
+        return {};
+    }
+    const std::string location = LocationFileBeside(module);
+    std::ifstream file(location);
+    if (!file) {
+        if (errno == ENOENT) {
+            return {};
+        }
+        Fail(ERROR_PATH_NOT_FOUND, "The installation's registry location " + location +
+                                       " cannot be read: " + std::strerror(errno) + ".");
+    }
+    std::string folder;
+    std::getline(file, folder);
+    while (folder.size() > 1 && folder.back() == '/') {
+        folder.pop_back();
+    }
+    if (!IsPlainAbsoluteFolder(folder)) {
+        Fail(ERROR_PATH_NOT_FOUND, "The installation's registry location " + location +
+                                       " does not name an absolute folder on its first line.");
+    }
+    return folder;
+}
+
+} // namespace
+
+HiveLocation LocateHive(HiveKind kind) {
+    const std::string fileName = Hives::fileName(kind);
+    if (std::string sandbox = EnvironmentFolder("PAV_REGISTRY"); !sandbox.empty()) {
+        return {sandbox + "/" + fileName, false};
+    }
+    if (kind == HiveKind::Machine) {
+        if (std::string installed = InstalledMachineFolder(); !installed.empty()) {
+            return {installed + "/" + fileName, true};
+        }
+    }
+    return {UserHiveFolder() + "/" + fileName, false};
+}
+
+} // namespace registry
+
+std::string RegistryFolder() {
+    const std::string file = registry::LocateHive(registry::HiveKind::User).file;
+    return file.substr(0, file.rfind('/'));
+}

@@ -1,0 +1,23 @@
+#pragma once
+// Where each hive's file is kept. $PAV_REGISTRY, when set, holds both hives (tests, sandboxes).
+// Otherwise the user hive is in the user's data folder, and the machine hive is where the
+// installation of this library says: the file "machine-hive-folder" beside the module that holds
+// the registry code (the library, or a program linked with it) names the folder on its first
+// line. Without that file (a build tree) the machine hive stays beside the user's.
+#include "Hives.h"
+
+#include <string>
+
+namespace registry {
+
+struct HiveLocation {
+    std::string file;
+    // A machine hive that an installation shares between users: kept in the rollback-journal
+    // mode, which readers without write access to its folder can read.
+    bool shared = false;
+};
+
+// Throws RegistryFailure when the installation's location file is there but unusable.
+HiveLocation LocateHive(HiveKind kind);
+
+} // namespace registry

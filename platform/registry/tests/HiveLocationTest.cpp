@@ -1,0 +1,144 @@
+// Where the hives are found: an installation's reg tool (copied with its libraries into a folder
+// of its own, as an install lays them out) keeps HKLM where the installation's location file
+// says and HKCU in the user's data folder; PAV_REGISTRY overrides both; a machine hive the user
+// cannot write is still read, and a write says whose rights it needs.
+#include "ChildProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RegRun {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+class HiveLocation : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // In the temporary folder, which an unprivileged reader can reach wherever the build is.
+        std::string folder = (fs::temp_directory_path() / "pav-hive-location-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+        m_root = folder;
+        m_lib = m_root / "prefix/lib/quintor";
+        fs::create_directories(m_lib);
+        const fs::path bin = std::getenv("PAV_BIN_DIR");
+        for (const char* file : {"reg", "libpavregistry.so", "libpavsys.so"}) {
+            fs::copy_file(bin / file, m_lib / file);
+        }
+        fs::create_directories(home());
+        fs::permissions(m_root, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
+        ::unsetenv("PAV_REGISTRY");
+        ::unsetenv("XDG_DATA_HOME");
+        ::setenv("HOME", home().c_str(), 1);
+    }
+
+    void TearDown() override {
+        std::error_code ignored;
+        fs::permissions(machineFolder(), fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(m_root);
+    }
+
+    void writeLocation(const std::string& text) { std::ofstream(m_lib / "machine-hive-folder") << text; }
+
+    RegRun reg(const std::vector<std::string>& args, bool unprivileged = false) {
+        std::vector<std::string> argv = args;
+        std::string program = (m_lib / "reg").string();
+        if (unprivileged && ::geteuid() == 0) {
+            argv.insert(argv.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", program});
+            program = "/usr/bin/setpriv";
+        }
+        ChildProcess child(program, argv);
+        RegRun run;
+        run.code = child.finish(&run.out, &run.err);
+        return run;
+    }
+
+    fs::path home() const { return m_root / "home"; }
+    fs::path userFolder() const { return home() / ".local/share/pav/registry"; }
+    fs::path machineFolder() const { return m_root / "prefix/var/lib/quintor/registry"; }
+
+    fs::path m_root;
+    fs::path m_lib;
+};
+
+const std::string kKey = "HKLM\\Software\\LocationTest";
+
+TEST_F(HiveLocation, TheInstallationNamesTheMachineHiveAndTheUserHiveStaysWithTheUser) {
+    writeLocation(machineFolder().string() + "/\n");
+    ASSERT_EQ(reg({"add", kKey, "/v", "a", "/d", "1", "/f"}).code, 0);
+    ASSERT_EQ(reg({"add", "HKCU\\Software\\LocationTest", "/v", "a", "/d", "1", "/f"}).code, 0);
+    EXPECT_TRUE(fs::exists(machineFolder() / "HKLM.db"));
+    EXPECT_FALSE(fs::exists(machineFolder() / "HKCU.db"));
+    EXPECT_TRUE(fs::exists(userFolder() / "HKCU.db"));
+    EXPECT_FALSE(fs::exists(userFolder() / "HKLM.db"));
+    // Made by the library for every user to read.
+    EXPECT_EQ(fs::status(machineFolder()).permissions() & fs::perms::all,
+              fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                  fs::perms::others_read | fs::perms::others_exec);
+
+    const fs::path data = m_root / "data";
+    ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+    ASSERT_EQ(reg({"add", "HKCU\\Software\\LocationTest", "/f"}).code, 0);
+    EXPECT_TRUE(fs::exists(data / "pav/registry/HKCU.db"));
+    ::unsetenv("XDG_DATA_HOME");
+
+    const fs::path sandbox = m_root / "sandbox";
+    ::setenv("PAV_REGISTRY", sandbox.c_str(), 1);
+    ASSERT_EQ(reg({"add", kKey, "/v", "b", "/d", "2", "/f"}).code, 0);
+    EXPECT_TRUE(fs::exists(sandbox / "HKLM.db"));
+    EXPECT_NE(reg({"query", kKey, "/v", "a"}).code, 0) << "the installation's hive was read";
+    ::unsetenv("PAV_REGISTRY");
+    EXPECT_NE(reg({"query", kKey, "/v", "b"}).code, 0) << "the override was written to the installation's hive";
+}
+
+TEST_F(HiveLocation, WithoutALocationFileTheMachineHiveIsBesideTheUserHive) {
+    ASSERT_EQ(reg({"add", kKey, "/f"}).code, 0);
+    EXPECT_TRUE(fs::exists(userFolder() / "HKLM.db"));
+}
+
+TEST_F(HiveLocation, AnUnusableLocationFileIsReportedAndNothingIsCreated) {
+    for (const std::string& text : {std::string("relative/registry\n"), std::string("\n"),
+                                    machineFolder().string() + "/../elsewhere\n",
+                                    machineFolder().string() + "/.\n"}) {
+        writeLocation(text);
+        const RegRun run = reg({"add", kKey, "/f"});
+        EXPECT_NE(run.code, 0) << text;
+        EXPECT_NE(run.err.find((m_lib / "machine-hive-folder").string()), std::string::npos) << run.err;
+        EXPECT_FALSE(fs::exists(m_root / "prefix/var")) << text;
+        EXPECT_FALSE(fs::exists(userFolder() / "HKLM.db")) << text;
+    }
+}
+
+TEST_F(HiveLocation, AReaderWhoCannotWriteTheMachineHiveReadsItAndIsToldWhoMayChangeIt) {
+    writeLocation(machineFolder().string() + "\n");
+    ASSERT_EQ(reg({"add", kKey, "/v", "a", "/d", "installed", "/f"}).code, 0);
+    if (::geteuid() != 0) {
+        fs::permissions(machineFolder() / "HKLM.db", fs::perms::owner_read | fs::perms::group_read |
+                                                         fs::perms::others_read);
+        fs::permissions(machineFolder(), fs::perms::owner_write | fs::perms::group_write |
+                                             fs::perms::others_write, fs::perm_options::remove);
+    }
+    const RegRun read = reg({"query", kKey, "/v", "a"}, true);
+    EXPECT_EQ(read.code, 0) << read.err;
+    EXPECT_NE(read.out.find("REG_SZ    installed"), std::string::npos) << read.out;
+
+    const RegRun write = reg({"add", kKey, "/v", "b", "/d", "x", "/f"}, true);
+    EXPECT_NE(write.code, 0);
+    EXPECT_EQ(write.err, "ERROR: Access is denied.\nThe registry hive " +
+                             (machineFolder() / "HKLM.db").string() +
+                             " cannot be written by this user: changing it needs the rights of "
+                             "whoever installed the program.\n");
+    EXPECT_EQ(reg({"query", kKey, "/v", "b"}).code, 1) << "the refused write left a value";
+}
+
+} // namespace
