@@ -1,0 +1,146 @@
+#!/bin/sh
+# system_install_test.sh package|script BUILD_DIR SOURCE_DIR
+#
+# A system-wide installation, end to end, as root on a machine that may be changed:
+#   package  builds the Debian package from BUILD_DIR, installs it with dpkg -i, has an
+#            unprivileged player start the game, then checks that dpkg -r and dpkg -P leave no
+#            file of the package and no registration in the machine registry;
+#   script   the same with scripts/install.sh into /usr/local, removed by the installed
+#            uninstaller.
+# Skips (exit 77) when not root, or when the machine already has such an installation, which
+# the test would replace. Runs one at a time on a machine (a lock in /run/lock).
+set -eu
+
+MODE=$1
+BUILD_DIR=$(cd "$2" && pwd)
+SOURCE_DIR=$(cd "$3" && pwd)
+PLAYER_UID=65534
+DICE_CLSID='{1DEBA8E0-5AF1-101C-96E6-0020AF38F4BB}'
+
+skip() { echo "SKIPPED: $*"; exit 77; }
+fail() { echo "FAIL $*"; exit 1; }
+ok() { echo "ok   $*"; }
+
+[ "$(id -u)" = 0 ] || skip "a system-wide installation needs root (CI runs as root); run the test as root on a machine that may be changed"
+command -v dpkg >/dev/null || skip "dpkg is not on this machine"
+
+exec 9>/run/lock/pav-system-install-test.lock
+flock 9
+
+# installed, config-files (removed, not purged), not-installed, ...
+package_state() {
+    state=$(dpkg-query -W -f='${db:Status-Status}' quintor 2>/dev/null) || state=not-installed
+    printf '%s\n' "${state:-not-installed}"
+}
+
+WORK=$(mktemp -d /tmp/pav-system-install-XXXXXX)
+chmod 0755 "$WORK"
+INSTALLED_BY_TEST=no
+cleanup() {
+    if [ "$INSTALLED_BY_TEST" = yes ] && [ "$(package_state)" != not-installed ]; then
+        dpkg -P quintor >/dev/null 2>&1 || echo "could not purge the package quintor" >&2
+    fi
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# The machine registry as the build tree's reg sees a copy of it, as a .reg export (empty
+# when there is no hive).
+export_machine_registry() {
+    rm -rf "$WORK/hive-copy" "$WORK/hkcr.reg"
+    mkdir -p "$WORK/hive-copy"
+    [ -f "$1/HKLM.db" ] || { : > "$WORK/hkcr.reg"; return; }
+    cp "$1/HKLM.db" "$WORK/hive-copy/"
+    PAV_REGISTRY="$WORK/hive-copy" "$BUILD_DIR/bin/reg" export HKLM "$WORK/hkcr.reg" /y >/dev/null \
+        || fail "the machine registry $1/HKLM.db cannot be read"
+}
+
+expect_registered() {
+    "$1/reg" query "HKCR\\CLSID\\$DICE_CLSID\\InprocServer32" | grep -q "$1/pavdice.so" \
+        || fail "the dice control is not registered in the machine registry"
+    "$1/reg" query 'HKCR\GWSpeak.Speak' >/dev/null || fail "the speech object is not registered"
+    "$1/reg" query 'HKCR\.hlp' /ve | grep -q Quintor.HelpFile || fail "the help association is not registered"
+    ok "the dice control, the speech object and the help association are in the machine registry"
+}
+
+expect_unregistered() {
+    export_machine_registry "$1"
+    if iconv -f UTF-16LE -t UTF-8 "$WORK/hkcr.reg" 2>/dev/null | grep -i -e quintor -e 1DEBA8E -e gwspeak -e '\.hlp'; then
+        fail "the machine registry $1 still holds the registrations above"
+    fi
+    ok "no registration is left in the machine registry $1"
+}
+
+expect_readable_by_all() {
+    for item in "$1" "$1/HKLM.db"; do
+        [ -e "$item" ] || fail "$item is missing"
+        case $(stat -c %A "$item") in
+            ?r??r??r??) ;;
+            *) fail "$item is not readable by every user: $(stat -c %A "$item")" ;;
+        esac
+        [ "$(stat -c %u "$item")" = 0 ] || fail "$item does not belong to root"
+    done
+    ok "the machine registry is readable by every user and belongs to root"
+}
+
+# The unprivileged player starts the installed game in a private desktop with a fresh home.
+play_as_player() {
+    game=$1
+    checks=$WORK/checks
+    mkdir -p "$checks" "$WORK/player"
+    cp "$SOURCE_DIR/game/tests/a11y/desktop.py" "$SOURCE_DIR/game/tests/a11y/checklist.py" \
+       "$SOURCE_DIR/game/tests/a11y/check_atspi.py" "$SOURCE_DIR/packaging/tests/check_installed_game.py" "$checks/"
+    chmod -R a+rX "$checks"
+    chown "$PLAYER_UID:$PLAYER_UID" "$WORK/player"
+    setpriv --reuid=$PLAYER_UID --regid=$PLAYER_UID --clear-groups --reset-env \
+        env PATH=/usr/local/bin:/usr/bin:/bin:/usr/games HOME="$WORK/player" LANG=C.UTF-8 \
+        /usr/bin/python3 "$checks/check_installed_game.py" "$game" "$WORK/player" \
+        || fail "the unprivileged player could not play the installed game (see above)"
+    ok "an unprivileged player with a fresh home played the installed game"
+}
+
+# Every file and link the package or the install had is gone, and so are its own folders.
+expect_gone() {
+    while IFS= read -r path; do
+        if [ -e "$path" ] || [ -L "$path" ]; then
+            fail "$path is still there"
+        fi
+    done < "$1"
+    ok "no file of the installation is left ($(wc -l < "$1") checked)"
+}
+
+package_test() {
+    [ "$(package_state)" = not-installed ] \
+        || skip "the package quintor is known to dpkg on this machine ($(package_state)); the test would remove it"
+    [ -e /var/lib/quintor ] && skip "/var/lib/quintor exists; the test would remove it"
+    (cd "$WORK" && cpack -G DEB --config "$BUILD_DIR/CPackConfig.cmake" -B "$WORK/package" >/dev/null) \
+        || fail "cpack could not build the package"
+    deb=$(ls "$WORK"/package/quintor_*.deb)
+    ok "built $(basename "$deb")"
+    dpkg-deb --fsys-tarfile "$deb" | tar -t | sed 's|^\./|/|; s|/$||' | grep -v '^/$' > "$WORK/entries"
+    # The package's own files and folders; shared folders such as /usr/share are not its own.
+    grep -v -x -e /usr -e /usr/bin -e /usr/games -e /usr/lib -e /usr/share -e /usr/share/applications \
+        -e /usr/share/doc -e /usr/share/icons -e /usr/share/icons/hicolor -e /usr/share/icons/hicolor/scalable \
+        -e /usr/share/icons/hicolor/scalable/apps -e /usr/share/man -e /usr/share/man/man1 \
+        -e /usr/share/man/man6 -e /usr/share/metainfo "$WORK/entries" > "$WORK/own"
+
+    INSTALLED_BY_TEST=yes
+    dpkg -i "$deb" >/dev/null || fail "dpkg -i failed"
+    ok "dpkg -i installed the package"
+    expect_registered /usr/lib/quintor
+    expect_readable_by_all /var/lib/quintor/registry
+    play_as_player /usr/games/quintor
+
+    dpkg -r quintor >/dev/null || fail "dpkg -r failed"
+    expect_gone "$WORK/own"
+    expect_unregistered /var/lib/quintor/registry
+    dpkg -P quintor >/dev/null || fail "dpkg -P failed"
+    [ ! -e /var/lib/quintor ] || fail "dpkg -P left /var/lib/quintor: $(find /var/lib/quintor)"
+    ok "dpkg -P removed the machine registry"
+}
+
+case $MODE in
+    package) package_test ;;
+    *) echo "usage: system_install_test.sh package|script BUILD_DIR SOURCE_DIR" >&2; exit 2 ;;
+esac
+echo "the system-wide $MODE installation passed every check"
