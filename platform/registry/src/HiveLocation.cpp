@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 
 namespace registry {
 
@@ -40,14 +41,37 @@ bool IsPlainAbsoluteFolder(const std::string& folder) {
            !folder.ends_with("/.");
 }
 
-// The folder named by the installation's location file, or empty without one.
-std::string InstalledMachineFolder() {
+struct NamedInstallation {
+    std::mutex mutex;
+    std::string folder;
+};
+
+NamedInstallation& namedInstallation() {
+    static NamedInstallation* instance = new NamedInstallation;
+    return *instance;
+}
+
+// The installation's location file: in the folder the program named, else beside the module
+// that holds this code. Empty when neither is known.
+std::string LocationFile() {
+    {
+        NamedInstallation& named = namedInstallation();
+        std::lock_guard lock(named.mutex);
+        if (!named.folder.empty()) {
+            return named.folder + "/" + kLocationFileName;
+        }
+    }
     static const int anchor = 0;
     const std::string module = ModulePath(ModuleFromAddress(&anchor));
-    if (module.empty()) {
+    return module.empty() ? std::string() : LocationFileBeside(module);
+}
+
+// The folder named by the installation's location file, or empty without one.
+std::string InstalledMachineFolder() {
+    const std::string location = LocationFile();
+    if (location.empty()) {
         return {};
     }
-    const std::string location = LocationFileBeside(module);
     std::ifstream file(location);
     if (!file) {
         if (errno == ENOENT) {
@@ -88,4 +112,10 @@ HiveLocation LocateHive(HiveKind kind) {
 std::string RegistryFolder() {
     const std::string file = registry::LocateHive(registry::HiveKind::User).file;
     return file.substr(0, file.rfind('/'));
+}
+
+void RegUseInstallationFolder(const std::string& folder) {
+    registry::NamedInstallation& named = registry::namedInstallation();
+    std::lock_guard lock(named.mutex);
+    named.folder = folder;
 }

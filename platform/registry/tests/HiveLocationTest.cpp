@@ -3,6 +3,7 @@
 // says and HKCU in the user's data folder; PAV_REGISTRY overrides both; a machine hive the user
 // cannot write is still read, and a write says whose rights it needs.
 #include "ChildProcess.h"
+#include "registry/Registry.h"
 
 #include <gtest/gtest.h>
 
@@ -139,6 +140,17 @@ TEST_F(HiveLocation, AReaderWhoCannotWriteTheMachineHiveReadsItAndIsToldWhoMayCh
                              " cannot be written by this user: changing it needs the rights of "
                              "whoever installed the program.\n");
     EXPECT_EQ(reg({"query", kKey, "/v", "b"}).code, 1) << "the refused write left a value";
+}
+
+// The only test that opens a hive in this process: a process keeps its hives open.
+TEST_F(HiveLocation, AProgramAwayFromItsInstallationNamesItsFolder) {
+    writeLocation(machineFolder().string() + "\n");
+    RegUseInstallationFolder(m_lib.string());
+    RegKey key;
+    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "Software\\LocationTest", KEY_ALL_ACCESS, key.out()),
+              ERROR_SUCCESS) << RegLastErrorText();
+    EXPECT_TRUE(fs::exists(machineFolder() / "HKLM.db"));
+    EXPECT_FALSE(fs::exists(userFolder() / "HKLM.db"));
 }
 
 } // namespace

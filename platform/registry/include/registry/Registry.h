@@ -99,6 +99,11 @@ std::string RegLastErrorText();
 // The folder that holds the user's hive file (and, without an installation, the machine's).
 std::string RegistryFolder();
 
+// For a program that runs away from its installation (the uninstaller's temporary copy): the
+// folder of the installation's programs, whose machine-hive-folder file then places HKLM.
+// Takes effect for a hive not yet opened, so call it before the first registry use.
+void RegUseInstallationFolder(const std::string& folder);
+
 // RAII owner of an open key, for callers that open keys of their own.
 class RegKey {
 public:
