@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <mutex>
+#include <optional>
 
 namespace registry {
 
@@ -41,37 +42,8 @@ bool IsPlainAbsoluteFolder(const std::string& folder) {
            !folder.ends_with("/.");
 }
 
-struct NamedInstallation {
-    std::mutex mutex;
-    std::string folder;
-};
-
-NamedInstallation& namedInstallation() {
-    static NamedInstallation* instance = new NamedInstallation;
-    return *instance;
-}
-
-// The installation's location file: in the folder the program named, else beside the module
-// that holds this code. Empty when neither is known.
-std::string LocationFile() {
-    {
-        NamedInstallation& named = namedInstallation();
-        std::lock_guard lock(named.mutex);
-        if (!named.folder.empty()) {
-            return named.folder + "/" + kLocationFileName;
-        }
-    }
-    static const int anchor = 0;
-    const std::string module = ModulePath(ModuleFromAddress(&anchor));
-    return module.empty() ? std::string() : LocationFileBeside(module);
-}
-
-// The folder named by the installation's location file, or empty without one.
-std::string InstalledMachineFolder() {
-    const std::string location = LocationFile();
-    if (location.empty()) {
-        return {};
-    }
+// The folder named by the location file at `location`, or empty when there is none.
+std::string MachineFolderNamedIn(const std::string& location) {
     std::ifstream file(location);
     if (!file) {
         if (errno == ENOENT) {
@@ -90,6 +62,33 @@ std::string InstalledMachineFolder() {
                                        " does not name an absolute folder on its first line.");
     }
     return folder;
+}
+
+// What a program away from its installation named; read at once, so that the installation's
+// files may go before the hive is first used.
+struct NamedInstallation {
+    std::mutex mutex;
+    std::optional<std::string> machineFolder;
+};
+
+NamedInstallation& namedInstallation() {
+    static NamedInstallation* instance = new NamedInstallation;
+    return *instance;
+}
+
+// The machine hive's folder from the installation: the one the program named, else the one the
+// location file beside the module that holds this code names. Empty without either.
+std::string InstalledMachineFolder() {
+    {
+        NamedInstallation& named = namedInstallation();
+        std::lock_guard lock(named.mutex);
+        if (named.machineFolder) {
+            return *named.machineFolder;
+        }
+    }
+    static const int anchor = 0;
+    const std::string module = ModulePath(ModuleFromAddress(&anchor));
+    return module.empty() ? std::string() : MachineFolderNamedIn(LocationFileBeside(module));
 }
 
 } // namespace
@@ -114,8 +113,13 @@ std::string RegistryFolder() {
     return file.substr(0, file.rfind('/'));
 }
 
-void RegUseInstallationFolder(const std::string& folder) {
-    registry::NamedInstallation& named = registry::namedInstallation();
-    std::lock_guard lock(named.mutex);
-    named.folder = folder;
+LONG RegUseInstallationFolder(const std::string& folder) {
+    return registry::Guarded([&folder] {
+        std::string machineFolder =
+            registry::MachineFolderNamedIn(folder + "/" + registry::kLocationFileName);
+        registry::NamedInstallation& named = registry::namedInstallation();
+        std::lock_guard lock(named.mutex);
+        named.machineFolder = std::move(machineFolder);
+        return static_cast<LONG>(ERROR_SUCCESS);
+    });
 }

@@ -145,7 +145,9 @@ TEST_F(HiveLocation, AReaderWhoCannotWriteTheMachineHiveReadsItAndIsToldWhoMayCh
 // The only test that opens a hive in this process: a process keeps its hives open.
 TEST_F(HiveLocation, AProgramAwayFromItsInstallationNamesItsFolder) {
     writeLocation(machineFolder().string() + "\n");
-    RegUseInstallationFolder(m_lib.string());
+    ASSERT_EQ(RegUseInstallationFolder(m_lib.string()), ERROR_SUCCESS) << RegLastErrorText();
+    // The installation's files may go before the hive is first used.
+    fs::remove(m_lib / "machine-hive-folder");
     RegKey key;
     ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "Software\\LocationTest", KEY_ALL_ACCESS, key.out()),
               ERROR_SUCCESS) << RegLastErrorText();

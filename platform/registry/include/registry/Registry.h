@@ -100,9 +100,11 @@ std::string RegLastErrorText();
 std::string RegistryFolder();
 
 // For a program that runs away from its installation (the uninstaller's temporary copy): the
-// folder of the installation's programs, whose machine-hive-folder file then places HKLM.
-// Takes effect for a hive not yet opened, so call it before the first registry use.
-void RegUseInstallationFolder(const std::string& folder);
+// folder of the installation's programs, whose machine-hive-folder file is read at once and
+// then places HKLM (beside HKCU when the folder has no such file). Takes effect for a hive not
+// yet opened, so call it before the first registry use. ERROR_PATH_NOT_FOUND for an unusable
+// location file, with the reason in RegLastErrorText().
+LONG RegUseInstallationFolder(const std::string& folder);
 
 // RAII owner of an open key, for callers that open keys of their own.
 class RegKey {
