@@ -2,6 +2,7 @@
 
 #include "afx/AfxModule.h"
 #include "afx/DataExchange.h"
+#include "registry/Registry.h"
 #include "sys/Files.h"
 #include "uninstall/CAboutDlg.h"
 #include "uninstall/DescriptionCheck.h"
@@ -100,6 +101,21 @@ void CUninstallDlg::LoadDescription() {
     SecondBaseFolder = Lines[2];
     DisplayName = ProgramName;
     UpdateData(FALSE);
+    UseInstallationRegistry();
+}
+
+// The copy runs away from the installation it removes, whose machine registry holds its entries:
+// the installation of the uninstaller it copies, the description's last file. Read before any
+// file goes, since the file that names that registry is one of them.
+void CUninstallDlg::UseInstallationRegistry() {
+    if (Lines.size() <= RequiredLines) {
+        return;
+    }
+    const std::string& uninstaller = Lines.back();
+    if (RegUseInstallationFolder(uninstaller.substr(0, uninstaller.rfind('/'))) != ERROR_SUCCESS) {
+        MessageBox(RegLastErrorText(), "Uninstall", MB_OK | MB_ICONEXCLAMATION);
+        EndProcess(0);
+    }
 }
 
 BOOL CUninstallDlg::OnCommand(UINT id) {

@@ -31,6 +31,7 @@ private:
     void AddAboutEntry();
     [[noreturn]] void RelocateAndEnd();
     void LoadDescription();
+    void UseInstallationRegistry();
     void RemoveProgram();
 
     void ShowRemovingState(const std::string& progressText) override;
