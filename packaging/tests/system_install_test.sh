@@ -24,7 +24,9 @@ ok() { echo "ok   $*"; }
 [ "$(id -u)" = 0 ] || skip "a system-wide installation needs root (CI runs as root); run the test as root on a machine that may be changed"
 command -v dpkg >/dev/null || skip "dpkg is not on this machine"
 
-exec 9>/run/lock/pav-system-install-test.lock
+LOCK_DIR=/run/lock
+[ -d "$LOCK_DIR" ] || LOCK_DIR=/var/lock
+exec 9>"$LOCK_DIR/pav-system-install-test.lock"
 flock 9
 
 # installed, config-files (removed, not purged), not-installed, ...
