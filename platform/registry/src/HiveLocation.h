@@ -3,7 +3,8 @@
 // Otherwise the user hive is in the user's data folder, and the machine hive is where the
 // installation of this library says: the file "machine-hive-folder" beside the module that holds
 // the registry code (the library, or a program linked with it) names the folder on its first
-// line. Without that file (a build tree) the machine hive stays beside the user's.
+// line, unless the program named its installation's folder (RegUseInstallationFolder). Without
+// that file (a build tree) the machine hive stays beside the user's.
 #include "Hives.h"
 
 #include <string>
