@@ -12,10 +12,9 @@ install(PROGRAMS ${CMAKE_SOURCE_DIR}/packaging/quintor-registration DESTINATION 
 # (cmake --install --prefix, or /usr for the package): the folder of the machine registry, named
 # by a file beside the registry library, the launcher and the desktop entry's command.
 function(pav_install_for_prefix template destination)
-  get_filename_component(name "${template}" NAME_WLE)
   install(CODE "
     set(PAV_TEMPLATE \"${template}\")
-    set(PAV_STAGING \"${CMAKE_BINARY_DIR}/for-prefix/${name}\")
+    set(PAV_STAGING_DIR \"${CMAKE_BINARY_DIR}/for-prefix\")
     set(PAV_DESTINATION \"${destination}\")
     include(\"${CMAKE_SOURCE_DIR}/cmake/PavInstallForPrefix.cmake\")")
 endfunction()

@@ -13,11 +13,15 @@ if(DEFINED PAV_LAUNCHER)
   file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/${pav_launcher_dir}" TYPE FILE FILES "${PAV_LAUNCHER}")
   return()
 endif()
-# PAV_TEMPLATE with @PREFIX@, @LAUNCHER_DIR@ and @STATE_DIR@ replaced is written to PAV_STAGING
-# and installed in PREFIX/PAV_DESTINATION.
+# PAV_TEMPLATE with @PREFIX@, @LAUNCHER_DIR@ and @STATE_DIR@ replaced is written to a folder of
+# PAV_STAGING_DIR of its own for this destination (so that installs into two places at once never
+# share a file) and installed in PREFIX/PAV_DESTINATION.
 file(READ "${PAV_TEMPLATE}" pav_text)
 string(REPLACE "@PREFIX@" "${CMAKE_INSTALL_PREFIX}" pav_text "${pav_text}")
 string(REPLACE "@LAUNCHER_DIR@" "${pav_launcher_dir}" pav_text "${pav_text}")
 string(REPLACE "@STATE_DIR@" "${pav_state_dir}" pav_text "${pav_text}")
-file(WRITE "${PAV_STAGING}" "${pav_text}")
-file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/${PAV_DESTINATION}" TYPE FILE FILES "${PAV_STAGING}")
+string(MD5 pav_destination_key "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
+get_filename_component(pav_name "${PAV_TEMPLATE}" NAME_WLE)
+set(pav_staged "${PAV_STAGING_DIR}/${pav_destination_key}/${pav_name}")
+file(WRITE "${pav_staged}" "${pav_text}")
+file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/${PAV_DESTINATION}" TYPE FILE FILES "${pav_staged}")
