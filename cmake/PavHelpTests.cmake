@@ -6,7 +6,7 @@ endif()
 set(pav_help_starts
   "quintor=usage: quintor" "pavauninstall=usage: pavauninstall" "reg=REG QUERY KEY"
   "regsvr=usage: regsvr" "helpview=usage: helpview" "midl=usage: midl" "testcon=usage: testcon"
-  "uninstdesc=usage: uninstdesc")
+  "uninstdesc=usage: uninstdesc" "facegen=usage: facegen" "pavrc=usage: pavrc")
 foreach(entry IN LISTS pav_help_starts)
   string(REPLACE "=" ";" pair "${entry}")
   list(GET pair 0 program)

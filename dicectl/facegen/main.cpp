@@ -1,13 +1,26 @@
 // Writes the dice control's built-in images into a folder: face1.bmp to face6.bmp, mask.bmp,
 // toolbox.bmp and pavdice.ico. Run by the build.
 #include "DieArtist.h"
+#include "sys/Usage.h"
 
 #include <iostream>
 #include <string>
 
+namespace {
+
+constexpr const char* kUsage =
+    "usage: facegen OUTPUT-FOLDER\n"
+    "Writes the dice control's images into OUTPUT-FOLDER: face1.bmp to face6.bmp, mask.bmp,\n"
+    "toolbox.bmp and pavdice.ico.\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (AnswerHelp(argc, argv, kUsage)) {
+        return 0;
+    }
     if (argc != 2) {
-        std::cerr << "usage: facegen OUTPUT-FOLDER\n";
+        std::cerr << kUsage;
         return 2;
     }
     const std::string folder = argv[1];

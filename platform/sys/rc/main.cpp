@@ -2,6 +2,7 @@
 // Compiles a resource list into a C++ source that carries the bytes of every resource and the
 // module's resource table, and a depfile so that the build reruns it when a listed file changes.
 #include "ResourceList.h"
+#include "sys/Usage.h"
 
 #include "sys/WholeFile.h"
 
@@ -96,9 +97,17 @@ void WriteFile(const std::filesystem::path& file, const std::string& text) {
 
 }  // namespace
 
+constexpr const char* kUsage =
+    "usage: pavrc LIST BINARY-FOLDER OUTPUT.cpp DEPFILE\n"
+    "Compiles the resource list LIST into the C++ source OUTPUT.cpp and writes DEPFILE for the\n"
+    "build. Files are found relative to LIST; \"${BIN}/\" stands for BINARY-FOLDER.\n";
+
 int main(int argc, char** argv) {
+    if (AnswerHelp(argc, argv, kUsage)) {
+        return 0;
+    }
     if (argc != 5) {
-        std::cerr << "usage: pavrc LIST BINARY-FOLDER OUTPUT.cpp DEPFILE\n";
+        std::cerr << kUsage;
         return 2;
     }
     const std::filesystem::path listFile = std::filesystem::absolute(argv[1]);
