@@ -135,10 +135,10 @@ TEST_F(HiveLocation, AReaderWhoCannotWriteTheMachineHiveReadsItAndIsToldWhoMayCh
 
     const RegRun write = reg({"add", kKey, "/v", "b", "/d", "x", "/f"}, true);
     EXPECT_NE(write.code, 0);
-    EXPECT_EQ(write.err, "ERROR: Access is denied.\nThe registry hive " +
-                             (machineFolder() / "HKLM.db").string() +
-                             " cannot be written by this user: changing it needs the rights of "
-                             "whoever installed the program.\n");
+    EXPECT_EQ(write.err, "ERROR: Access is denied. The registry hive " +
+                             (machineFolder() / "HKLM.db").string() + " cannot be changed: the folder " +
+                             machineFolder().string() +
+                             " is read-only; changing it needs the rights of whoever installed the program.\n");
     EXPECT_EQ(reg({"query", kKey, "/v", "b"}).code, 1) << "the refused write left a value";
 }
 

@@ -67,7 +67,7 @@ int RegTool::run(const std::vector<std::string>& args) {
     if (args.empty()) {
         return syntaxError("");
     }
-    if (std::find(args.begin(), args.end(), "/?") != args.end()) {
+    if (args[0] == "--help" || std::find(args.begin(), args.end(), "/?") != args.end()) {
         m_out << kUsage;
         return 0;
     }
