@@ -1,11 +1,11 @@
 // helpview FILE: shows a help document (HTML, whatever its file name) in a window of its own.
 #include "HelpDocument.h"
 #include "HelpWindow.h"
-#include "sys/Usage.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -25,7 +25,10 @@ constexpr const char* kUsage =
     "Shows the help document FILE (HTML, whatever its file name) in a window of its own.\n";
 
 int main(int argc, char** argv) {
-    if (AnswerHelp(argc, argv, kUsage)) {
+    // Answered as every command answers it, before a display is needed; the viewer stands on
+    // the toolkit alone.
+    if (argc >= 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::fputs(kUsage, stdout);
         return 0;
     }
     QApplication application(argc, argv);
