@@ -5,7 +5,7 @@ five dice and both lists, and no box may say that something is not registered.
 
     check_installed_game.py GAME SANDBOX
 
-Runs as the unprivileged player; the screen-reader check's helpers are imported from the folder
+Runs as the unprivileged player; the screen-reader checks' helpers are imported from the folder
 of this file (the caller copies them there)."""
 import os
 import sys
@@ -17,7 +17,8 @@ os.environ.pop("PAV_REGISTRY", None)
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import pyatspi  # noqa: E402
-from check_atspi import app_named, by_role, descendants, rows, wait_for, window  # noqa: E402
+from accessibles import by_role, descendants, wait_for  # noqa: E402
+from check_atspi import app_named, rows, window  # noqa: E402
 from checklist import Checklist  # noqa: E402
 from desktop import Desktop  # noqa: E402
 

@@ -90,8 +90,7 @@ play_as_player() {
     game=$1
     checks=$WORK/checks
     mkdir -p "$checks" "$WORK/player"
-    cp "$SOURCE_DIR/game/tests/a11y/desktop.py" "$SOURCE_DIR/game/tests/a11y/checklist.py" \
-       "$SOURCE_DIR/game/tests/a11y/check_atspi.py" "$SOURCE_DIR/packaging/tests/check_installed_game.py" "$checks/"
+    cp "$SOURCE_DIR"/game/tests/a11y/*.py "$SOURCE_DIR/packaging/tests/check_installed_game.py" "$checks/"
     chmod -R a+rX "$checks"
     chown "$PLAYER_UID:$PLAYER_UID" "$WORK/player"
     setpriv --reuid=$PLAYER_UID --regid=$PLAYER_UID --clear-groups --reset-env \
