@@ -4,19 +4,24 @@
 #   scripts/install.sh [--build-dir DIR] [--no-build] PREFIX
 #
 # Builds the tree if needed (cmake --build), installs it with cmake --install into PREFIX
-# (programs, modules and platform libraries in PREFIX/lib/quintor, a launcher in PREFIX/bin),
-# registers the self-registering modules (the dice control, the speech object and the ".hlp"
-# association) with the installed regsvr, installs a desktop entry and an icon under
-# PREFIX/share, creates the installed uninstaller PREFIX/lib/quintor/quintor-uninstall and
-# writes the two uninstall registry entries with the installed reg. The uninstaller's
+# (programs, modules and platform libraries in PREFIX/lib/quintor, a launcher in PREFIX/bin, the
+# desktop entry, icon, metainfo and manual pages under PREFIX/share), registers the
+# self-registering modules (the dice control, the speech object and the ".hlp" association) with
+# the installed regsvr, creates the installed uninstaller PREFIX/lib/quintor/quintor-uninstall
+# and writes the two uninstall registry entries with the installed reg. The uninstaller's
 # description lists the modules first (each is unregistered while the libraries it needs are
 # still there), then every other installed file, then the folders this install created (removed
 # again once empty), and itself last. Folders that existed before stay; a second install into
 # the same prefix keeps the folders the first one created on that list.
 #
-# Works as a normal user into a prefix of their own. The registry, the Windows folder and the
-# tmpfiles folder come from PAV_REGISTRY, PAV_WINDOWS_DIR and PAV_TMPFILES_DIR as for every
-# program of the tree. The build folder is DIR, else $PAV_BUILD_DIR, else <source>/build.
+# Works as a normal user into a prefix of their own, and as root into a system-wide prefix such
+# as /usr/local, for every user of the machine. The registrations go to the installation's
+# machine registry, PREFIX/var/lib/quintor/registry, which every user reads and only the
+# installer changes; the uninstaller takes the installation's entries out of it and leaves it,
+# as a removed package leaves its state until it is purged. Run as root, everything installed is
+# readable by all. PAV_REGISTRY (both hives in one folder), PAV_WINDOWS_DIR and PAV_TMPFILES_DIR
+# are honoured as by every program of the tree. The build folder is DIR, else $PAV_BUILD_DIR,
+# else <source>/build.
 # Any failing step stops the script with a message and a non-zero exit code.
 set -eu
 
@@ -29,7 +34,7 @@ MODULES="pavdice.so gwspeak.so helpassoc.so"
 
 say() { printf 'install.sh: %s\n' "$*"; }
 fail() { printf 'install.sh: error: %s\n' "$*" >&2; exit 1; }
-usage() { sed -n '2,20s/^# \{0,1\}//p' "$0" >&2; exit "${1:-2}"; }
+usage() { sed -n '2,25s/^# \{0,1\}//p' "$0" >&2; exit "${1:-2}"; }
 
 while [ $# -gt 0 ]; do
     case $1 in
@@ -64,12 +69,15 @@ esac
 PREFIX=$(physical_path "${PREFIX%/}")
 [ -n "$PREFIX" ] || fail "the root folder cannot be the prefix"
 LIB=$PREFIX/lib/quintor
-SHARE=$PREFIX/share/quintor
+SHARE=$PREFIX/share
 BIN=$PREFIX/bin
-APPLICATIONS=$PREFIX/share/applications
 UNINSTALLER=$LIB/quintor-uninstall
-ICON=$SHARE/accessible-quintor.svg
-DESKTOP=$APPLICATIONS/accessible-quintor.desktop
+
+# A system-wide installation serves every user: its files and its machine registry must be
+# readable by all, whatever root's own umask.
+if [ "$(id -u)" = 0 ]; then
+    umask 022
+fi
 
 if [ "$BUILD" = yes ]; then
     if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
@@ -85,7 +93,9 @@ UNINSTDESC=$BUILD_DIR/bin/uninstdesc
 [ -x "$UNINSTDESC" ] || fail "$UNINSTDESC is missing; build the tree first"
 
 # The folders an install may create, outermost first.
-INSTALL_FOLDERS="$PREFIX $PREFIX/lib $LIB $PREFIX/share $SHARE $APPLICATIONS $BIN"
+INSTALL_FOLDERS="$PREFIX $PREFIX/lib $LIB $BIN $SHARE $SHARE/applications $SHARE/metainfo
+    $SHARE/icons $SHARE/icons/hicolor $SHARE/icons/hicolor/scalable $SHARE/icons/hicolor/scalable/apps
+    $SHARE/man $SHARE/man/man1 $SHARE/man/man6 $SHARE/doc $SHARE/doc/quintor"
 
 # The lines of the description an installed uninstaller carries (see uninstall/format): the
 # text from the offset in the last 14 bytes up to the 32-byte trailer, lines ended by CR LF.
@@ -119,7 +129,7 @@ base_folder() {
     done
 }
 FIRST_BASE=$(base_folder "$LIB")
-SECOND_BASE=$(base_folder "$SHARE")
+SECOND_BASE=$(base_folder "$SHARE/doc/quintor")
 
 say "installing into $PREFIX"
 cmake --install "$BUILD_DIR" --prefix "$PREFIX" || fail "cmake --install into $PREFIX failed"
@@ -134,32 +144,10 @@ for module in $MODULES; do
     "$LIB/regsvr" /s "$LIB/$module" || fail "registering $LIB/$module failed"
 done
 
-say "installing the launcher, the desktop entry and the icon"
-mkdir -p "$BIN" "$APPLICATIONS" "$SHARE" || fail "cannot create the folders under $PREFIX"
-ln -sfn ../lib/quintor/quintor "$BIN/quintor" || fail "cannot create $BIN/quintor"
-cat > "$ICON" <<'SVG' || fail "cannot write $ICON"
-<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 64 64" width="64" height="64">
-  <rect x="6" y="6" width="52" height="52" rx="10" fill="#ffffff" stroke="#1a1a1a" stroke-width="4"/>
-  <g fill="#1a1a1a">
-    <circle cx="20" cy="20" r="5"/><circle cx="44" cy="20" r="5"/><circle cx="32" cy="32" r="5"/>
-    <circle cx="20" cy="44" r="5"/><circle cx="44" cy="44" r="5"/>
-  </g>
-</svg>
-SVG
-cat > "$DESKTOP" <<DESKTOP_ENTRY || fail "cannot write $DESKTOP"
-[Desktop Entry]
-Type=Application
-Name=$PROGRAM_NAME
-Comment=A five-dice scoring game played from the keyboard with speech
-Exec=$BIN/quintor
-Icon=$ICON
-Terminal=false
-Categories=Game;
-DESKTOP_ENTRY
-
-# The uninstaller's file list: the modules, every other installed file, the launcher, desktop
-# entry and icon, the created folders innermost first (each is empty by the time it is tried),
-# and the installed uninstaller last, so that an unsuccessful run keeps it.
+# The uninstaller's file list: the modules, every other installed file (the launcher, desktop
+# entry, icon, metainfo and manual pages among them), the created folders innermost first (each
+# is empty by the time it is tried), and the installed uninstaller last, so that an unsuccessful
+# run keeps it.
 file_list() {
     for module in $MODULES; do
         printf '%s\n' "$LIB/$module"
@@ -168,7 +156,6 @@ file_list() {
         printf '%s\n' "$LIB/$file"
     done > "$LIST.skip"
     grep -v -x -F -f "$LIST.skip" "$MANIFEST"
-    printf '%s\n' "$BIN/quintor" "$DESKTOP" "$ICON"
     for folder in $CREATED_FOLDERS; do
         printf '%s/\n' "$folder"
     done | sort -r

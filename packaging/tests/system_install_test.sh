@@ -38,11 +38,29 @@ package_state() {
 WORK=$(mktemp -d /tmp/pav-system-install-XXXXXX)
 chmod 0755 "$WORK"
 INSTALLED_BY_TEST=no
+INSTALLED_PREFIX=
 cleanup() {
     if [ "$INSTALLED_BY_TEST" = yes ] && [ "$(package_state)" != not-installed ]; then
         dpkg -P quintor >/dev/null 2>&1 || echo "could not purge the package quintor" >&2
     fi
+    if [ -n "$INSTALLED_PREFIX" ]; then
+        remove_script_install "$INSTALLED_PREFIX"
+    fi
     rm -rf "$WORK"
+}
+
+# Whatever a failed run of the script test left of its installation: the files install.sh
+# installed (the manifest) and the state folder, then the folders that were not there before.
+remove_script_install() {
+    if [ -f "$WORK/installed" ]; then
+        while IFS= read -r path; do
+            rm -f "$path"
+        done < "$WORK/installed"
+    fi
+    rm -rf "$1/var/lib/quintor"
+    folders_under "$1" | sort -r | while IFS= read -r folder; do
+        grep -q -x -F "$folder" "$WORK/folders-before" || rmdir "$folder" 2>/dev/null || true
+    done
 }
 trap cleanup EXIT
 
@@ -90,7 +108,8 @@ play_as_player() {
     game=$1
     checks=$WORK/checks
     mkdir -p "$checks" "$WORK/player"
-    cp "$SOURCE_DIR"/game/tests/a11y/*.py "$SOURCE_DIR/packaging/tests/check_installed_game.py" "$checks/"
+    cp "$SOURCE_DIR"/game/tests/a11y/*.py "$SOURCE_DIR/packaging/tests/check_installed_game.py" \
+       "$SOURCE_DIR/packaging/tests/remove_with_uninstaller.py" "$checks/"
     chmod -R a+rX "$checks"
     chown "$PLAYER_UID:$PLAYER_UID" "$WORK/player"
     setpriv --reuid=$PLAYER_UID --regid=$PLAYER_UID --clear-groups --reset-env \
@@ -140,8 +159,47 @@ package_test() {
     ok "dpkg -P removed the machine registry"
 }
 
+# The folders under $1, one a line, sorted.
+folders_under() { find "$1" -xdev -type d 2>/dev/null | sort; }
+
+script_test() {
+    prefix=/usr/local
+    for own in "$prefix/lib/quintor" "$prefix/var/lib/quintor"; do
+        [ -e "$own" ] && skip "$own exists; the test would replace that installation"
+    done
+    folders_under "$prefix" > "$WORK/folders-before"
+    INSTALLED_PREFIX=$prefix
+    "$SOURCE_DIR/scripts/install.sh" --build-dir "$BUILD_DIR" --no-build "$prefix" >/dev/null \
+        || fail "install.sh into $prefix failed"
+    # The manifest's last line has no line end.
+    { cat "$BUILD_DIR/install_manifest.txt"; echo; echo "$prefix/lib/quintor/quintor-uninstall"; } \
+        | sed '/^$/d' > "$WORK/installed"
+    ok "install.sh installed into $prefix as root"
+    expect_registered "$prefix/lib/quintor"
+    expect_readable_by_all "$prefix/var/lib/quintor/registry"
+    play_as_player "$prefix/bin/quintor"
+
+    # The uninstaller's temporary copy and its boot-time removal stay inside the test's folder.
+    mkdir -p "$WORK/tmp" "$WORK/tmpfiles.d" "$WORK/windows"
+    TMPDIR="$WORK/tmp" PAV_TMPFILES_DIR="$WORK/tmpfiles.d" PAV_WINDOWS_DIR="$WORK/windows" \
+        /usr/bin/python3 "$WORK/checks/remove_with_uninstaller.py" "$prefix/lib/quintor/quintor-uninstall" "$WORK" \
+        || fail "the installed uninstaller did not remove the installation"
+    expect_gone "$WORK/installed"
+    expect_unregistered "$prefix/var/lib/quintor/registry"
+    # What stays is the machine registry, emptied of the installation's entries, as a removed
+    # but not purged package leaves its own.
+    folders_under "$prefix" | grep -v -x -e "$prefix/var" -e "$prefix/var/lib" -e "$prefix/var/lib/quintor" \
+        -e "$prefix/var/lib/quintor/registry" > "$WORK/folders-after"
+    if ! cmp -s "$WORK/folders-before" "$WORK/folders-after"; then
+        diff "$WORK/folders-before" "$WORK/folders-after" | sed -n 's/^> /left: /p'
+        fail "the uninstaller left folders that the install created"
+    fi
+    ok "the installed uninstaller removed every folder the install created"
+}
+
 case $MODE in
     package) package_test ;;
+    script) script_test ;;
     *) echo "usage: system_install_test.sh package|script BUILD_DIR SOURCE_DIR" >&2; exit 2 ;;
 esac
 echo "the system-wide $MODE installation passed every check"
