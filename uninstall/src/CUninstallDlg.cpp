@@ -108,7 +108,9 @@ void CUninstallDlg::LoadDescription() {
 // the installation of the uninstaller it copies, the description's last file. Read before any
 // file goes, since the file that names that registry is one of them.
 void CUninstallDlg::UseInstallationRegistry() {
-    if (Lines.size() <= RequiredLines) {
+    // The name and the two base folders come first; a sound description has a file after them.
+    constexpr std::size_t HeaderLines = 3;
+    if (Lines.size() <= HeaderLines) {
         return;
     }
     const std::string& uninstaller = Lines.back();
