@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,6 +26,18 @@ std::string SandboxPath(const std::string& name) {
     const std::string sandbox = RequiredSetting("PAV_TEST_SANDBOX");
     std::filesystem::create_directories(sandbox);
     return sandbox + "/" + name;
+}
+
+std::string TruncatedCopy(const std::string& file, std::size_t bytes, const std::string& name) {
+    std::ifstream in(file, std::ios::binary);
+    std::string head(bytes, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(bytes));
+    if (static_cast<std::size_t>(in.gcount()) != bytes) {
+        throw std::runtime_error(file + " is shorter than " + std::to_string(bytes) + " bytes");
+    }
+    const std::string copy = SandboxPath(name);
+    std::ofstream(copy, std::ios::binary | std::ios::trunc).write(head.data(), static_cast<std::streamsize>(bytes));
+    return copy;
 }
 
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
@@ -61,5 +74,6 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
     int status = 0;
     waitpid(pid, &status, 0);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     return result;
 }

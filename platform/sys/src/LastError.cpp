@@ -24,6 +24,7 @@ std::string DefaultText(DWORD code) {
     case ERROR_PROC_NOT_FOUND: return "The specified procedure could not be found.";
     case ERROR_DIR_NOT_EMPTY: return "The directory is not empty.";
     case ERROR_ALREADY_EXISTS: return "Cannot create a file when that file already exists.";
+    case ERROR_BAD_EXE_FORMAT: return "The module is not a valid loadable image.";
     case ERROR_MORE_DATA: return "More data is available.";
     case ERROR_NO_MORE_ITEMS: return "No more data is available.";
     case ERROR_DIRECTORY: return "The directory name is invalid.";

@@ -1,5 +1,6 @@
 #include "sys/Module.h"
 
+#include "ModuleImage.h"
 #include "ModuleTable.h"
 #include "sys/Errors.h"
 #include "sys/Files.h"
@@ -46,29 +47,51 @@ std::string LoaderMessage() {
     return message != nullptr ? std::string(message) : std::string("unknown reason");
 }
 
-void* Open(const std::string& path) { return ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL); }
+// Why a load failed: the code for the last error and the sentence after the module's name.
+struct LoadFailure {
+    DWORD code = ERROR_MOD_NOT_FOUND;
+    std::string reason;
+};
+
+// A file named by path is checked before the loader maps it, so that a damaged module fails to
+// load instead of killing the process.
+void* OpenFile(const std::string& path, LoadFailure& failure) {
+    if (auto fault = ModuleImageFault(path)) {
+        failure = {ERROR_BAD_EXE_FORMAT, path + " is not a whole loadable module: " + *fault};
+        return nullptr;
+    }
+    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+        failure = {ERROR_MOD_NOT_FOUND, LoaderMessage()};
+    }
+    return handle;
+}
 
 // Tries the program's folder first, then the loader's own search path. A file that exists but
-// does not load (a missing dependency, an unresolved symbol) is the reason worth reporting.
-void* OpenBySearch(const std::string& name, std::string& reason) {
+// does not load (damaged, a missing dependency, an unresolved symbol) is the reason worth reporting.
+void* OpenBySearch(const std::string& name, LoadFailure& failure) {
     const std::vector<std::string> forms = Spellings(name);
     const std::string folder = ProgramFolder();
+    bool explained = false;
     for (const std::string& form : forms) {
         const std::string path = folder + "/" + form;
         if (IsFile(path)) {
-            if (void* handle = Open(path)) {
+            if (void* handle = OpenFile(path, failure)) {
                 return handle;
             }
-            reason = LoaderMessage();
+            explained = true;
         }
     }
+    // The loader's search path holds the system's libraries; the loader alone knows where it
+    // looks, so those are handed to it as named.
     for (const std::string& form : forms) {
-        if (void* handle = Open(form)) {
+        if (void* handle = ::dlopen(form.c_str(), RTLD_NOW | RTLD_LOCAL)) {
             return handle;
         }
         const std::string message = LoaderMessage();
-        if (reason.empty()) {
-            reason = message;
+        if (!explained) {
+            failure = {ERROR_MOD_NOT_FOUND, message};
+            explained = true;
         }
     }
     return nullptr;
@@ -81,18 +104,10 @@ HMODULE LoadLibrary(const std::string& name) {
         SetLastErrorText(ERROR_MOD_NOT_FOUND, "The module name is empty.");
         return nullptr;
     }
-    std::string reason;
-    void* handle = nullptr;
-    if (name.find('/') != std::string::npos) {
-        handle = Open(name);
-        if (handle == nullptr) {
-            reason = LoaderMessage();
-        }
-    } else {
-        handle = OpenBySearch(name, reason);
-    }
+    LoadFailure failure;
+    void* handle = name.find('/') != std::string::npos ? OpenFile(name, failure) : OpenBySearch(name, failure);
     if (handle == nullptr) {
-        SetLastErrorText(ERROR_MOD_NOT_FOUND, "The module " + name + " could not be loaded: " + reason);
+        SetLastErrorText(failure.code, "The module " + name + " could not be loaded: " + failure.reason);
         return nullptr;
     }
     return ModuleTable::instance().addLoad(handle);

@@ -2,6 +2,8 @@
 #include "sys/Files.h"
 #include "sys/Module.h"
 
+#include "testsupport/Sandbox.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -72,6 +74,44 @@ TEST(ModuleTest, HandlesOfLoadedModulesAndOfTheProgram) {
     EXPECT_EQ(ModuleFromAddress(reinterpret_cast<const void*>(GetProcAddress(probe, "ProbeAnswer"))), probe);
     EXPECT_NE(GetModuleHandle("pavsys"), nullptr) << "the sys library itself, loaded with the program";
     EXPECT_TRUE(FreeLibrary(probe));
+}
+
+// The loader maps a truncated module's missing pages all the same and the first touch of them
+// ends the process with SIGBUS; the load must fail with a reason instead, and this test live on.
+TEST(ModuleTest, RefusesADamagedModuleFileBeforeMappingIt) {
+    const std::string probe = ProgramFolder() + "/pavsysprobe.so";
+    const std::string whole = ReadTextFile(probe);
+    ASSERT_GT(whole.size(), 8000u);
+    const std::string folder = SandboxFolder();
+    struct Case {
+        const char* name;
+        std::string content;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"first-3000-bytes.so", whole.substr(0, 3000), "truncated or damaged"},
+        {"half.so", whole.substr(0, whole.size() / 2), "truncated or damaged"},
+        {"header-only.so", whole.substr(0, 40), "shorter than an ELF header"},
+        {"text.so", "INPUT(libc.so.6)\n", "not an ELF file"},
+        {"empty.so", "", "not an ELF file"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = folder + "/" + c.name;
+        WriteTextFile(path, c.content);
+        EXPECT_EQ(LoadLibrary(path), nullptr) << c.name;
+        EXPECT_EQ(GetLastError(), ERROR_BAD_EXE_FORMAT) << c.name;
+        const std::string text = GetLastErrorText();
+        EXPECT_NE(text.find(path), std::string::npos) << text;
+        EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+    }
+
+    // The same bytes, whole, still load: the check refuses nothing sound.
+    const std::string copy = folder + "/whole.so";
+    WriteTextFile(copy, whole);
+    HMODULE module = LoadLibrary(copy);
+    ASSERT_NE(module, nullptr) << GetLastErrorText();
+    EXPECT_EQ(Ask(module), 42);
+    EXPECT_TRUE(FreeLibrary(module));
 }
 
 }  // namespace

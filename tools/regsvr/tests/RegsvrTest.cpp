@@ -74,4 +74,19 @@ TEST(Regsvr, EachFailureHasItsOwnMessageAndExitCode) {
     EXPECT_EQ(silent.output, "");
 }
 
+// A module cut off by a failed copy used to kill regsvr with SIGBUS inside the loader.
+TEST(Regsvr, RefusesATruncatedModuleWithItsPathAndReason) {
+    for (const std::size_t bytes : {std::size_t{3000}, std::size_t{100000}}) {
+        const std::string module =
+            TruncatedCopy(BinPath("pavdice.so"), bytes, "pavdice-" + std::to_string(bytes) + ".so");
+        const ProgramResult run = Regsvr({module});
+        EXPECT_EQ(run.signal, 0) << bytes << " bytes: " << run.output;
+        EXPECT_EQ(run.exitCode, 3) << bytes << " bytes: " << run.output;
+        EXPECT_NE(run.output.find("LoadLibrary(\"" + module + "\") failed: The module " + module +
+                                  " could not be loaded: " + module + " is not a whole loadable module"),
+                  std::string::npos)
+            << run.output;
+    }
+}
+
 }  // namespace

@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <fstream>
+#include <iostream>
 
 namespace {
 
@@ -210,6 +211,8 @@ bool ContainerWindow::addControl(const Placement& placement) {
     site->setEventSink([this, index](const site::ControlEvent& event) { logEvent(index, event); });
     const HRESULT hr = site->create(placement.classId);
     if (FAILED(hr)) {
+        // Told on the terminal too: a script that starts the container reads no window.
+        std::cerr << "testcon: " << site->lastError() << "\n";
         log(QString::fromStdString(site->lastError()));
         delete site;
         return false;

@@ -5,8 +5,10 @@
 
 // Search: the name as given when it holds a "/"; otherwise the program's folder, then the library
 // search path, each with the name as given and the usual shared-object spellings
-// (NAME, NAME.so, libNAME.so, and lower-case forms). Null and ERROR_MOD_NOT_FOUND when nothing
-// loads; GetLastErrorText() says why.
+// (NAME, NAME.so, libNAME.so, and lower-case forms). A file found by path or in the program's
+// folder is refused before it is mapped when a loadable segment lies past its end (truncated,
+// damaged) or it is no module for this machine: null and ERROR_BAD_EXE_FORMAT. Null and
+// ERROR_MOD_NOT_FOUND when nothing else loads. GetLastErrorText() names the module and the reason.
 HMODULE LoadLibrary(const std::string& name);
 
 // Null and ERROR_PROC_NOT_FOUND when the module has no such entry point.

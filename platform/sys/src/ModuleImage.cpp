@@ -1,0 +1,93 @@
+#include "ModuleImage.h"
+
+#include "Descriptor.h"
+
+#include <cerrno>
+#include <cstring>
+#include <elf.h>
+#include <fcntl.h>
+#include <link.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+bool ReadAt(int fd, void* buffer, std::size_t size, off_t offset) {
+    auto* bytes = static_cast<char*>(buffer);
+    while (size > 0) {
+        const ssize_t got = ::pread(fd, bytes, size, offset);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return false;
+        }
+        bytes += got;
+        size -= static_cast<std::size_t>(got);
+        offset += got;
+    }
+    return true;
+}
+
+// True when [offset, offset + length) lies inside a file of `fileSize` bytes, without overflow.
+bool Inside(std::uint64_t offset, std::uint64_t length, std::uint64_t fileSize) {
+    return offset <= fileSize && length <= fileSize - offset;
+}
+
+std::string Bytes(std::uint64_t count) { return std::to_string(count) + " bytes"; }
+
+std::optional<std::string> HeaderFault(const ElfW(Ehdr)& header) {
+    if (header.e_ident[EI_CLASS] != (sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32)) {
+        return "it is built for a different word size";
+    }
+    if (header.e_type != ET_DYN) {
+        return "it is not a shared object";
+    }
+    if (header.e_phentsize != sizeof(ElfW(Phdr)) || header.e_phnum == 0) {
+        return "its program header table is malformed";
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> ModuleImageFault(const std::string& path) {
+    const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat info{};
+    if (!file.valid() || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return std::nullopt;
+    }
+    const auto fileSize = static_cast<std::uint64_t>(info.st_size);
+    ElfW(Ehdr) header{};
+    const std::size_t headerBytes = fileSize < sizeof header ? static_cast<std::size_t>(fileSize) : sizeof header;
+    if (!ReadAt(file.get(), &header, headerBytes, 0)) {
+        return "its header cannot be read";
+    }
+    if (headerBytes < SELFMAG || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0) {
+        return "it is not an ELF file";
+    }
+    if (headerBytes < sizeof header) {
+        return "the file is shorter than an ELF header (" + Bytes(fileSize) + ")";
+    }
+    if (auto fault = HeaderFault(header)) {
+        return fault;
+    }
+    const std::uint64_t tableSize = std::uint64_t{header.e_phnum} * sizeof(ElfW(Phdr));
+    if (!Inside(header.e_phoff, tableSize, fileSize)) {
+        return "its program header table lies past the end of the file (" + Bytes(fileSize) + ")";
+    }
+    std::vector<ElfW(Phdr)> segments(header.e_phnum);
+    if (!ReadAt(file.get(), segments.data(), tableSize, static_cast<off_t>(header.e_phoff))) {
+        return "its program header table cannot be read";
+    }
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        const ElfW(Phdr)& segment = segments[i];
+        if (segment.p_type == PT_LOAD && !Inside(segment.p_offset, segment.p_filesz, fileSize)) {
+            return "loadable segment " + std::to_string(i) + " starts at byte " +
+                   std::to_string(segment.p_offset) + " and holds " + Bytes(segment.p_filesz) +
+                   ", but the file has " + Bytes(fileSize) + ": it is truncated or damaged";
+        }
+    }
+    return std::nullopt;
+}
