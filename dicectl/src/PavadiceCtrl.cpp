@@ -7,6 +7,7 @@
 #include "afx/Dialog.h"
 #include "afx/PropExchange.h"
 #include "afx/PropertyFrame.h"
+#include "com/Guarded.h"
 
 using namespace pavdice;
 
@@ -61,8 +62,10 @@ HRESULT CPavadiceCtrl::GetUserType(std::string* name) {
         return E_POINTER;
     }
     // Asked directly by hosts, so the module is named rather than taken as the current one.
-    *name = LoadString(GetModule(), static_cast<int>(IdsControlName));
-    return S_OK;
+    return GuardedCall([&] {
+        *name = LoadString(GetModule(), static_cast<int>(IdsControlName));
+        return S_OK;
+    });
 }
 
 HRESULT CPavadiceCtrl::GetMiscStatus(DWORD* status) {
@@ -77,11 +80,13 @@ HRESULT CPavadiceCtrl::GetPages(std::vector<CLSID>* pages) {
     if (!pages) {
         return E_POINTER;
     }
-    if (m_pages.empty()) {
-        m_pages = {ClsidGeneralPage(), CLSID_StockColorPage, CLSID_StockPicturePage, ClsidAboutPage()};
-    }
-    *pages = m_pages;
-    return S_OK;
+    return GuardedCall([&] {
+        if (m_pages.empty()) {
+            m_pages = {ClsidGeneralPage(), CLSID_StockColorPage, CLSID_StockPicturePage, ClsidAboutPage()};
+        }
+        *pages = m_pages;
+        return S_OK;
+    });
 }
 
 // In design mode the framework sees Enabled change twice, so that a designer notices that the

@@ -8,6 +8,7 @@
 #include "afx/AfxModule.h"
 #include "afx/ControlModule.h"
 #include "afx/Registration.h"
+#include "com/Guarded.h"
 
 using namespace pavdice;
 
@@ -27,29 +28,37 @@ CPavdiceFactory aboutPageFactory(ClsidAboutPage(), &AfxCreateObject<CAboutPropPa
 extern "C" {
 
 HRESULT DllRegisterServer() {
-    AFX_MANAGE_STATE_THIS_MODULE();
-    if (!AfxOleRegisterTypeLib(AfxGetInstanceHandle(), LibidPavdiceLib())) {
-        return SELFREG_E_TYPELIB;
-    }
-    return COleObjectFactory::UpdateRegistryAll(TRUE) ? S_OK : SELFREG_E_CLASS;
+    return GuardedCall([] {
+        AFX_MANAGE_STATE_THIS_MODULE();
+        if (!AfxOleRegisterTypeLib(AfxGetInstanceHandle(), LibidPavdiceLib())) {
+            return SELFREG_E_TYPELIB;
+        }
+        return COleObjectFactory::UpdateRegistryAll(TRUE) ? S_OK : SELFREG_E_CLASS;
+    });
 }
 
 HRESULT DllUnregisterServer() {
-    AFX_MANAGE_STATE_THIS_MODULE();
-    if (!AfxOleUnregisterTypeLib(LibidPavdiceLib())) {
-        return SELFREG_E_TYPELIB;
-    }
-    return COleObjectFactory::UpdateRegistryAll(FALSE) ? S_OK : SELFREG_E_CLASS;
+    return GuardedCall([] {
+        AFX_MANAGE_STATE_THIS_MODULE();
+        if (!AfxOleUnregisterTypeLib(LibidPavdiceLib())) {
+            return SELFREG_E_TYPELIB;
+        }
+        return COleObjectFactory::UpdateRegistryAll(FALSE) ? S_OK : SELFREG_E_CLASS;
+    });
 }
 
 HRESULT DllGetClassObject(const CLSID& clsid, const IID& iid, void** object) {
-    AFX_MANAGE_STATE_THIS_MODULE();
-    return AfxDllGetClassObject(clsid, iid, object);
+    return GuardedCall([&] {
+        AFX_MANAGE_STATE_THIS_MODULE();
+        return AfxDllGetClassObject(clsid, iid, object);
+    });
 }
 
 HRESULT DllCanUnloadNow() {
-    AFX_MANAGE_STATE_THIS_MODULE();
-    return AfxDllCanUnloadNow();
+    return GuardedCall([] {
+        AFX_MANAGE_STATE_THIS_MODULE();
+        return AfxDllCanUnloadNow();
+    });
 }
 
 }  // extern "C"

@@ -8,6 +8,8 @@
 AfxDialogWidget::AfxDialogWidget(CDialog& owner, QWidget* parent)
     : QDialog(parent), m_owner(owner) {}
 
+AfxDialogWidget::~AfxDialogWidget() { m_owner.WidgetsDestroyed(); }
+
 bool AfxDialogWidget::IsChild() const {
     const auto& t = m_owner.GetTemplate();
     return t && (t->style & DS_CHILD);

@@ -9,6 +9,8 @@ class CDialog;
 class AfxDialogWidget final : public QDialog {
 public:
     AfxDialogWidget(CDialog& owner, QWidget* parent);
+    // Tells the owner, whoever deletes the widget: the owner or the widget's parent.
+    ~AfxDialogWidget() override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

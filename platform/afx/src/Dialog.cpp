@@ -76,9 +76,18 @@ CDialog::CDialog(UINT templateId, CWnd* parent)
     GetSystemMenu(TRUE);
 }
 
-CDialog::~CDialog() {
+CDialog::~CDialog() { DestroyWidgets(); }
+
+void CDialog::DestroyWidgets() {
+    delete m_dialog;  // its destructor runs WidgetsDestroyed
+}
+
+// The widget can also go with a parent that a host destroys first (a page's tab, a frame): the
+// dialog then forgets it, its controls with it, and may be created again.
+void CDialog::WidgetsDestroyed() {
     m_items.clear();
-    m_dialog.reset();
+    Attach(nullptr);
+    m_dialog = nullptr;
 }
 
 bool CDialog::Create(QWidget* parent) {
@@ -93,8 +102,8 @@ bool CDialog::Create(QWidget* parent) {
     if (!parent && m_parent) {
         parent = m_parent->GetWidget();
     }
-    m_dialog = std::make_unique<AfxDialogWidget>(*this, parent);
-    Attach(m_dialog.get());
+    m_dialog = new AfxDialogWidget(*this, parent);
+    Attach(m_dialog);
     BuildControls();
     m_result.reset();
     OnInitDialog();
@@ -193,9 +202,7 @@ INT_PTR CDialog::DoModal() {
     }
     const int result = m_result.value_or(IDCANCEL);
     // As on the platform, the window and its controls go when the modal loop ends.
-    m_items.clear();
-    Attach(nullptr);
-    m_dialog.reset();
+    DestroyWidgets();
     return result;
 }
 
@@ -291,7 +298,7 @@ void CDialog::ShowSystemMenu() {
     if (!m_dialog) {
         return;
     }
-    QMenu menu(m_dialog.get());
+    QMenu menu(m_dialog);
     menu.setAccessibleName(QStringLiteral("System menu"));
     for (const CMenu::Item& item : m_systemMenu.Items()) {
         if (item.flags & MF_SEPARATOR) {
@@ -299,7 +306,7 @@ void CDialog::ShowSystemMenu() {
             continue;
         }
         const UINT id = item.id;
-        QObject::connect(menu.addAction(Text(item.text)), &QAction::triggered, m_dialog.get(),
+        QObject::connect(menu.addAction(Text(item.text)), &QAction::triggered, m_dialog,
                          [this, id] { OnSysCommand(id, 0); });
     }
     menu.exec(m_dialog->mapToGlobal(QPoint(0, 0)));

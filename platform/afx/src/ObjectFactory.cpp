@@ -2,6 +2,7 @@
 
 #include "afx/AfxModule.h"
 #include "afx/Registration.h"
+#include "com/Guarded.h"
 
 #include <algorithm>
 #include <vector>
@@ -90,8 +91,10 @@ HRESULT COleObjectFactory::CreateInstance(const IID& iid, void** object) {
         return E_POINTER;
     }
     *object = nullptr;
-    AfxModuleStateScope scope(m_module);
-    return m_creator ? m_creator(iid, object) : E_UNEXPECTED;
+    return GuardedCall([&] {
+        AfxModuleStateScope scope(m_module);
+        return m_creator ? m_creator(iid, object) : E_UNEXPECTED;
+    });
 }
 
 HRESULT COleObjectFactory::GetClassFactory(const IID& iid, void** object) {

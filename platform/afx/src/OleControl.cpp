@@ -5,6 +5,7 @@
 #include "afx/Picture.h"
 #include "afx/PropExchange.h"
 #include "afx/PropertyFrame.h"
+#include "com/Guarded.h"
 
 #include <map>
 #include <tuple>
@@ -66,6 +67,15 @@ COleControl::COleControl()
 COleControl::~COleControl() = default;
 
 // --- IOleControl ---
+// Each interface method runs in the control's module and lets no exception out to its host.
+
+template <class Body>
+HRESULT COleControl::InModule(Body&& body) {
+    return GuardedCall([&] {
+        AfxModuleStateScope scope(m_hModule);
+        return body();
+    });
+}
 
 HRESULT COleControl::SetClientSite(IOleControlSite* site) {
     m_site = ComPtr<IOleControlSite>(site);
@@ -73,20 +83,22 @@ HRESULT COleControl::SetClientSite(IOleControlSite* site) {
 }
 
 HRESULT COleControl::OnAmbientPropertyChange(DISPID /*id*/) {
-    AfxModuleStateScope scope(m_hModule);
-    InvalidateControl();
-    return S_OK;
+    return InModule([&] {
+        InvalidateControl();
+        return S_OK;
+    });
 }
 
 HRESULT COleControl::DoVerb(LONG verb, HWND parent) {
-    AfxModuleStateScope scope(m_hModule);
-    if (verb == 1 || verb == OLEIVERB_PROPERTIES) {
-        OnProperties(parent);
-        return S_OK;
-    }
-    // The primary, show, open, hide and activation verbs: a windowless control has nothing
-    // more to do for them.
-    return verb <= OLEIVERB_PRIMARY && verb >= -6 ? S_OK : OLEOBJ_S_INVALIDVERB;
+    return InModule([&] {
+        if (verb == 1 || verb == OLEIVERB_PROPERTIES) {
+            OnProperties(parent);
+            return S_OK;
+        }
+        // The primary, show, open, hide and activation verbs: a windowless control has nothing
+        // more to do for them.
+        return verb <= OLEIVERB_PRIMARY && verb >= -6 ? S_OK : OLEOBJ_S_INVALIDVERB;
+    });
 }
 
 HRESULT COleControl::GetExtent(SIZE* himetric) {
@@ -109,9 +121,10 @@ HRESULT COleControl::SetObjectRects(const RECT& pos) {
 }
 
 HRESULT COleControl::Draw(HDC dc, const RECT& bounds) {
-    AfxModuleStateScope scope(m_hModule);
-    DrawFace(dc, bounds, bounds);
-    return S_OK;
+    return InModule([&] {
+        DrawFace(dc, bounds, bounds);
+        return S_OK;
+    });
 }
 
 HRESULT COleControl::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
@@ -121,21 +134,22 @@ HRESULT COleControl::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRE
     if (!m_bEnabled) {
         return S_FALSE;  // a disabled window receives no mouse input
     }
-    AfxModuleStateScope scope(m_hModule);
-    const auto flags = static_cast<UINT>(wParam);
-    const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    switch (msg) {
-    case WM_MOUSEMOVE: OnMouseMove(flags, point); break;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: OnLButtonDown(flags, point); break;
-    case WM_LBUTTONUP: OnLButtonUp(flags, point); break;
-    case WM_MBUTTONDOWN: OnMButtonDown(flags, point); break;
-    case WM_MBUTTONUP: OnMButtonUp(flags, point); break;
-    case WM_RBUTTONDOWN: OnRButtonDown(flags, point); break;
-    case WM_RBUTTONUP: OnRButtonUp(flags, point); break;
-    default: return S_FALSE;
-    }
-    return S_OK;
+    return InModule([&] {
+        const auto flags = static_cast<UINT>(wParam);
+        const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        switch (msg) {
+        case WM_MOUSEMOVE: OnMouseMove(flags, point); break;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK: OnLButtonDown(flags, point); break;
+        case WM_LBUTTONUP: OnLButtonUp(flags, point); break;
+        case WM_MBUTTONDOWN: OnMButtonDown(flags, point); break;
+        case WM_MBUTTONUP: OnMButtonUp(flags, point); break;
+        case WM_RBUTTONDOWN: OnRButtonDown(flags, point); break;
+        case WM_RBUTTONUP: OnRButtonUp(flags, point); break;
+        default: return S_FALSE;
+        }
+        return S_OK;
+    });
 }
 
 HRESULT COleControl::GetUserType(std::string* name) {
@@ -175,47 +189,52 @@ HRESULT COleControl::GetPages(std::vector<CLSID>* pages) {
 
 HRESULT COleControl::Close() {
     // The site holds the control and the control its site and sinks: closing breaks the cycle.
-    if (m_events) {
-        m_events->UnadviseAll();
-    }
-    m_propertyNotify->UnadviseAll();
-    m_site.reset();
-    return S_OK;
+    return InModule([&] {
+        if (m_events) {
+            m_events->UnadviseAll();
+        }
+        m_propertyNotify->UnadviseAll();
+        m_site.reset();
+        return S_OK;
+    });
 }
 
 // --- IPersistStreamInit ---
 
 HRESULT COleControl::InitNew() {
-    AfxModuleStateScope scope(m_hModule);
-    OnResetState();
-    return S_OK;
+    return InModule([&] {
+        OnResetState();
+        return S_OK;
+    });
 }
 
 HRESULT COleControl::Load(const std::vector<std::uint8_t>& image) {
-    AfxModuleStateScope scope(m_hModule);
-    std::optional<CPropExchange> px = CPropExchange::ForLoading(image);
-    const bool readable = px.has_value();
-    if (!readable) {
-        px = CPropExchange::ForDefaults();
-    }
-    DoPropExchange(&*px);
-    m_bModified = FALSE;
-    InvalidateControl();
-    return readable ? S_OK : S_FALSE;
+    return InModule([&] {
+        std::optional<CPropExchange> px = CPropExchange::ForLoading(image);
+        const bool readable = px.has_value();
+        if (!readable) {
+            px = CPropExchange::ForDefaults();
+        }
+        DoPropExchange(&*px);
+        m_bModified = FALSE;
+        InvalidateControl();
+        return readable ? S_OK : S_FALSE;
+    });
 }
 
 HRESULT COleControl::Save(std::vector<std::uint8_t>* image, bool clearDirty) {
     if (!image) {
         return E_POINTER;
     }
-    AfxModuleStateScope scope(m_hModule);
-    CPropExchange px = CPropExchange::ForSaving();
-    DoPropExchange(&px);
-    *image = px.Image();
-    if (clearDirty) {
-        m_bModified = FALSE;
-    }
-    return S_OK;
+    return InModule([&] {
+        CPropExchange px = CPropExchange::ForSaving();
+        DoPropExchange(&px);
+        *image = px.Image();
+        if (clearDirty) {
+            m_bModified = FALSE;
+        }
+        return S_OK;
+    });
 }
 
 HRESULT COleControl::IsDirty() { return m_bModified ? S_OK : S_FALSE; }
@@ -228,8 +247,10 @@ HRESULT COleControl::GetTypeInfoCount(UINT* count) {
     if (!count) {
         return E_POINTER;
     }
-    *count = GetTypeLibId() ? 1 : 0;
-    return S_OK;
+    return InModule([&] {
+        *count = GetTypeLibId() ? 1 : 0;
+        return S_OK;
+    });
 }
 
 HRESULT COleControl::GetTypeInfo(UINT index, LCID /*lcid*/, ITypeInfo** info) {
@@ -237,26 +258,27 @@ HRESULT COleControl::GetTypeInfo(UINT index, LCID /*lcid*/, ITypeInfo** info) {
         return E_POINTER;
     }
     *info = nullptr;
-    const std::optional<AfxTypeLibId> id = GetTypeLibId();
-    if (index != 0 || !id) {
-        return DISP_E_BADINDEX;
-    }
-    ComPtr<ITypeLib> lib = CachedTypeLib(*id, m_hModule);
-    if (!lib) {
-        return TYPE_E_LIBNOTREGISTERED;
-    }
-    return lib->GetTypeInfoOfGuid(m_dispatchIid, info);
+    return InModule([&] {
+        const std::optional<AfxTypeLibId> id = GetTypeLibId();
+        if (index != 0 || !id) {
+            return DISP_E_BADINDEX;
+        }
+        ComPtr<ITypeLib> lib = CachedTypeLib(*id, m_hModule);
+        if (!lib) {
+            return TYPE_E_LIBNOTREGISTERED;
+        }
+        return lib->GetTypeInfoOfGuid(m_dispatchIid, info);
+    });
 }
 
 HRESULT COleControl::GetIDsOfNames(const IID& /*riid*/, const std::string* names, UINT count,
                                    LCID /*lcid*/, DISPID* ids) {
-    return GetDispatchMap().GetIDsOfNames(names, count, ids);
+    return InModule([&] { return GetDispatchMap().GetIDsOfNames(names, count, ids); });
 }
 
 HRESULT COleControl::Invoke(DISPID id, const IID& /*riid*/, LCID /*lcid*/, WORD flags,
                             DISPPARAMS* params, VARIANT* result, EXCEPINFO* excep, UINT* argErr) {
-    AfxModuleStateScope scope(m_hModule);
-    return GetDispatchMap().Invoke(*this, id, flags, params, result, excep, argErr);
+    return InModule([&] { return GetDispatchMap().Invoke(*this, id, flags, params, result, excep, argErr); });
 }
 
 // --- IConnectionPointContainer ---

@@ -2,6 +2,7 @@
 
 #include "afx/AfxModule.h"
 #include "afx/DataExchange.h"
+#include "com/Guarded.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -15,16 +16,20 @@ COlePropertyPage::COlePropertyPage(UINT templateId, UINT captionId)
 COlePropertyPage::~COlePropertyPage() = default;
 
 HRESULT COlePropertyPage::SetObjects(const std::vector<ComPtr<IDispatch>>& objects) {
-    m_objects = objects;
-    return S_OK;
+    return GuardedCall([&] {
+        m_objects = objects;
+        return S_OK;
+    });
 }
 
 HRESULT COlePropertyPage::GetTitle(std::string* title) {
     if (!title) {
         return E_POINTER;
     }
-    *title = m_caption;
-    return S_OK;
+    return GuardedCall([&] {
+        *title = m_caption;
+        return S_OK;
+    });
 }
 
 HRESULT COlePropertyPage::Activate(QWidget* parent, QWidget** page) {
@@ -32,11 +37,13 @@ HRESULT COlePropertyPage::Activate(QWidget* parent, QWidget** page) {
         return E_POINTER;
     }
     *page = nullptr;
-    if (!Create(parent)) {
-        return E_FAIL;
-    }
-    *page = GetWidget();
-    return S_OK;
+    return GuardedCall([&] {
+        if (!Create(parent)) {
+            return E_FAIL;
+        }
+        *page = GetWidget();
+        return S_OK;
+    });
 }
 
 BOOL COlePropertyPage::OnInitDialog() {
@@ -86,15 +93,17 @@ void COlePropertyPage::SetModifiedFlag(BOOL modified) {
 }
 
 HRESULT COlePropertyPage::Apply() {
-    if (!m_bModified) {
+    return GuardedCall([&] {
+        if (!m_bModified) {
+            return S_OK;
+        }
+        if (!UpdateData(TRUE)) {
+            return E_FAIL;
+        }
+        m_controlChanged.clear();
+        m_bModified = FALSE;
         return S_OK;
-    }
-    if (!UpdateData(TRUE)) {
-        return E_FAIL;
-    }
-    m_controlChanged.clear();
-    m_bModified = FALSE;
-    return S_OK;
+    });
 }
 
 HRESULT COlePropertyPage::IsPageDirty() { return m_bModified ? S_OK : S_FALSE; }

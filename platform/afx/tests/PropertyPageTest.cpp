@@ -13,11 +13,14 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace afxtest {
 namespace {
@@ -188,6 +191,34 @@ TEST_F(PropertyPageTest, PropertiesVerbOpensTheFrameModallyWithTheControlsPages)
     }
     EXPECT_EQ(host.control->DoVerb(OLEIVERB_PRIMARY, nullptr), S_OK);
     EXPECT_EQ(host.control->DoVerb(42, nullptr), OLEOBJ_S_INVALIDVERB);
+}
+
+// A host may destroy the frame, and with it the page's widget, before it releases the page.
+TEST(PropertyPageLifetime, APageOutlivesItsDestroyedParent) {
+    Hosted host;
+    host.control->m_value = 4;
+    ComPtr<IPropertyPage> page;
+    ASSERT_EQ(g_pageFactory.CreateInstance(IPropertyPage::iid(), page.put_void()), S_OK);
+    ASSERT_EQ(page->SetObjects({ComPtr<IDispatch>(host.control.get())}), S_OK);
+    auto parent = std::make_unique<QWidget>();
+    QWidget* widget = nullptr;
+    ASSERT_EQ(page->Activate(parent.get(), &widget), S_OK);
+    const QPointer<QWidget> first(widget);
+    parent.reset();
+    EXPECT_TRUE(first.isNull());
+    EXPECT_EQ(page->IsPageDirty(), S_FALSE);
+
+    // The page builds its face again into a new parent, filled from the control.
+    QWidget again;
+    ASSERT_EQ(page->Activate(&again, &widget), S_OK);
+    ASSERT_NE(widget, nullptr);
+    const QPointer<QWidget> second(widget);
+    ASSERT_NE(widget->findChild<QLineEdit*>(), nullptr);
+    EXPECT_EQ(widget->findChild<QLineEdit*>()->text(), QStringLiteral("4"));
+    // Released while its parent lives, the page takes its widget with it.
+    page.reset();
+    EXPECT_TRUE(second.isNull());
+    EXPECT_TRUE(again.findChildren<QLineEdit*>().isEmpty());
 }
 
 }  // namespace

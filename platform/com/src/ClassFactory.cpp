@@ -1,5 +1,7 @@
 #include "com/ClassFactory.h"
 
+#include "com/Guarded.h"
+
 ClassFactory::ClassFactory(ComModule& module, Creator create)
     : ComObject<IClassFactory>(&module), m_module(module), m_create(create) {}
 
@@ -9,12 +11,14 @@ HRESULT ClassFactory::Serve(ComModule& module, const CLSID& clsid, const IID& ii
         return E_POINTER;
     }
     *object = nullptr;
-    for (const Entry& entry : entries) {
-        if (entry.clsid == clsid) {
-            return QueryNewObject(new ClassFactory(module, entry.create), iid, object);
+    return GuardedCall([&] {
+        for (const Entry& entry : entries) {
+            if (entry.clsid == clsid) {
+                return QueryNewObject(new ClassFactory(module, entry.create), iid, object);
+            }
         }
-    }
-    return CLASS_E_CLASSNOTAVAILABLE;
+        return CLASS_E_CLASSNOTAVAILABLE;
+    });
 }
 
 HRESULT ClassFactory::CreateInstance(IUnknown* outer, const IID& iid, void** object) {
@@ -25,7 +29,7 @@ HRESULT ClassFactory::CreateInstance(IUnknown* outer, const IID& iid, void** obj
     if (outer) {
         return CLASS_E_NOAGGREGATION;
     }
-    return m_create(m_module, iid, object);
+    return GuardedCall([&] { return m_create(m_module, iid, object); });
 }
 
 HRESULT ClassFactory::LockServer(bool lock) {

@@ -3,6 +3,7 @@
 
 #include "com/ClassFactory.h"
 #include "com/ClassRegistration.h"
+#include "com/Guarded.h"
 #include "sys/Files.h"
 #include "sys/Module.h"
 
@@ -23,7 +24,9 @@ std::string modulePath() {
 #define PAV_EXPORT extern "C" __attribute__((visibility("default")))
 
 PAV_EXPORT HRESULT DllGetClassObject(const CLSID& clsid, const IID& iid, void** object) {
-    return ClassFactory::Serve(g_module, clsid, iid, object, {{SpeakObject::clsid(), &SpeakObject::Create}});
+    return GuardedCall([&] {
+        return ClassFactory::Serve(g_module, clsid, iid, object, {{SpeakObject::clsid(), &SpeakObject::Create}});
+    });
 }
 
 PAV_EXPORT HRESULT DllCanUnloadNow() {
@@ -32,12 +35,16 @@ PAV_EXPORT HRESULT DllCanUnloadNow() {
 }
 
 PAV_EXPORT HRESULT DllRegisterServer() {
-    const std::string path = modulePath();
-    const bool ok = !path.empty() && RegisterClassServer({SpeakObject::clsid(), "Speech object", path,
-                                                          SpeakObject::progId, ThreadingModel::Unspecified});
-    return ok ? S_OK : SELFREG_E_CLASS;
+    return GuardedCall([] {
+        const std::string path = modulePath();
+        const bool ok = !path.empty() && RegisterClassServer({SpeakObject::clsid(), "Speech object", path,
+                                                              SpeakObject::progId, ThreadingModel::Unspecified});
+        return ok ? S_OK : SELFREG_E_CLASS;
+    });
 }
 
 PAV_EXPORT HRESULT DllUnregisterServer() {
-    return UnregisterClassServer(SpeakObject::clsid(), SpeakObject::progId) ? S_OK : SELFREG_E_CLASS;
+    return GuardedCall([] {
+        return UnregisterClassServer(SpeakObject::clsid(), SpeakObject::progId) ? S_OK : SELFREG_E_CLASS;
+    });
 }

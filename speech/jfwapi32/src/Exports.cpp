@@ -1,6 +1,9 @@
-// The two entry points that the game binds by name. The platform's boolean is an int here.
+// The two entry points that the game binds by name. The platform's boolean is an int here; any
+// failure inside, an exception included, is its 0.
 #include "SpeechConnection.h"
 #include "SpeechWorker.h"
+
+#include "com/Guarded.h"
 
 #include <memory>
 
@@ -17,9 +20,9 @@ SpeechWorker& worker() {
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) int JFWSayString(const char* text, int interrupt) {
-    return worker().say(text ? text : "", interrupt != 0) ? 1 : 0;
+    return GuardedCall(0, 0, [&] { return worker().say(text ? text : "", interrupt != 0) ? 1 : 0; });
 }
 
 extern "C" __attribute__((visibility("default"))) int JFWStopSpeech(void) {
-    return worker().stop() ? 1 : 0;
+    return GuardedCall(0, 0, [] { return worker().stop() ? 1 : 0; });
 }

@@ -74,6 +74,8 @@ public:
 private:
     friend class AfxDialogWidget;
     void BuildControls();
+    void DestroyWidgets();
+    void WidgetsDestroyed();
     void ShowSystemMenu();
     void PressEnter();
 
@@ -81,7 +83,8 @@ private:
     HMODULE m_module;
     std::optional<DialogTemplate> m_template;
     std::string m_templateError;
-    std::unique_ptr<AfxDialogWidget> m_dialog;
+    // Owned, unless its Qt parent deletes it first; null when not built.
+    AfxDialogWidget* m_dialog = nullptr;
     std::map<int, std::unique_ptr<CWnd>> m_items;
     CMenu m_systemMenu;
     std::optional<int> m_result;

@@ -161,6 +161,10 @@ protected:
     void SetInitialSize(int cx, int cy);
 
 private:
+    // Runs an interface method's body with the control's module switched in, its exceptions
+    // turned into status codes.
+    template <class Body>
+    HRESULT InModule(Body&& body);
     void ButtonDown(int button);
     void ButtonUp(int button, POINT point);
     void NotifyChanged(DISPID id);

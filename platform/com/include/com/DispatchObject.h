@@ -6,6 +6,7 @@
 //     class Thing final : public DispatchObject<Thing, IConnectionPointContainer> { ... };
 #include "com/ComObject.h"
 #include "com/DispatchTable.h"
+#include "com/Guarded.h"
 #include "com/TypeInfo.h"
 
 template <class Derived, class... More>
@@ -27,12 +28,14 @@ public:
     }
     HRESULT GetIDsOfNames(const IID& /*riid*/, const std::string* names, UINT count, LCID /*lcid*/,
                           DISPID* ids) override {
-        return Derived::DispatchMembers().GetIDsOfNames(names, count, ids);
+        return GuardedCall([&] { return Derived::DispatchMembers().GetIDsOfNames(names, count, ids); });
     }
     HRESULT Invoke(DISPID id, const IID& /*riid*/, LCID /*lcid*/, WORD flags, DISPPARAMS* params,
                    VARIANT* result, EXCEPINFO* excep, UINT* argErr) override {
-        return Derived::DispatchMembers().Invoke(static_cast<Derived&>(*this), id, flags, params,
-                                                 result, excep, argErr);
+        return GuardedCall([&] {
+            return Derived::DispatchMembers().Invoke(static_cast<Derived&>(*this), id, flags, params,
+                                                     result, excep, argErr);
+        });
     }
 
 protected:

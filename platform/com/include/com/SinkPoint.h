@@ -5,6 +5,7 @@
 // point takes any IDispatch). The owner calls its sinks through Sinks(), a snapshot, so that a
 // sink may advise or unadvise from inside a call.
 #include "com/ConnectionPoint.h"
+#include "com/Guarded.h"
 #include <algorithm>
 #include <cstddef>
 #include <utility>
@@ -44,14 +45,16 @@ public:
             return E_POINTER;
         }
         *cookie = 0;
-        ComPtr<Sink> typed;
-        if (FAILED(sink->QueryInterface(m_iid, typed.put_void())) &&
-            FAILED(sink->QueryInterface(Sink::iid(), typed.put_void()))) {
-            return CONNECT_E_CANNOTCONNECT;
-        }
-        *cookie = m_nextCookie++;
-        m_sinks.emplace_back(*cookie, std::move(typed));
-        return S_OK;
+        return GuardedCall([&] {
+            ComPtr<Sink> typed;
+            if (FAILED(sink->QueryInterface(m_iid, typed.put_void())) &&
+                FAILED(sink->QueryInterface(Sink::iid(), typed.put_void()))) {
+                return CONNECT_E_CANNOTCONNECT;
+            }
+            m_sinks.emplace_back(m_nextCookie, std::move(typed));
+            *cookie = m_nextCookie++;
+            return S_OK;
+        });
     }
     HRESULT Unadvise(DWORD cookie) override {
         const auto found = std::find_if(m_sinks.begin(), m_sinks.end(),
