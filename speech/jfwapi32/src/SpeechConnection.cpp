@@ -65,22 +65,22 @@ bool SpeechConnection::ensureOpen() {
     if (m_connection) {
         return true;
     }
-    // Starting a server holds the speech thread until the started process is done, so it is
-    // tried once, at the first connection; a server that goes away later comes back by itself
-    // or through its socket, and is then found by a plain connect.
-    char* error = nullptr;
-    const int autospawn = m_spawnTried ? 0 : 1;
-    m_spawnTried = true;
-    // Single mode: no reader thread of the library's own, so the replies owed to cancels can be
-    // read here, in order, in front of the next command's.
-    m_connection = spd_open2(m_clientName.c_str(), "main", nullptr, SPD_MODE_SINGLE, nullptr,
-                             autospawn, &error);
+    // Starting a server holds the speech thread until it answers, so it is tried once, at the
+    // first connection; a server that goes away later comes back by itself or through its
+    // socket, and is then found by a plain connect. The library's own autospawn is never used:
+    // the server it starts belongs to nobody and was seen to outlive the game.
+    std::string error;
+    m_connection = open(error);
+    if (!m_connection && !m_spawnTried) {
+        m_spawnTried = true;
+        if (startServer()) {
+            m_connection = open(error);
+        }
+    }
     if (!m_connection) {
-        reportFailure(error ? error : "no answer");
-        std::free(error);
+        reportFailure(error);
         return false;
     }
-    std::free(error);
     spd_set_data_mode(m_connection, SPD_DATA_TEXT);
     // The priority the screen reader speaks at: our texts queue with its speech.
     spd_execute_command(m_connection, "SET SELF PRIORITY MESSAGE");
@@ -88,6 +88,31 @@ bool SpeechConnection::ensureOpen() {
     m_mayHaveQueued = false;
     m_unreadCancelReplies = 0;
     return true;
+}
+
+SPDConnection* SpeechConnection::open(std::string& error) {
+    char* reason = nullptr;
+    // Single mode: no reader thread of the library's own, so the replies owed to cancels can be
+    // read here, in order, in front of the next command's.
+    SPDConnection* connection =
+        spd_open2(m_clientName.c_str(), "main", nullptr, SPD_MODE_SINGLE, nullptr, 0, &reason);
+    error = reason ? reason : "no answer";
+    std::free(reason);
+    return connection;
+}
+
+// Only where the library would look by default, and only on a local socket.
+bool SpeechConnection::startServer() {
+    char* reason = nullptr;
+    SPDConnectionAddress* address = spd_get_default_address(&reason);
+    std::free(reason);
+    if (!address) {
+        return false;
+    }
+    const bool local = address->method == SPD_METHOD_UNIX_SOCKET && address->unix_socket_name;
+    const std::string socketPath = local ? address->unix_socket_name : "";
+    SPDConnectionAddress__free(address);
+    return local && m_server.start(socketPath);
 }
 
 void SpeechConnection::drop() {

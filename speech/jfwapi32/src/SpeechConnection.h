@@ -3,6 +3,8 @@
 // from the speech worker's thread, which is also the only reader of the server's replies: a cancel
 // is written without waiting for its reply, which is read before the next command's, so a stop
 // followed by a text costs the text no extra round trip.
+#include "SpeechServer.h"
+
 #include <string>
 
 #include <libspeechd.h>
@@ -22,6 +24,8 @@ public:
 
 private:
     bool ensureOpen();
+    SPDConnection* open(std::string& error);
+    bool startServer();
     bool speak(const std::string& text);
     bool sendCancel();
     bool send(const std::string& data);
@@ -32,6 +36,7 @@ private:
     void reportFailure(const std::string& reason);
 
     std::string m_clientName;
+    SpeechServer m_server;  // ended after the connection is closed
     SPDConnection* m_connection = nullptr;
     bool m_failureReported = false;
     bool m_spawnTried = false;

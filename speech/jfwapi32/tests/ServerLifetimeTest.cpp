@@ -1,0 +1,96 @@
+// The speech server the library starts when none is running: the program that used it ends, and
+// within moments nothing it started is left, neither the server nor its output modules. This
+// runs the system's real server, in a runtime folder of its own.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <dirent.h>
+#include <dlfcn.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+using SayFn = int(const char*, int);
+
+// Living processes (zombies have no environment left) whose environment holds `entry`.
+std::vector<pid_t> ProcessesWithEnvironment(const std::string& entry) {
+    std::vector<pid_t> found;
+    DIR* proc = opendir("/proc");
+    for (dirent* item = proc ? readdir(proc) : nullptr; item; item = readdir(proc)) {
+        const pid_t pid = static_cast<pid_t>(std::atoi(item->d_name));
+        if (pid <= 0 || pid == getpid()) {
+            continue;
+        }
+        std::ifstream in("/proc/" + std::string(item->d_name) + "/environ", std::ios::binary);
+        const std::string environment{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (environment.find(entry + '\0') != std::string::npos) {
+            found.push_back(pid);
+        }
+    }
+    if (proc) {
+        closedir(proc);
+    }
+    return found;
+}
+
+// The game's side, in a process of its own: speak until the started server answers, then end
+// as the game ends (static destruction at exit). Exit code 0 once a text was queued.
+[[noreturn]] void UseTheLibraryAndExit(const std::string& runtime) {
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    setenv("HOME", runtime.c_str(), 1);
+    unsetenv("SPEECHD_ADDRESS");
+    unsetenv("SPEECHD_CMD");
+    void* library = dlopen((std::string(std::getenv("PAV_BIN_DIR")) + "/JFWAPI32.so").c_str(), RTLD_NOW);
+    auto* say = library ? reinterpret_cast<SayFn*>(dlsym(library, "JFWSayString")) : nullptr;
+    if (!say) {
+        std::_Exit(3);
+    }
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        if (say("Roll number  1", 0) == 1) {
+            std::exit(0);
+        }
+        std::this_thread::sleep_for(100ms);
+    }
+    std::exit(2);
+}
+
+TEST(SpeechServerLifetime, NothingTheLibraryStartedOutlivesTheProgram) {
+    char folder[] = "/tmp/pav-speech-XXXXXX";  // short: the socket path must fit sun_path
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string runtime = folder;
+    const std::string marker = "XDG_RUNTIME_DIR=" + runtime;
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        UseTheLibraryAndExit(runtime);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0) << "2: no speech server answered; 3: the library did not load";
+
+    std::vector<pid_t> left = ProcessesWithEnvironment(marker);
+    for (int wait = 0; wait < 30 && !left.empty(); ++wait) {
+        std::this_thread::sleep_for(100ms);
+        left = ProcessesWithEnvironment(marker);
+    }
+    EXPECT_TRUE(left.empty()) << left.size() << " process(es) started for the program still run";
+    for (const pid_t pid : left) {
+        kill(pid, SIGKILL);  // this test's own server and modules, found by its private folder
+    }
+    std::filesystem::remove_all(runtime);
+}
+
+}  // namespace
