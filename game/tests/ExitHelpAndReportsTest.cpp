@@ -1,0 +1,139 @@
+// The main window's behaviours that no whole game shows: the help file's name and the folder it
+// is opened in, the common error report, the focus guards while a game starts and after it
+// ended, and the order in which exit closes the other windows.
+#include "GameFixture.h"
+
+#include <forms/Application.h>
+#include <forms/MsgBox.h>
+#include <registry/Registry.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <thread>
+
+namespace {
+
+std::string Sandbox(const std::string& name) { return std::string(std::getenv("PAV_TEST_SANDBOX")) + "/" + name; }
+
+std::string ReadFileWhenThere(const std::string& path) {
+    for (int wait = 0; wait < 100 && !std::filesystem::exists(path); ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+// A stand-in help viewer: the ".hlp" association of this test's registry runs a script that
+// writes down the folder it was started in and the file it was given.
+void RegisterRecordingHelpViewer() {
+    std::filesystem::remove(Sandbox("viewer-folder"));
+    std::filesystem::remove(Sandbox("viewer-file"));
+    const std::string script = Sandbox("viewer.sh");
+    std::ofstream(script) << "#!/bin/sh\npwd > '" << Sandbox("viewer-folder") << "'\nprintf '%s\\n' \"$1\" > '"
+                          << Sandbox("viewer-file") << "'\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    for (const auto& [key, value] : {std::pair<std::string, std::string>{".hlp", "QuintorTest.Help"},
+                                     {"QuintorTest.Help\\shell\\open\\command", script + " %1"}}) {
+        RegKey opened;
+        ASSERT_EQ(RegCreateKeyEx(HKEY_CLASSES_ROOT, key, KEY_ALL_ACCESS, opened.out()), ERROR_SUCCESS);
+        ASSERT_EQ(RegSetString(opened.get(), "", value), ERROR_SUCCESS);
+    }
+}
+
+std::string TestProgramFolder() { return std::filesystem::read_symlink("/proc/self/exe").parent_path().string(); }
+
+class ExitHelpAndReports : public GameFixture {};
+
+TEST_F(ExitHelpAndReports, HelpTopicsOpensQuinhelpBesideTheProgramFromTheRootFolder) {
+    RegisterRecordingHelpViewer();
+    ASSERT_EQ(Start(), 0);
+    EXPECT_EQ(forms::App.HelpFile(), TestProgramFolder() + "/quinhelp.hlp");
+    Screen().mnuHelpContents.PerformClick();
+    EXPECT_EQ(ReadFileWhenThere(Sandbox("viewer-file")), TestProgramFolder() + "/quinhelp.hlp");
+    EXPECT_EQ(ReadFileWhenThere(Sandbox("viewer-folder")), "/");
+    EXPECT_TRUE(Boxes().empty());
+}
+
+// Die 1's control is gone: rolling it fails inside RollDice1, which reports and returns 0.
+TEST_F(ExitHelpAndReports, TheCommonErrorReportNamesNumberDescriptionAndProcedure) {
+    ASSERT_EQ(Start(), 0);
+    Screen().DieSite(1).destroyControl();
+    Key(Qt::Key_A, Qt::ControlModifier);  // every die marked, die 1 with them
+    Key(Qt::Key_Return);
+    const std::vector<ShownBox> boxes = Boxes();
+    ASSERT_FALSE(boxes.empty());
+    const ShownBox& report = boxes.front();
+    EXPECT_TRUE(std::regex_match(report.prompt, std::regex("Error: [0-9]+ .+ in RollDice1\\(\\)")))
+        << report.prompt;
+    EXPECT_EQ(report.icon, forms::vbInformation);
+    EXPECT_EQ(report.buttons, forms::vbOKOnly);
+    EXPECT_EQ(report.title, "Accessible Quintor");
+}
+
+TEST_F(ExitHelpAndReports, NoFocusAnnouncementWhileAGameStartsOrAfterItEnded) {
+    ASSERT_EQ(Start(), 0);
+    Key(Qt::Key_Tab);
+    Key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), &Screen().lstScore);
+    Spoken();
+
+    // While a game is being set up the dice list's focus says nothing, but still goes to row 0.
+    Screen().lstDice.SetListIndex(3);
+    Screen().Game().GameStarting = true;
+    Screen().lstDice.SetFocus();
+    Screen().Game().GameStarting = false;
+    EXPECT_TRUE(Spoken().empty());
+    EXPECT_EQ(Screen().lstDice.ListIndex(), 0);
+
+    // Once the game is over the score list's focus neither speaks nor moves the current row.
+    Screen().lstScore.SetListIndex(5);
+    Screen().GameEnded = true;
+    Screen().lstScore.SetFocus();
+    EXPECT_TRUE(Spoken().empty());
+    EXPECT_EQ(Screen().lstScore.ListIndex(), 5);
+
+    // Without the guards the same moves are announced: the checks above can fail.
+    Screen().GameEnded = false;
+    Screen().lstDice.SetFocus();
+    Screen().lstScore.SetFocus();
+    EXPECT_EQ(Spoken(), (Lines{Say("Your dice "), Say("Score ")}));
+}
+
+// A window that notes when it is unloaded.
+class NotingForm final : public forms::Form {
+public:
+    NotingForm(std::string name, std::vector<std::string>& unloaded) : m_name(std::move(name)), m_unloaded(unloaded) {}
+
+protected:
+    void Form_Unload(bool& /*Cancel*/) override { m_unloaded.push_back(m_name); }
+
+private:
+    std::string m_name;
+    std::vector<std::string>& m_unloaded;
+};
+
+TEST_F(ExitHelpAndReports, ExitClosesTheOtherWindowsMostRecentlyLoadedFirst) {
+    ASSERT_EQ(Start(), 0);
+    std::vector<std::string> unloaded;
+    NotingForm first("first", unloaded);
+    NotingForm second("second", unloaded);
+    NotingForm third("third", unloaded);
+    first.Load();
+    second.Load();
+    third.Load();
+    answers.push_back(forms::vbYes);  // the game in progress
+    Screen().mnuGameExit.PerformClick();
+    EXPECT_EQ(unloaded, (std::vector<std::string>{"third", "second", "first"}));
+    EXPECT_FALSE(Screen().Loaded());
+    EXPECT_TRUE(forms::Forms().empty());
+    Boxes();
+}
+
+}  // namespace
