@@ -9,14 +9,36 @@ if(PAV_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
-# pav_add_fuzzer(NAME SOURCES... LIBS...): a libFuzzer target, built only with PAV_FUZZ.
+# pav_add_fuzzer(NAME SOURCES... LIBS... CORPUS folder [DICT file]): a libFuzzer target, built
+# only with PAV_FUZZ, and a CTest test (label "fuzz") that runs it for PAV_FUZZ_SECONDS on its
+# saved seed corpus in the tree. New inputs and any crash go to the build tree, never the seeds.
+set(PAV_FUZZ_SECONDS 5 CACHE STRING "How long each fuzz test runs, in seconds")
+if(PAV_FUZZ AND NOT TARGET fuzzers)
+  add_custom_target(fuzzers)
+endif()
 function(pav_add_fuzzer name)
-  cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "CORPUS;DICT" "SOURCES;LIBS" ${ARGN})
   if(NOT PAV_FUZZ)
     return()
+  endif()
+  if(NOT F_CORPUS)
+    message(FATAL_ERROR "pav_add_fuzzer(${name}): a seed CORPUS folder is needed")
   endif()
   add_executable(${name} ${F_SOURCES})
   target_link_libraries(${name} PRIVATE ${F_LIBS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   pav_warnings(${name})
+  add_dependencies(fuzzers ${name})
+
+  set(work ${CMAKE_BINARY_DIR}/fuzz-work/${name})
+  file(MAKE_DIRECTORY ${work}/corpus)
+  set(options -max_total_time=${PAV_FUZZ_SECONDS} -timeout=20 -rss_limit_mb=2048
+              -artifact_prefix=${work}/ -print_final_stats=1)
+  if(F_DICT)
+    list(APPEND options -dict=${CMAKE_CURRENT_SOURCE_DIR}/${F_DICT})
+  endif()
+  add_test(NAME ${name} COMMAND ${name} ${options} ${work}/corpus ${CMAKE_CURRENT_SOURCE_DIR}/${F_CORPUS})
+  math(EXPR timeout "${PAV_FUZZ_SECONDS} + 120")
+  set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT ${timeout}
+    ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan-suppressions.txt:print_suppressions=0;QT_QPA_PLATFORM=offscreen")
 endfunction()

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the unit and window tests under Qt's offscreen platform,
-# the screen-reader checks under Xvfb with a D-Bus session and the accessibility bus, and then the
-# game's randomized soak once more in a build with the address and undefined-behaviour sanitizers.
+# the screen-reader checks under Xvfb with a D-Bus session and the accessibility bus; then every
+# test once more in a build with the address and undefined-behaviour sanitizers; then each fuzz
+# target for a few seconds on its saved corpus (clang and libFuzzer, under the same sanitizers),
+# so that a parser regression fails here too.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${PAV_BUILD_DIR:-$here/build}
@@ -12,5 +14,12 @@ ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 sanitized=${PAV_SANITIZED_BUILD_DIR:-$here/build-sanitized}
 cmake -S "$here" -B "$sanitized" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPAV_SANITIZE=ON \
       -DPAV_BENCHMARKS=OFF >/dev/null
-cmake --build "$sanitized" --target quintor_soak_tests
-ctest --test-dir "$sanitized" -L soak --output-on-failure
+cmake --build "$sanitized"
+ctest --test-dir "$sanitized" --output-on-failure -j "$(nproc)"
+
+fuzz=${PAV_FUZZ_BUILD_DIR:-$here/build-fuzz}
+cmake -S "$here" -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+      -DCMAKE_CXX_COMPILER=clang++ -DPAV_FUZZ=ON -DPAV_SANITIZE=ON -DPAV_TESTS=OFF \
+      -DPAV_BENCHMARKS=OFF >/dev/null
+cmake --build "$fuzz" --target fuzzers
+ctest --test-dir "$fuzz" -L fuzz --output-on-failure -j "$(nproc)"
