@@ -13,7 +13,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <thread>
 
 namespace {
@@ -47,6 +46,18 @@ void RegisterRecordingHelpViewer() {
     }
 }
 
+// "Error: ", the number in decimal, a blank, a description, then `tag`.
+bool IsCommonReport(const std::string& text, const std::string& tag) {
+    const std::string head = "Error: ";
+    if (text.rfind(head, 0) != 0 || text.size() < head.size() + tag.size() ||
+        text.compare(text.size() - tag.size(), tag.size(), tag) != 0) {
+        return false;
+    }
+    const std::size_t digits = text.find_first_not_of("0123456789", head.size());
+    return digits > head.size() && digits != std::string::npos && text[digits] == ' ' &&
+           digits + 1 < text.size() - tag.size();
+}
+
 std::string TestProgramFolder() { return std::filesystem::read_symlink("/proc/self/exe").parent_path().string(); }
 
 class ExitHelpAndReports : public GameFixture {};
@@ -70,8 +81,7 @@ TEST_F(ExitHelpAndReports, TheCommonErrorReportNamesNumberDescriptionAndProcedur
     const std::vector<ShownBox> boxes = Boxes();
     ASSERT_FALSE(boxes.empty());
     const ShownBox& report = boxes.front();
-    EXPECT_TRUE(std::regex_match(report.prompt, std::regex("Error: [0-9]+ .+ in RollDice1\\(\\)")))
-        << report.prompt;
+    EXPECT_TRUE(IsCommonReport(report.prompt, " in RollDice1()")) << report.prompt;
     EXPECT_EQ(report.icon, forms::vbInformation);
     EXPECT_EQ(report.buttons, forms::vbOKOnly);
     EXPECT_EQ(report.title, "Accessible Quintor");

@@ -9,16 +9,7 @@
 
 namespace {
 
-class FinalSheet : public GameFixture {
-protected:
-    void ScoreRow(int row) {
-        Key(Qt::Key_Tab);
-        Key(Qt::Key_Tab);
-        ASSERT_EQ(QApplication::focusWidget(), &Screen().lstScore);
-        Keys(Qt::Key_Down, row);
-        Key(Qt::Key_Return);
-    }
-};
+class FinalSheet : public GameFixture {};
 
 TEST_F(FinalSheet, AGameWithoutBonusesShowsBothBonusRowsAsZero) {
     // 1 2 3 4 6 every turn: a small straight and no pair, no Quintor, 16 in the upper section.
