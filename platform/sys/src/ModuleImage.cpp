@@ -50,6 +50,19 @@ std::optional<std::string> HeaderFault(const ElfW(Ehdr)& header) {
     return std::nullopt;
 }
 
+// The first loadable segment that reaches past the end of the file, if any.
+std::optional<std::string> SegmentFault(const std::vector<ElfW(Phdr)>& segments, std::uint64_t fileSize) {
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        const ElfW(Phdr)& segment = segments[i];
+        if (segment.p_type == PT_LOAD && !Inside(segment.p_offset, segment.p_filesz, fileSize)) {
+            return "the loadable segment of program header " + std::to_string(i) + " starts at byte " +
+                   std::to_string(segment.p_offset) + " and holds " + Bytes(segment.p_filesz) +
+                   ", but the file has " + Bytes(fileSize) + ": it is truncated or damaged";
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> ModuleImageFault(const std::string& path) {
@@ -81,13 +94,5 @@ std::optional<std::string> ModuleImageFault(const std::string& path) {
     if (!ReadAt(file.get(), segments.data(), tableSize, static_cast<off_t>(header.e_phoff))) {
         return "its program header table cannot be read";
     }
-    for (std::size_t i = 0; i < segments.size(); ++i) {
-        const ElfW(Phdr)& segment = segments[i];
-        if (segment.p_type == PT_LOAD && !Inside(segment.p_offset, segment.p_filesz, fileSize)) {
-            return "loadable segment " + std::to_string(i) + " starts at byte " +
-                   std::to_string(segment.p_offset) + " and holds " + Bytes(segment.p_filesz) +
-                   ", but the file has " + Bytes(fileSize) + ": it is truncated or damaged";
-        }
-    }
-    return std::nullopt;
+    return SegmentFault(segments, fileSize);
 }
