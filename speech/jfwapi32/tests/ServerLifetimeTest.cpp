@@ -65,32 +65,50 @@ std::vector<pid_t> ProcessesWithEnvironment(const std::string& entry) {
     std::exit(2);
 }
 
-TEST(SpeechServerLifetime, NothingTheLibraryStartedOutlivesTheProgram) {
-    char folder[] = "/tmp/pav-speech-XXXXXX";  // short: the socket path must fit sun_path
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    const std::string runtime = folder;
-    const std::string marker = "XDG_RUNTIME_DIR=" + runtime;
+// A private runtime folder; on every way out, whatever still runs with it in its environment
+// (this test's own server and modules) is killed and the folder removed.
+class RuntimeFolder {
+public:
+    RuntimeFolder() {
+        char folder[] = "/tmp/pav-speech-XXXXXX";  // short: the socket path must fit sun_path
+        if (mkdtemp(folder)) {
+            m_path = folder;
+        }
+    }
+    ~RuntimeFolder() {
+        for (const pid_t pid : Running()) {
+            kill(pid, SIGKILL);
+        }
+        if (!m_path.empty()) {
+            std::filesystem::remove_all(m_path);
+        }
+    }
+    const std::string& path() const { return m_path; }
+    std::vector<pid_t> Running() const { return ProcessesWithEnvironment("XDG_RUNTIME_DIR=" + m_path); }
 
+private:
+    std::string m_path;
+};
+
+TEST(SpeechServerLifetime, NothingTheLibraryStartedOutlivesTheProgram) {
+    const RuntimeFolder runtime;
+    ASSERT_FALSE(runtime.path().empty());
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        UseTheLibraryAndExit(runtime);
+        UseTheLibraryAndExit(runtime.path());
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_EQ(WEXITSTATUS(status), 0) << "2: no speech server answered; 3: the library did not load";
 
-    std::vector<pid_t> left = ProcessesWithEnvironment(marker);
+    std::vector<pid_t> left = runtime.Running();
     for (int wait = 0; wait < 30 && !left.empty(); ++wait) {
         std::this_thread::sleep_for(100ms);
-        left = ProcessesWithEnvironment(marker);
+        left = runtime.Running();
     }
     EXPECT_TRUE(left.empty()) << left.size() << " process(es) started for the program still run";
-    for (const pid_t pid : left) {
-        kill(pid, SIGKILL);  // this test's own server and modules, found by its private folder
-    }
-    std::filesystem::remove_all(runtime);
 }
 
 }  // namespace
