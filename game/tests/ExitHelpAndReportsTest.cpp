@@ -89,9 +89,7 @@ TEST_F(ExitHelpAndReports, TheCommonErrorReportNamesNumberDescriptionAndProcedur
 
 TEST_F(ExitHelpAndReports, NoFocusAnnouncementWhileAGameStartsOrAfterItEnded) {
     ASSERT_EQ(Start(), 0);
-    Key(Qt::Key_Tab);
-    Key(Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), &Screen().lstScore);
+    ToScoreList();
     Spoken();
 
     // While a game is being set up the dice list's focus says nothing, but still goes to row 0.

@@ -143,14 +143,6 @@ void GameFixture::Keys(int qtKey, int times) {
     }
 }
 
-void GameFixture::ScoreRow(int row) {
-    Key(Qt::Key_Tab);
-    Key(Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), &Screen().lstScore);
-    Keys(Qt::Key_Down, row);
-    Key(Qt::Key_Return);
-}
-
 void GameFixture::ClickDie(int n, QPoint where) {
     Screen().DieSite(n).repaint();  // the control keeps its hit mask from its last drawing
     QTest::mouseClick(&Screen().DieSite(n), Qt::LeftButton, Qt::NoModifier, where);

@@ -53,8 +53,6 @@ protected:
     // A key pressed and released where the focus is.
     void Key(int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void Keys(int qtKey, int times);
-    // From the dice list: Tab to the roll button, Tab to the score list, down to `row`, Enter.
-    void ScoreRow(int row);
     // A left click on die n at `where` (pixels in its site).
     void ClickDie(int n, QPoint where);
     // Runs `action` on the next modal form once it is shown, inside its modal loop.
