@@ -16,6 +16,10 @@ function(pav_add_test name)
   endif()
   if(PAV_SANITIZE)
     list(APPEND T_ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan-suppressions.txt:print_suppressions=0")
+    # The leak checker's thread scan follows stale dynamic-TLS entries of modules already
+    # unloaded and crashes at exit ("Tracer caught signal 11"); without tracking dynamic TLS it
+    # scans the rest as before.
+    list(APPEND T_ENVIRONMENT "ASAN_OPTIONS=intercept_tls_get_addr=0")
   endif()
   set_tests_properties(${name} PROPERTIES
     TIMEOUT ${T_TIMEOUT}
