@@ -54,8 +54,8 @@ TEST_F(MemoryLimitTest, AHugeDrawFailsWithOutOfMemoryAndTheControlRecovers) {
         GTEST_SKIP() << "the address sanitizer reserves terabytes of address space, so no "
                         "address-space limit can be set under it";
     }
-    forms::ControlSite& site = Create();
-    Settle(site, 86, 103);
+    site::ControlSite& die = Create();
+    Settle(die, 86, 103);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -68,8 +68,8 @@ TEST_F(MemoryLimitTest, AHugeDrawFailsWithOutOfMemoryAndTheControlRecovers) {
         HBITMAP bitmap = CreateCompatibleBitmap(dc, 86, 103);
         SelectObject(dc, bitmap);
         try {
-            const HRESULT huge = site.control()->Draw(dc, RECT{0, 0, 20000, 20000});
-            const HRESULT normal = site.control()->Draw(dc, RECT{0, 0, 86, 103});
+            const HRESULT huge = die.control()->Draw(dc, RECT{0, 0, 20000, 20000});
+            const HRESULT normal = die.control()->Draw(dc, RECT{0, 0, 86, 103});
             _exit(Classify(huge, normal));
         } catch (...) {
             _exit(kExceptionEscaped);

@@ -3,8 +3,6 @@
 #include "SpeechConnection.h"
 #include "SpeechWorker.h"
 
-#include "com/Guarded.h"
-
 #include <memory>
 
 namespace {
@@ -17,12 +15,23 @@ SpeechWorker& worker() {
     return instance;
 }
 
+// The game binds these by name and reads only the boolean: nothing may be thrown into it. This
+// module uses no piece of the platform, so it keeps this one catch of its own.
+template <class Call>
+int AsBoolean(Call call) noexcept {
+    try {
+        return call() ? 1 : 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) int JFWSayString(const char* text, int interrupt) {
-    return GuardedCall(0, 0, [&] { return worker().say(text ? text : "", interrupt != 0) ? 1 : 0; });
+    return AsBoolean([&] { return worker().say(text ? text : "", interrupt != 0); });
 }
 
 extern "C" __attribute__((visibility("default"))) int JFWStopSpeech(void) {
-    return GuardedCall(0, 0, [] { return worker().stop() ? 1 : 0; });
+    return AsBoolean([] { return worker().stop(); });
 }
