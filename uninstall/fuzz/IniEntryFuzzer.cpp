@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
     const std::string before = text.substr(0, text.find('\0'));
-    const std::string after = ReadWholeFile(file);
+    const std::string after = ReadIniFileText(file);
     std::size_t same = 0;
     while (same < before.size() && same < after.size() && before[same] == after[same]) {
         ++same;

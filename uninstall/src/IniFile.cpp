@@ -59,7 +59,7 @@ std::optional<std::string> ReadExistingFile(const std::string& file) {
 
 }  // namespace
 
-std::string ReadWholeFile(const std::string& file) {
+std::string ReadIniFileText(const std::string& file) {
     std::string text = ReadExistingFile(file).value_or("");
     const std::string::size_type nul = text.find('\0');
     if (nul != std::string::npos) {

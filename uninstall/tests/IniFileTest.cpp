@@ -48,8 +48,8 @@ TEST(IniFile, MissingFileIsCreated) {
 
 TEST(IniFile, ReadEndsAtFirstNul) {
     TestFolder folder;
-    EXPECT_EQ(ReadWholeFile(folder.Write("f", std::string("ab\0cd", 5))), "ab");
-    EXPECT_EQ(ReadWholeFile(folder / "absent"), "");
+    EXPECT_EQ(ReadIniFileText(folder.Write("f", std::string("ab\0cd", 5))), "ab");
+    EXPECT_EQ(ReadIniFileText(folder / "absent"), "");
 }
 
 // Other programs' lines after a NUL byte stay, byte for byte, in both placements of the line.

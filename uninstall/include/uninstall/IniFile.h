@@ -4,7 +4,7 @@
 #include <string>
 
 // Empty when the file is missing, unreadable or empty; the text ends at its first NUL.
-std::string ReadWholeFile(const std::string& file);
+std::string ReadIniFileText(const std::string& file);
 
 // Replaces the file's content atomically: a new file beside it, flushed, then renamed over it,
 // so a failed write leaves the old content whole.
