@@ -175,6 +175,9 @@ TEST_F(JfwApi, StopSendsACancelOnlyWhileATextCanBeQueued) {
 }
 
 TEST_F(JfwApi, StalledServerNeverBlocksTheCaller) {
+    // The story's last text may still be playing, and end after the pause: ours are found by
+    // their first text, not by their place at the end.
+    const std::size_t before = server().spoken().size();
     server().pause();
     const auto started = std::chrono::steady_clock::now();
     for (int i = 0; i < 10; ++i) {
@@ -184,11 +187,16 @@ TEST_F(JfwApi, StalledServerNeverBlocksTheCaller) {
     std::this_thread::sleep_for(3s);  // a caller that waited on the server would still be waiting
     server().resume();
     EXPECT_LT(took, 2s);
-    const auto spoken = server().waitForSpoken(server().spoken().size() + 10, 15s);
-    ASSERT_GE(spoken.size(), 10u);
+    std::vector<std::string> ours;
+    for (std::size_t extra = 0; extra < 2 && ours.size() < 10; ++extra) {
+        const auto spoken = server().waitForSpoken(before + 10 + extra, 15s);
+        const auto first = std::find(spoken.begin() + static_cast<std::ptrdiff_t>(std::min(before, spoken.size())),
+                                     spoken.end(), "while stalled 0");
+        ours.assign(first, spoken.end());
+    }
+    ASSERT_EQ(ours.size(), 10u);
     for (int i = 0; i < 10; ++i) {
-        EXPECT_EQ(spoken[spoken.size() - 10 + static_cast<std::size_t>(i)],
-                  "while stalled " + std::to_string(i));
+        EXPECT_EQ(ours[static_cast<std::size_t>(i)], "while stalled " + std::to_string(i));
     }
 }
 
