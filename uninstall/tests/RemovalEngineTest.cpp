@@ -228,6 +228,14 @@ TEST_F(RemovalEngineTest, SelfRegisteredModuleIsUnregisteredOnceItsFileIsGone) {
     const std::string module = tree / "outer/prog/helpassoc.so";
     fs::create_directories(first);
     fs::copy_file(std::string(bin) + "/helpassoc.so", module);
+    // As installed, the module finds the libraries it needs beside itself: which of them the
+    // process has not loaded already depends on the build's flags.
+    for (const auto& library : fs::directory_iterator(bin)) {
+        const std::string name = library.path().filename().string();
+        if (name.starts_with("libpav") && library.path().extension() == ".so") {
+            fs::copy_file(library.path(), fs::path(tree / "outer/prog") / name);
+        }
+    }
     const std::string notAModule = tree.Write("outer/prog/notes.so", "text");
     {
         HMODULE loaded = LoadLibrary(module);
