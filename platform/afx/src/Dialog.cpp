@@ -9,6 +9,7 @@
 
 #include <a11y/LineEditAccess.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -58,6 +59,46 @@ QWidget* MakeIcon(const DialogItemTemplate& item, HMODULE module, QWidget* paren
     return label;
 }
 
+QAbstractButton* MakePushButton(const DialogItemTemplate& item, QWidget* parent) {
+    auto* button = new QPushButton(Text(item.text), parent);
+    button->setAutoDefault(false);
+    button->setDefault(item.kind == DialogItemKind::DefPushButton);
+    return button;
+}
+
+// The window's kind, title and size from the template; gives the units its controls are laid
+// out in.
+DialogBaseUnits SetUpWindow(QDialog& dialog, const DialogTemplate& t) {
+    const QFont font = AfxDialogFont(t.fontPoints);
+    dialog.setFont(font);
+    const DialogBaseUnits base = AfxDialogBaseUnits(font);
+    const QRect frame = ToQRect(AfxMapDialogRect(t.rect, base));
+    if (t.style & DS_CHILD) {
+        dialog.setWindowFlags(Qt::Widget);
+    } else {
+        Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
+        if (t.style & DS_SYSMENU) {
+            flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        }
+        dialog.setWindowFlags(flags);
+        if (!(t.style & DS_CENTER) && dialog.parentWidget()) {
+            dialog.move(dialog.parentWidget()->mapToGlobal(frame.topLeft()));
+        }
+    }
+    dialog.setWindowTitle(Text(t.caption));
+    dialog.setFixedSize(frame.size());
+    return base;
+}
+
+void PlaceControl(QWidget& widget, const DialogItemTemplate& item, const DialogBaseUnits& base) {
+    widget.setGeometry(ToQRect(AfxMapDialogRect(item.rect, base)));
+    if (item.kind == DialogItemKind::Icon) {
+        widget.resize(widget.sizeHint());  // icons keep their own size, as on the platform
+    }
+    // The dialog offers the system menu stand-in for every control.
+    widget.setContextMenuPolicy(Qt::NoContextMenu);
+}
+
 bool TakesFocus(const DialogItemTemplate& item) {
     return item.kind == DialogItemKind::EditText || item.kind == DialogItemKind::PushButton ||
            item.kind == DialogItemKind::DefPushButton || item.kind == DialogItemKind::AutoCheckBox;
@@ -67,6 +108,33 @@ bool IsStatic(const DialogItemTemplate& item) {
     return item.kind == DialogItemKind::LText || item.kind == DialogItemKind::CText ||
            item.kind == DialogItemKind::RText;
 }
+
+// The focus order is the template's order. The label before a control is its buddy: its access
+// letter moves the focus there, and a box without a text of its own takes its screen-reader name
+// from it, also after the label's text has changed. A button or check box keeps its own caption.
+class FocusChain {
+public:
+    void Add(QWidget& widget, const DialogItemTemplate& item) {
+        if (!TakesFocus(item)) {
+            widget.setFocusPolicy(Qt::NoFocus);
+            m_pendingLabel = IsStatic(item) ? static_cast<QLabel*>(&widget) : nullptr;
+            return;
+        }
+        widget.setFocusPolicy((item.flags & DF_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
+        if (m_pendingLabel) {
+            m_pendingLabel->setBuddy(&widget);
+        }
+        if (m_previousFocusable) {
+            QWidget::setTabOrder(m_previousFocusable, &widget);
+        }
+        m_previousFocusable = &widget;
+        m_pendingLabel = nullptr;
+    }
+
+private:
+    QWidget* m_previousFocusable = nullptr;
+    QLabel* m_pendingLabel = nullptr;
+};
 
 }  // namespace
 
@@ -111,86 +179,39 @@ bool CDialog::Create(QWidget* parent) {
 }
 
 void CDialog::BuildControls() {
-    const DialogTemplate& t = *m_template;
     QDialog& dialog = *m_dialog;
-    const QFont font = AfxDialogFont(t.fontPoints);
-    dialog.setFont(font);
-    const DialogBaseUnits base = AfxDialogBaseUnits(font);
-    const QRect frame = ToQRect(AfxMapDialogRect(t.rect, base));
-
-    if (t.style & DS_CHILD) {
-        dialog.setWindowFlags(Qt::Widget);
-    } else {
-        Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
-        if (t.style & DS_SYSMENU) {
-            flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-        }
-        dialog.setWindowFlags(flags);
-        if (!(t.style & DS_CENTER) && dialog.parentWidget()) {
-            dialog.move(dialog.parentWidget()->mapToGlobal(frame.topLeft()));
-        }
-    }
-    dialog.setWindowTitle(Text(t.caption));
-    dialog.setFixedSize(frame.size());
-
-    QWidget* previousFocusable = nullptr;
-    QLabel* pendingLabel = nullptr;
-    for (const DialogItemTemplate& item : t.items) {
-        QWidget* widget = nullptr;
-        switch (item.kind) {
-        case DialogItemKind::LText:
-        case DialogItemKind::CText:
-        case DialogItemKind::RText: widget = MakeStatic(item, &dialog); break;
-        case DialogItemKind::EditText: widget = MakeEdit(item, &dialog); break;
-        case DialogItemKind::PushButton:
-        case DialogItemKind::DefPushButton: {
-            auto* button = new QPushButton(Text(item.text), &dialog);
-            button->setAutoDefault(false);
-            button->setDefault(item.kind == DialogItemKind::DefPushButton);
-            const int id = item.id;
-            QObject::connect(button, &QPushButton::clicked, &dialog,
-                             [this, id] { OnCommand(static_cast<UINT>(id)); });
-            widget = button;
-            break;
-        }
-        case DialogItemKind::AutoCheckBox: {
-            auto* box = new QCheckBox(Text(item.text), &dialog);
-            const int id = item.id;
-            QObject::connect(box, &QCheckBox::clicked, &dialog,
-                             [this, id] { OnCommand(static_cast<UINT>(id)); });
-            widget = box;
-            break;
-        }
-        case DialogItemKind::Icon: widget = MakeIcon(item, m_module, &dialog); break;
-        }
-        widget->setGeometry(ToQRect(AfxMapDialogRect(item.rect, base)));
-        if (item.kind == DialogItemKind::Icon) {
-            widget->resize(widget->sizeHint());  // icons keep their own size, as on the platform
-        }
-        // The dialog offers the system menu stand-in for every control.
-        widget->setContextMenuPolicy(Qt::NoContextMenu);
-        if (TakesFocus(item)) {
-            widget->setFocusPolicy((item.flags & DF_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
-            // The label before a control is its buddy: its access letter moves the focus there,
-            // and a box without a text of its own takes its screen-reader name from it, also
-            // after the label's text has changed. A button or check box keeps its own caption.
-            if (pendingLabel) {
-                pendingLabel->setBuddy(widget);
-            }
-            if (previousFocusable) {
-                QWidget::setTabOrder(previousFocusable, widget);
-            }
-            previousFocusable = widget;
-            pendingLabel = nullptr;
-        } else {
-            widget->setFocusPolicy(Qt::NoFocus);
-            pendingLabel = IsStatic(item) ? static_cast<QLabel*>(widget) : nullptr;
-        }
+    const DialogBaseUnits base = SetUpWindow(dialog, *m_template);
+    FocusChain focus;
+    for (const DialogItemTemplate& item : m_template->items) {
+        QWidget* widget = MakeControl(item, dialog);
+        PlaceControl(*widget, item, base);
+        focus.Add(*widget, item);
         widget->setVisible(!(item.flags & DF_NOTVISIBLE));
         if (item.id != -1) {
             m_items[item.id] = std::make_unique<CWnd>(widget);
         }
     }
+}
+
+QWidget* CDialog::MakeControl(const DialogItemTemplate& item, QDialog& dialog) {
+    switch (item.kind) {
+    case DialogItemKind::EditText: return MakeEdit(item, &dialog);
+    case DialogItemKind::PushButton:
+    case DialogItemKind::DefPushButton: return SendsCommand(MakePushButton(item, &dialog), item.id);
+    case DialogItemKind::AutoCheckBox:
+        return SendsCommand(new QCheckBox(Text(item.text), &dialog), item.id);
+    case DialogItemKind::Icon: return MakeIcon(item, m_module, &dialog);
+    case DialogItemKind::LText:
+    case DialogItemKind::CText:
+    case DialogItemKind::RText: break;
+    }
+    return MakeStatic(item, &dialog);
+}
+
+QWidget* CDialog::SendsCommand(QAbstractButton* button, int id) {
+    QObject::connect(button, &QAbstractButton::clicked, button->parentWidget(),
+                     [this, id] { OnCommand(static_cast<UINT>(id)); });
+    return button;
 }
 
 INT_PTR CDialog::DoModal() {

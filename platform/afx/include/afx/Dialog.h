@@ -19,6 +19,8 @@
 #include <string>
 
 class CDataExchange;
+class QAbstractButton;
+class QDialog;
 class AfxDialogWidget;
 
 using INT_PTR = std::intptr_t;
@@ -74,6 +76,9 @@ public:
 private:
     friend class AfxDialogWidget;
     void BuildControls();
+    QWidget* MakeControl(const DialogItemTemplate& item, QDialog& dialog);
+    // Connects a button's click to OnCommand(id).
+    QWidget* SendsCommand(QAbstractButton* button, int id);
     void DestroyWidgets();
     void WidgetsDestroyed();
     void ShowSystemMenu();
