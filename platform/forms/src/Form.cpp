@@ -450,40 +450,50 @@ bool Form::IsMenuShortcut(const QKeyEvent& event) const {
     return m_menuBar && MenuHasShortcut(m_menuBar->actions(), QKeySequence(event.keyCombination()));
 }
 
+// A key on its way through the handlers. A handler may set KeyCode to 0 to swallow the key, or
+// unload the form or remove the control; in each case the key goes no further.
+struct Form::KeyInFlight {
+    int code;         // as pressed: the control's and the runtime's own keys go by this
+    Integer keyCode;  // as the handlers leave it
+    int shift;
+    QPointer<Form> form;
+    QPointer<QWidget> target;  // the control's widget, null when the key came to the form
+};
+
 bool Form::DispatchKey(Control* control, const QKeyEvent& event) {
     const int code = KeyCodeFromQtKey(event.key());
     // Tab and Shift+Tab belong to the focus movement of the window.
     if (code == 0 || code == vbKeyTab) {
         return false;
     }
-    const int shift = ShiftMask(event.modifiers());
-    QPointer<Form> self(this);
-    QPointer<QWidget> target(control ? &control->Widget() : nullptr);
-    Integer keyCode = code;
-    if (m_keyPreview || !control) {
-        Form_KeyDown(keyCode, shift);
-        if (!self || keyCode == 0) {
-            return true;
-        }
+    KeyInFlight key{code, code, ShiftMask(event.modifiers()), this,
+                    control ? &control->Widget() : nullptr};
+    if ((m_keyPreview || !control) && !PassToForm(key)) {
+        return true;
     }
-    if (control) {
-        if (!target) {
-            return true;
-        }
-        if (control->KeyDown) {
-            control->KeyDown(keyCode, shift);
-            if (!self || !target || keyCode == 0) {
-                return true;
-            }
-        }
-        if (control->HandleOwnKey(code, shift)) {
-            return true;
-        }
-        if (!self || !target) {
-            return true;
-        }
+    // The form's handler may have removed the control.
+    if (control && (!key.target || !PassToControl(*control, key))) {
+        return true;
     }
     return RunDefaultKeys(code);
+}
+
+bool Form::PassToForm(KeyInFlight& key) {
+    Form_KeyDown(key.keyCode, key.shift);
+    return key.form && key.keyCode != 0;
+}
+
+bool Form::PassToControl(Control& control, KeyInFlight& key) {
+    if (control.KeyDown) {
+        control.KeyDown(key.keyCode, key.shift);
+        if (!key.form || !key.target || key.keyCode == 0) {
+            return false;
+        }
+    }
+    if (control.HandleOwnKey(key.code, key.shift)) {
+        return false;
+    }
+    return key.form && key.target;
 }
 
 bool Form::RunDefaultKeys(int keyCode) {

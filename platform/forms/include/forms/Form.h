@@ -99,6 +99,10 @@ private:
     Control* ControlOf(const QWidget* widget) const;
     // Runs a key through the handlers and the runtime's own processing; true when used up.
     bool DispatchKey(Control* control, const QKeyEvent& event);
+    struct KeyInFlight;
+    // Each step runs one handler and says whether the key goes on to the next.
+    bool PassToForm(KeyInFlight& key);
+    bool PassToControl(Control& control, KeyInFlight& key);
     bool RunDefaultKeys(int keyCode);
     bool IsMenuShortcut(const QKeyEvent& event) const;
     bool RunUnload();
