@@ -3,6 +3,7 @@
 #include "afx/AfxModule.h"
 #include "afx/DataExchange.h"
 #include "registry/Registry.h"
+#include "sys/Errors.h"
 #include "sys/Files.h"
 #include "uninstall/CAboutDlg.h"
 #include "uninstall/DescriptionCheck.h"
@@ -115,7 +116,7 @@ void CUninstallDlg::UseInstallationRegistry() {
     }
     const std::string& uninstaller = Lines.back();
     if (RegUseInstallationFolder(uninstaller.substr(0, uninstaller.rfind('/'))) != ERROR_SUCCESS) {
-        MessageBox(RegLastErrorText(), "Uninstall", MB_OK | MB_ICONEXCLAMATION);
+        MessageBox(GetLastErrorText(), "Uninstall", MB_OK | MB_ICONEXCLAMATION);
         EndProcess(0);
     }
 }

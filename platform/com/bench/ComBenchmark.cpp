@@ -2,6 +2,7 @@
 // identifier, on the com test module (registered into the benchmark's own registry first).
 #include "com/Activation.h"
 #include "com/Dispatch.h"
+#include "sys/Errors.h"
 #include "sys/Files.h"
 #include "sys/Module.h"
 
@@ -37,7 +38,7 @@ ComPtr<IDispatch> CreateTestObject() {
     RegisterTestModule();
     ComPtr<IDispatch> object;
     if (FAILED(CoCreateInstanceAs(TestClass(), &object))) {
-        std::fprintf(stderr, "cannot create the test object: %s\n", CoLastErrorText().c_str());
+        std::fprintf(stderr, "cannot create the test object: %s\n", GetLastErrorText().c_str());
         std::exit(1);
     }
     return object;

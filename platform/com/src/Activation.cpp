@@ -4,6 +4,7 @@
 #include "ServerModuleTable.h"
 #include "com/ClassRegistration.h"
 #include "registry/Registry.h"
+#include "sys/Errors.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ bool IsMissing(LONG rc) { return rc == static_cast<LONG>(ERROR_FILE_NOT_FOUND); 
 // Only a missing key means "not registered"; any other failure is the registry's own, told as it is.
 HRESULT RegistryFailure(LONG rc, const std::string& what, const std::string& key) {
     if (!IsMissing(rc)) {
-        return ComError(REGDB_E_READREGDB, what + ": the registry cannot be read: " + RegLastErrorText());
+        return ComError(REGDB_E_READREGDB, what + ": the registry cannot be read: " + GetLastErrorText());
     }
     return ComError(REGDB_E_CLASSNOTREG, what + " is not registered (no HKEY_CLASSES_ROOT\\" + key + ")");
 }
@@ -66,7 +67,6 @@ HRESULT CoGetClassObject(const CLSID& clsid, DWORD context, void* /*reserved*/, 
     if (!*object) {
         return ComError(E_UNEXPECTED, what + ": module " + path + " answered success without an object");
     }
-    ClearComError();
     return S_OK;
 }
 
@@ -105,7 +105,7 @@ HRESULT CLSIDFromProgID(const std::string& progId, CLSID* clsid) {
     const LONG rc = progId.empty() ? static_cast<LONG>(ERROR_FILE_NOT_FOUND) : ReadClassesValue(progId + "\\CLSID", &text);
     if (rc != static_cast<LONG>(ERROR_SUCCESS)) {
         if (!IsMissing(rc)) {
-            return ComError(REGDB_E_READREGDB, "ProgID \"" + progId + "\": the registry cannot be read: " + RegLastErrorText());
+            return ComError(REGDB_E_READREGDB, "ProgID \"" + progId + "\": the registry cannot be read: " + GetLastErrorText());
         }
         return ComError(CO_E_CLASSSTRING, "ProgID \"" + progId + "\" is not registered");
     }

@@ -1,16 +1,11 @@
 #include "ComError.h"
 
 #include "com/Activation.h"
+#include "sys/Errors.h"
 
-namespace {
-thread_local std::string t_lastError;
-}
+#include <utility>
 
 HRESULT ComError(HRESULT hr, std::string text) {
-    t_lastError = std::move(text) + " (" + HResultToHex(hr) + ")";
+    SetLastErrorText(static_cast<DWORD>(hr), std::move(text) + " (" + HResultToHex(hr) + ")");
     return hr;
 }
-
-void ClearComError() { t_lastError.clear(); }
-
-std::string CoLastErrorText() { return t_lastError; }

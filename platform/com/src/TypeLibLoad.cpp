@@ -65,7 +65,6 @@ HRESULT LoadTypeLibFromMemory(const void* data, std::size_t size, ITypeLib** lib
     if (!parsed) {
         return ComError(TYPE_E_CANTLOADLIBRARY, "the type library image is damaged or not a type library");
     }
-    ClearComError();
     return CreateTypeLib(std::move(*parsed), lib);
 }
 

@@ -3,6 +3,7 @@
 #include "com/NoCase.h"
 #include "com/TypeInfo.h"
 #include "registry/Registry.h"
+#include "sys/Errors.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -26,7 +27,7 @@ LONG SetClassesString(const std::string& key, const std::string& name, const std
 
 HRESULT WriteFailure(LONG rc, const std::string& key) {
     return ComError(HRESULT_FROM_WIN32(static_cast<DWORD>(rc)),
-                    "cannot write HKEY_CLASSES_ROOT\\" + key + ": " + RegLastErrorText());
+                    "cannot write HKEY_CLASSES_ROOT\\" + key + ": " + GetLastErrorText());
 }
 
 struct DispatchInterface {
@@ -160,7 +161,6 @@ HRESULT RegisterTypeLib(ITypeLib* lib, const std::string& modulePath, const std:
             }
         }
     }
-    ClearComError();
     return S_OK;
 }
 
@@ -199,7 +199,6 @@ HRESULT UnRegisterTypeLib(const GUID& libid, WORD major, WORD minor, LCID lcid) 
     if (!HasSubkeys(HKEY_CLASSES_ROOT, libKey)) {
         RegDeleteTree(HKEY_CLASSES_ROOT, libKey);
     }
-    ClearComError();
     return S_OK;
 }
 

@@ -5,6 +5,7 @@
 #include "module/ComTestIds.h"
 #include "registry/Registry.h"
 #include "support/TestDoubles.h"
+#include "sys/Errors.h"
 #include "testsupport/ProgramRun.h"
 #include "MountedFolders.h"
 
@@ -36,7 +37,7 @@ protected:
 
     static ComPtr<IDispatch> Create() {
         ComPtr<IDispatch> object;
-        EXPECT_EQ(CoCreateInstanceAs(ClsidComTest(), &object), S_OK) << CoLastErrorText();
+        EXPECT_EQ(CoCreateInstanceAs(ClsidComTest(), &object), S_OK) << GetLastErrorText();
         return object;
     }
 };
@@ -183,10 +184,24 @@ TEST_F(Activation, EachFailureHasItsOwnStatusAndNamesClassAndModule) {
         void* object = reinterpret_cast<void*>(1);
         EXPECT_EQ(CoCreateInstance(f.clsid, nullptr, CLSCTX_INPROC_SERVER, IDispatch::iid(), &object), f.hr) << f.what;
         EXPECT_EQ(object, nullptr) << f.what;
-        const std::string text = CoLastErrorText();
+        const std::string text = GetLastErrorText();
         EXPECT_NE(text.find(GuidToString(f.clsid)), std::string::npos) << f.what << ": " << text;
         EXPECT_NE(text.find(f.textPart), std::string::npos) << f.what << ": " << text;
     }
+}
+
+// A failed activation is the thread's last error, with its HRESULT as the code; a call that
+// succeeds after it leaves it as it was, as every platform call does.
+TEST_F(Activation, AFailureIsTheThreadsLastErrorUntilTheNextFailure) {
+    const CLSID unknown = MakeGuid("{5A0C7E20-0000-4000-8000-0000000000FF}");
+    void* object = nullptr;
+    ASSERT_EQ(CoCreateInstance(unknown, nullptr, CLSCTX_INPROC_SERVER, IDispatch::iid(), &object),
+              REGDB_E_CLASSNOTREG);
+    EXPECT_EQ(GetLastError(), 0x80040154u);
+    const std::string text = GetLastErrorText();
+    EXPECT_NE(text.find("(0x80040154)"), std::string::npos) << text;
+    EXPECT_TRUE(Create());
+    EXPECT_EQ(GetLastErrorText(), text);
 }
 
 TEST_F(Activation, ObjectRefusesAggregationAndUnknownInterfaces) {

@@ -2,6 +2,7 @@
 #include "com/TypeLibData.h"
 #include "module/ComTestIds.h"
 #include "registry/Registry.h"
+#include "sys/Errors.h"
 #include "testsupport/ProgramRun.h"
 
 #include <fstream>
@@ -17,7 +18,7 @@ std::vector<std::uint8_t> CompiledImage() {
 
 ComPtr<ITypeLib> LoadCompiled() {
     ComPtr<ITypeLib> lib;
-    EXPECT_EQ(LoadTypeLibFromFile(PAV_COMTEST_TLB, lib.put()), S_OK) << CoLastErrorText();
+    EXPECT_EQ(LoadTypeLibFromFile(PAV_COMTEST_TLB, lib.put()), S_OK) << GetLastErrorText();
     return lib;
 }
 
@@ -186,10 +187,10 @@ TEST(TypeLib, DamagedHeaderFieldsAreRefused) {
 TEST(TypeLib, LoadsFromTheModulesResource) {
     const std::string module = BinPath("pavcomtest.so");
     ComPtr<ITypeLib> lib;
-    ASSERT_EQ(LoadTypeLibFromModule(module, 1, lib.put()), S_OK) << CoLastErrorText();
+    ASSERT_EQ(LoadTypeLibFromModule(module, 1, lib.put()), S_OK) << GetLastErrorText();
     EXPECT_EQ(lib->GetTypeInfoCount(), 3u);
     EXPECT_EQ(LoadTypeLibFromModule(module, 2, lib.put()), TYPE_E_CANTLOADLIBRARY);
-    EXPECT_NE(CoLastErrorText().find("TYPELIB resource 2"), std::string::npos) << CoLastErrorText();
+    EXPECT_NE(GetLastErrorText().find("TYPELIB resource 2"), std::string::npos) << GetLastErrorText();
     EXPECT_EQ(LoadTypeLibFromModule(SandboxPath("absent.so"), 1, lib.put()), TYPE_E_CANTLOADLIBRARY);
 }
 
@@ -198,7 +199,7 @@ TEST(TypeLib, RegisterLoadAndUnregister) {
     ASSERT_TRUE(lib);
     const std::string base = "TypeLib\\" + GuidToString(LibidComTest()) + "\\1.0";
     const std::string itf = "Interface\\" + GuidToString(IidComTestEvents());
-    ASSERT_EQ(RegisterTypeLib(lib.get(), PAV_COMTEST_TLB, "/opt/help"), S_OK) << CoLastErrorText();
+    ASSERT_EQ(RegisterTypeLib(lib.get(), PAV_COMTEST_TLB, "/opt/help"), S_OK) << GetLastErrorText();
     EXPECT_EQ(ClassesString(base), "PavComTestLib");
     EXPECT_EQ(ClassesString(base + "\\409\\win32"), PAV_COMTEST_TLB);
     EXPECT_EQ(ClassesString(base + "\\FLAGS"), "0");
@@ -209,12 +210,12 @@ TEST(TypeLib, RegisterLoadAndUnregister) {
     EXPECT_EQ(ClassesString(itf + "\\ProxyStubClsid32"), "{00020420-0000-0000-C000-000000000046}");
 
     ComPtr<ITypeLib> loaded;
-    ASSERT_EQ(LoadRegTypeLib(LibidComTest(), 1, 0, 0x0409, loaded.put()), S_OK) << CoLastErrorText();
+    ASSERT_EQ(LoadRegTypeLib(LibidComTest(), 1, 0, 0x0409, loaded.put()), S_OK) << GetLastErrorText();
     EXPECT_EQ(loaded->GetTypeInfoCount(), 3u);
     EXPECT_EQ(LoadRegTypeLib(LibidComTest(), 2, 0, 0x0409, loaded.put()), TYPE_E_LIBNOTREGISTERED);
     EXPECT_EQ(LoadRegTypeLib(LibidComTest(), 1, 1, 0x0409, loaded.put()), TYPE_E_LIBNOTREGISTERED);
 
-    ASSERT_EQ(UnRegisterTypeLib(LibidComTest(), 1, 0, 0x0409), S_OK) << CoLastErrorText();
+    ASSERT_EQ(UnRegisterTypeLib(LibidComTest(), 1, 0, 0x0409), S_OK) << GetLastErrorText();
     EXPECT_EQ(ClassesString("TypeLib\\" + GuidToString(LibidComTest())), "<absent>");
     EXPECT_EQ(ClassesString(itf), "<absent>");
     EXPECT_EQ(ClassesString("Interface\\" + GuidToString(IidComTestDispatch())), "<absent>");

@@ -2,6 +2,7 @@
 
 #include "forms/Err.h"
 #include "registry/Registry.h"
+#include "sys/Errors.h"
 
 namespace forms {
 namespace {
@@ -14,7 +15,7 @@ void CheckAddress(const std::string& application, const std::string& section,
 }
 
 [[noreturn]] void RaiseRegistryFailure() {
-    Err::Raise(vbErrInvalidProcedureCall, RegLastErrorText());
+    Err::Raise(vbErrInvalidProcedureCall, GetLastErrorText());
 }
 
 }  // namespace

@@ -45,7 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!ParseRegFile(FormatRegFile(first), &second, &error) || !(second == first)) {
         std::abort();
     }
-    if (ImportRegFile(content) != ERROR_SUCCESS && RegLastErrorText().empty()) {
+    // Every failed import reports its reason as the thread's last error.
+    SetLastError(ERROR_SUCCESS);
+    if (const LONG imported = ImportRegFile(content);
+        imported != ERROR_SUCCESS && GetLastError() != static_cast<DWORD>(imported)) {
         std::abort();
     }
     return 0;

@@ -33,7 +33,7 @@ const RootName kRoots[] = {
 
 void check(LONG result) {
     if (result != ERROR_SUCCESS) {
-        Fail(static_cast<DWORD>(result), RegLastErrorText());
+        Fail(static_cast<DWORD>(result), GetLastErrorText());
     }
 }
 

@@ -1,6 +1,6 @@
 // The registry functions: handles and access rights over the hives' rows. Every function
-// catches the internals' failures and returns them as a code, with the reason recorded for
-// RegLastErrorText().
+// catches the internals' failures and returns them as a code, with the reason recorded as the
+// thread's last error.
 #include "registry/Registry.h"
 
 #include "Hive.h"

@@ -1,6 +1,6 @@
 #pragma once
 // A failed registry operation inside the library: the system error code and a sentence for
-// RegLastErrorText(). Thrown by the internals and turned into a result code at the public
+// GetLastErrorText(). Thrown by the internals and turned into a result code at the public
 // functions, so no exception leaves the library.
 #include "registry/Registry.h"
 

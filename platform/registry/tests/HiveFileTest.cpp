@@ -44,7 +44,7 @@ void expectRefusedAndUntouched(const fs::path& file) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         RegKey key;
         EXPECT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "Software\\X", KEY_ALL_ACCESS, key.out()), ERROR_BADDB);
-        EXPECT_NE(RegLastErrorText().find(file.string()), std::string::npos) << RegLastErrorText();
+        EXPECT_NE(GetLastErrorText().find(file.string()), std::string::npos) << GetLastErrorText();
         std::string text;
         EXPECT_EQ(RegQueryString(HKEY_CLASSES_ROOT, "", &text), ERROR_BADDB);
     }
@@ -96,7 +96,7 @@ TEST(HiveFile, AMissingFolderIsCreatedAndAFailedOpenIsRetried) {
 
     fs::path fresh = caseFolder("fresh/nested");
     ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "Software\\X", KEY_ALL_ACCESS, key.out()), ERROR_SUCCESS)
-        << RegLastErrorText();
+        << GetLastErrorText();
     EXPECT_EQ(RegSetDword(key.get(), "n", 1), ERROR_SUCCESS);
     EXPECT_TRUE(fs::exists(fresh / "HKLM.db"));
     EXPECT_EQ(RegistryFolder(), fresh.string());

@@ -145,12 +145,12 @@ TEST_F(HiveLocation, AReaderWhoCannotWriteTheMachineHiveReadsItAndIsToldWhoMayCh
 // The only test that opens a hive in this process: a process keeps its hives open.
 TEST_F(HiveLocation, AProgramAwayFromItsInstallationNamesItsFolder) {
     writeLocation(machineFolder().string() + "\n");
-    ASSERT_EQ(RegUseInstallationFolder(m_lib.string()), ERROR_SUCCESS) << RegLastErrorText();
+    ASSERT_EQ(RegUseInstallationFolder(m_lib.string()), ERROR_SUCCESS) << GetLastErrorText();
     // The installation's files may go before the hive is first used.
     fs::remove(m_lib / "machine-hive-folder");
     RegKey key;
     ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "Software\\LocationTest", KEY_ALL_ACCESS, key.out()),
-              ERROR_SUCCESS) << RegLastErrorText();
+              ERROR_SUCCESS) << GetLastErrorText();
     EXPECT_TRUE(fs::exists(machineFolder() / "HKLM.db"));
     EXPECT_FALSE(fs::exists(userFolder() / "HKLM.db"));
 }

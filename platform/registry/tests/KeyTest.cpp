@@ -236,17 +236,17 @@ std::string chain(std::size_t levels) {
 // The base key lies two levels down (Software\RegistryTest), HKEY_CLASSES_ROOT two more.
 TEST_F(KeyTest, KeysLieAtMost512LevelsBelowTheirHivesRoot) {
     RegKey deepest;
-    ASSERT_EQ(RegCreateKeyEx(base(), chain(510), KEY_ALL_ACCESS, deepest.out()), ERROR_SUCCESS) << RegLastErrorText();
+    ASSERT_EQ(RegCreateKeyEx(base(), chain(510), KEY_ALL_ACCESS, deepest.out()), ERROR_SUCCESS) << GetLastErrorText();
     RegKey tooDeep;
     EXPECT_EQ(RegCreateKeyEx(deepest.get(), "one", KEY_ALL_ACCESS, tooDeep.out()), ERROR_INVALID_PARAMETER);
-    EXPECT_NE(RegLastErrorText().find("513 levels deep"), std::string::npos) << RegLastErrorText();
-    EXPECT_NE(RegLastErrorText().find("at most 512"), std::string::npos) << RegLastErrorText();
+    EXPECT_NE(GetLastErrorText().find("513 levels deep"), std::string::npos) << GetLastErrorText();
+    EXPECT_NE(GetLastErrorText().find("at most 512"), std::string::npos) << GetLastErrorText();
     // Refused whole: none of the levels of a path that would go too deep is made.
     EXPECT_EQ(RegCreateKeyEx(base(), "fresh\\" + chain(510), KEY_ALL_ACCESS, tooDeep.out()), ERROR_INVALID_PARAMETER);
     EXPECT_EQ(subkeys(base()), std::vector<std::string>{"k"});
     // A tree down to the limit is walked whole.
     RegFileContent tree;
-    ASSERT_EQ(ExportRegKey("HKLM\\Software\\RegistryTest", &tree), ERROR_SUCCESS) << RegLastErrorText();
+    ASSERT_EQ(ExportRegKey("HKLM\\Software\\RegistryTest", &tree), ERROR_SUCCESS) << GetLastErrorText();
     EXPECT_EQ(tree.keys.size(), 511u);
 
     EXPECT_EQ(RegCreateKeyEx(HKEY_CLASSES_ROOT, "RegistryTestDeep\\" + chain(510), KEY_ALL_ACCESS, tooDeep.out()),

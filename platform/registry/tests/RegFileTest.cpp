@@ -166,7 +166,7 @@ TEST_F(RegFileTransfer, ExportThenImportRestoresTheTree) {
     sub.reset();
     ASSERT_EQ(RegDeleteTree(base(), "Sub"), ERROR_SUCCESS);
     ASSERT_EQ(RegDeleteValue(base(), "Name"), ERROR_SUCCESS);
-    ASSERT_EQ(ImportRegFile(parsed(FormatRegFile(exported))), ERROR_SUCCESS) << RegLastErrorText();
+    ASSERT_EQ(ImportRegFile(parsed(FormatRegFile(exported))), ERROR_SUCCESS) << GetLastErrorText();
     RegFileContent again;
     ASSERT_EQ(ExportRegKey("HKLM\\Software\\RegistryTest", &again), ERROR_SUCCESS);
     EXPECT_EQ(again, exported);
@@ -195,7 +195,7 @@ TEST_F(RegFileTransfer, ImportAppliesDeletionsAndFailsWhole) {
     RegKey user;
     EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\RegistryTest", 0, KEY_READ, user.out()), ERROR_FILE_NOT_FOUND);
 
-    ASSERT_EQ(ImportRegFile(content), ERROR_SUCCESS) << RegLastErrorText();
+    ASSERT_EQ(ImportRegFile(content), ERROR_SUCCESS) << GetLastErrorText();
     EXPECT_TRUE(subkeys(base()).empty());
     EXPECT_EQ(RegQueryString(base(), "Stale", &text), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(RegQueryString(base(), "New", &text), ERROR_SUCCESS);

@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     HKEY root = std::string(argv[1]) == "HKCU" ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
     for (bool first = true;; first = false) {
         if (!round(root, argv[2])) {
-            std::fprintf(stderr, "%s\n", RegLastErrorText().c_str());
+            std::fprintf(stderr, "%s\n", GetLastErrorText().c_str());
             return 1;
         }
         if (first && ::write(1, "ready\n", 6) < 0) {

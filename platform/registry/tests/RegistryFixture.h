@@ -12,7 +12,7 @@ protected:
     void SetUp() override {
         RegDeleteTree(HKEY_LOCAL_MACHINE, kBase);
         ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, kBase, KEY_ALL_ACCESS, m_base.out()), ERROR_SUCCESS)
-            << RegLastErrorText();
+            << GetLastErrorText();
     }
     void TearDown() override {
         m_base.reset();

@@ -17,12 +17,12 @@ int main(int argc, char** argv) {
     long count = std::strtol(argv[3], nullptr, 10);
     RegKey key;
     if (RegCreateKeyEx(root, argv[2], KEY_ALL_ACCESS, key.out()) != ERROR_SUCCESS) {
-        std::fprintf(stderr, "%s\n", RegLastErrorText().c_str());
+        std::fprintf(stderr, "%s\n", GetLastErrorText().c_str());
         return 1;
     }
     for (long i = 0; i < count; ++i) {
         if (RegSetDword(key.get(), "v" + std::to_string(i), static_cast<DWORD>(i)) != ERROR_SUCCESS) {
-            std::fprintf(stderr, "%s\n", RegLastErrorText().c_str());
+            std::fprintf(stderr, "%s\n", GetLastErrorText().c_str());
             return 1;
         }
         // Unbuffered, so the parent knows of every commit even when this process is killed.

@@ -103,7 +103,7 @@ TEST(Reliability, KilledWriterLeavesEveryCommittedValue) {
 
     RegKey key;
     ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Burst", 0, KEY_READ, key.out()), ERROR_SUCCESS)
-        << RegLastErrorText();
+        << GetLastErrorText();
     std::set<DWORD> stored = storedIndexes(key.get());
     for (DWORD index : committed) {
         EXPECT_TRUE(stored.count(index)) << "committed value v" << index << " is missing";
@@ -131,7 +131,7 @@ TEST(Reliability, ExportsReadOneStateWhileOtherProcessesDeleteKeys) {
     for (int i = 0; i < 60; ++i) {
         RegFileContent content;
         LONG result = ExportRegKey("HKLM\\Software\\Churn", &content);
-        EXPECT_EQ(result, ERROR_SUCCESS) << RegLastErrorText();
+        EXPECT_EQ(result, ERROR_SUCCESS) << GetLastErrorText();
         succeeded += result == ERROR_SUCCESS;
         std::set<std::string> paths;
         for (const RegFileKey& key : content.keys) {

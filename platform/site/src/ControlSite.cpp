@@ -5,6 +5,7 @@
 #include "com/TypeInfo.h"
 #include "gdi/Gdi.h"
 #include "gdi/Units.h"
+#include "sys/Errors.h"
 #include "sys/WindowHandle.h"
 
 #include <QImage>
@@ -82,8 +83,7 @@ void ControlSite::setAmbientBackColor(OLE_COLOR color) {
     }
 }
 
-HRESULT ControlSite::fail(HRESULT hr, const std::string& what) {
-    const std::string detail = CoLastErrorText();
+HRESULT ControlSite::fail(HRESULT hr, const std::string& what, const std::string& detail) {
     m_lastError = what + " (" + HResultToHex(hr) + ")" + (detail.empty() ? "" : ": " + detail);
     destroyControl();
     return hr;
@@ -107,8 +107,12 @@ HRESULT ControlSite::create(const CLSID& clsid, const std::vector<std::uint8_t>*
     const std::string name = GuidToString(clsid);
     HRESULT hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IOleControl::iid(),
                                   m_control.put_void());
-    if (FAILED(hr) || !m_control) {
-        return fail(FAILED(hr) ? hr : E_NOINTERFACE, "Cannot create the control " + name);
+    if (FAILED(hr)) {
+        // Activation's own reason names the class and the module.
+        return fail(hr, "Cannot create the control " + name, GetLastErrorText());
+    }
+    if (!m_control) {
+        return fail(E_NOINTERFACE, "Cannot create the control " + name);
     }
     // The control's registration asks for its site before anything else.
     m_control->SetClientSite(this);

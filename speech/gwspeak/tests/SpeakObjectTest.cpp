@@ -1,6 +1,7 @@
 // "GWSpeak.Speak" as the game reaches it: registered with regsvr, created by ProgID, called by
 // name. This machine has no audio device: the calls still succeed and say so once.
 #include "com/Activation.h"
+#include "sys/Errors.h"
 #include "com/Dispatch.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ TEST_F(SpeakObject, IsCreatedByProgIdAndSpeaksAndSilencesByName) {
     CLSID clsid;
     ASSERT_EQ(CLSIDFromProgID("GWSpeak.Speak", &clsid), S_OK);
     ComPtr<IDispatch> speech;
-    ASSERT_EQ(CoCreateInstanceAs(clsid, &speech), S_OK) << CoLastErrorText();
+    ASSERT_EQ(CoCreateInstanceAs(clsid, &speech), S_OK) << GetLastErrorText();
 
     testing::internal::CaptureStderr();
     VARIANT result;

@@ -2,6 +2,7 @@
 
 #include "ValueText.h"
 #include "registry/RegFile.h"
+#include "sys/Errors.h"
 #include "sys/WholeFile.h"
 
 #include <algorithm>
@@ -295,7 +296,7 @@ int RegTool::exportKey(const CommandLine& line) {
         return 1;
     }
     if (LONG result = WriteRegFile(file, content); result != ERROR_SUCCESS) {
-        m_err << "ERROR: " << RegLastErrorText() << "\n";
+        m_err << "ERROR: " << GetLastErrorText() << "\n";
         return 1;
     }
     return success();
@@ -319,7 +320,7 @@ int RegTool::importFile(const CommandLine& line) {
         return 1;
     }
     if (LONG result = ImportRegFile(content); result != ERROR_SUCCESS) {
-        m_err << "ERROR: " << RegLastErrorText() << " Nothing was imported.\n";
+        m_err << "ERROR: " << GetLastErrorText() << " Nothing was imported.\n";
         return 1;
     }
     return success();
@@ -362,9 +363,9 @@ int RegTool::failure(LONG result) {
     if (result == ERROR_FILE_NOT_FOUND) {
         m_err << kNotFound << "\n";
     } else if (result == ERROR_ACCESS_DENIED) {
-        m_err << "ERROR: Access is denied. " << RegLastErrorText() << "\n";
+        m_err << "ERROR: Access is denied. " << GetLastErrorText() << "\n";
     } else {
-        m_err << "ERROR: " << RegLastErrorText() << "\n";
+        m_err << "ERROR: " << GetLastErrorText() << "\n";
     }
     return 1;
 }

@@ -21,7 +21,7 @@ constexpr int afxRegInsertable = 0x1;
 constexpr int afxRegApartmentThreading = 0x2;
 
 // Each returns TRUE on success; FALSE leaves the registry as far as it got and sets the last
-// error text (RegLastErrorText / GetLastErrorText).
+// error (GetLastErrorText).
 BOOL AfxOleRegisterControlClass(HINSTANCE instance, const CLSID& clsid, const char* progId,
                                 UINT typeNameId, UINT bitmapId, int regFlags, DWORD miscStatus,
                                 const GUID& libid, WORD verMajor, WORD verMinor);

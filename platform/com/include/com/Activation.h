@@ -28,7 +28,7 @@ void CoUninitialize();
 
 // Results: REGDB_E_CLASSNOTREG (no such class), CO_E_DLLNOTFOUND (the module's file is missing or
 // does not load), CO_E_ERRORINDLL (no DllGetClassObject), CLASS_E_CLASSNOTAVAILABLE, or the
-// factory's own result. *object is null on every failure; CoLastErrorText() names the class and
+// factory's own result. *object is null on every failure; GetLastErrorText() names the class and
 // the module concerned.
 HRESULT CoGetClassObject(const CLSID& clsid, DWORD context, void* reserved, const IID& iid,
                          void** object);
@@ -48,5 +48,3 @@ HRESULT ProgIDFromCLSID(const CLSID& clsid, std::string* progId);
 void CoFreeUnusedLibraries();
 // Number of in-process modules currently loaded by activation (for tests and tools).
 std::size_t CoLoadedModuleCount();
-
-std::string CoLastErrorText();

@@ -2,6 +2,7 @@
 // starts up does, and prints "created" (exit 0) or the status and reason of the failure (exit 1).
 // Usage: com_activate_probe PROGID
 #include "com/Activation.h"
+#include "sys/Errors.h"
 
 #include <cstdio>
 
@@ -18,7 +19,7 @@ int main(int argc, char** argv) {
         hr = CoCreateInstanceAs(clsid, &object);
     }
     if (FAILED(hr)) {
-        std::printf("0x%08X %s\n", static_cast<unsigned>(hr), CoLastErrorText().c_str());
+        std::printf("0x%08X %s\n", static_cast<unsigned>(hr), GetLastErrorText().c_str());
         return 1;
     }
     std::printf("created\n");

@@ -8,7 +8,7 @@
 // it. HKEY_CLASSES_ROOT is the view of HKLM\Software\Classes. Every change is one transaction;
 // several processes may share a hive.
 // Results are system error codes (ERROR_SUCCESS on success); an unreadable hive gives ERROR_BADDB
-// and leaves the file untouched, with the reason in RegLastErrorText().
+// and leaves the file untouched, with the reason in GetLastErrorText().
 #include "sys/Errors.h"
 #include "sys/Types.h"
 #include <cstdint>
@@ -93,9 +93,6 @@ LONG RegDeleteTree(HKEY key, const std::string& subKey);
 // process ended without closing it.
 LONG RegCheckHive(HKEY root);
 
-// The reason for the last failure on this thread, naming the hive file where one is involved.
-std::string RegLastErrorText();
-
 // The folder that holds the user's hive file (and, without an installation, the machine's).
 std::string RegistryFolder();
 
@@ -103,7 +100,7 @@ std::string RegistryFolder();
 // folder of the installation's programs, whose machine-hive-folder file is read at once and
 // then places HKLM (beside HKCU when the folder has no such file). Takes effect for a hive not
 // yet opened, so call it before the first registry use. ERROR_PATH_NOT_FOUND for an unusable
-// location file, with the reason in RegLastErrorText().
+// location file, with the reason in GetLastErrorText().
 LONG RegUseInstallationFolder(const std::string& folder);
 
 // RAII owner of an open key, for callers that open keys of their own.

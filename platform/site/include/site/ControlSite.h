@@ -117,7 +117,7 @@ private:
     ComPtr<IDispatch> makeAmbient() const;
     ComPtr<IDispatch> makeEventSink(const IID& eventIid);
 
-    HRESULT fail(HRESULT hr, const std::string& what);
+    HRESULT fail(HRESULT hr, const std::string& what, const std::string& detail = {});
     HRESULT connectEvents();
     ComPtr<ITypeLib> typeLibrary() const;
     // The coclass's default (non-source) interface, from the type library.

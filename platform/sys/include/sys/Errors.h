@@ -30,6 +30,8 @@ DWORD GetLastError();
 void SetLastError(DWORD code);
 
 // A readable sentence for the last failure of this thread, with the system's own detail
-// (for a module: the loader's message naming the missing file or symbol).
+// (for a module: the loader's message naming the missing file or symbol; for the registry the
+// hive file; for a component call the class or type library and its HRESULT). The one channel
+// every platform piece reports through; a successful call leaves it as it was.
 std::string GetLastErrorText();
 void SetLastErrorText(DWORD code, std::string text);
