@@ -113,11 +113,6 @@ HPEN SelectObject(HDC dc, HPEN pen) {
     return static_cast<HPEN>(SelectObject(dc, static_cast<HGDIOBJ>(pen)));
 }
 
-HBITMAP GetCurrentBitmap(HDC dc) {
-    HDC__* live = gdi::LiveDC(dc);
-    return live ? live->bitmap : nullptr;
-}
-
 PixelBuffer GetDCPixels(HDC dc) {
     HDC__* live = gdi::LiveDC(dc);
     if (!live || !live->bitmap || live->bitmap->width == 0 || live->bitmap->height == 0) {

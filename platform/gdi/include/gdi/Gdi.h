@@ -89,7 +89,6 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
 HBITMAP SelectObject(HDC dc, HBITMAP bitmap);
 HBRUSH SelectObject(HDC dc, HBRUSH brush);
 HPEN SelectObject(HDC dc, HPEN pen);
-HBITMAP GetCurrentBitmap(HDC dc);
 
 struct BITMAP {
     LONG bmType = 0;
