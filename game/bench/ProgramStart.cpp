@@ -1,5 +1,7 @@
 #include "ProgramStart.h"
 
+#include "sys/Environment.h"
+
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -25,12 +27,7 @@ bool LogHas(const std::string& text) {
 
 }  // namespace
 
-std::string Env(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
-std::string LogPath() { return Env("PAV_REGISTRY") + "/../speech.log"; }
+std::string LogPath() { return EnvironmentValue("PAV_REGISTRY") + "/../speech.log"; }
 
 StartedProgram StartUntilMarker(const std::string& path, const char* argument, const std::string& marker) {
     std::filesystem::remove(LogPath());
@@ -38,7 +35,7 @@ StartedProgram StartUntilMarker(const std::string& path, const char* argument, c
     const pid_t child = fork();
     if (child == 0) {
         setenv("QUINTOR_SPEECH_LOG", LogPath().c_str(), 1);
-        setenv("LD_LIBRARY_PATH", (Env("QUINTOR_RECORDING_DIR") + ":" + Env("PAV_BIN_DIR")).c_str(),
+        setenv("LD_LIBRARY_PATH", (EnvironmentValue("QUINTOR_RECORDING_DIR") + ":" + EnvironmentValue("PAV_BIN_DIR")).c_str(),
                1);
         execl(path.c_str(), path.c_str(), argument, static_cast<char*>(nullptr));
         _exit(127);

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-std::string Env(const char* name);
 // The log the started programs write their speech and their "shown" line to.
 std::string LogPath();
 

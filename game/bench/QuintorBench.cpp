@@ -5,6 +5,7 @@
 #include "ProgramStart.h"
 #include "game/GameScreen.h"
 #include "game/Module1.h"
+#include "sys/Environment.h"
 
 #include <forms/Settings.h>
 
@@ -81,8 +82,8 @@ struct StartingProgram {
 // medians in milliseconds and the game's median over each yardstick's.
 void BM_StartUpToFirstHintBesideBareWindows(benchmark::State& state) {
     forms::SaveSetting(ReaderSettingApp, ReaderSettingSection, ReaderSettingKey, "JFW");
-    const std::string bare = Env("QUINTOR_BARE_WINDOW");
-    StartingProgram game{Env("QUINTOR_BENCH_PROGRAM"), nullptr, "Press F1 for help ", {}};
+    const std::string bare = EnvironmentValue("QUINTOR_BARE_WINDOW");
+    StartingProgram game{EnvironmentValue("QUINTOR_BENCH_PROGRAM"), nullptr, "Press F1 for help ", {}};
     StartingProgram window{bare, nullptr, "shown", {}};
     StartingProgram withText{bare, "--with-text", "shown", {}};
     for (auto _ : state) {
@@ -113,11 +114,11 @@ BENCHMARK(BM_StartUpToFirstHintBesideBareWindows)
 // the programs of the build and closed, as a player's is when the game starts; empty when it
 // could not be made.
 std::string PreparedRegistry(const std::string& name, int fillerKeys) {
-    const std::string folder = Env("PAV_REGISTRY") + "-" + name;
+    const std::string folder = EnvironmentValue("PAV_REGISTRY") + "-" + name;
     if (std::filesystem::exists(folder + "/HKLM.db")) {
         return folder;
     }
-    const std::string bin = Env("PAV_BIN_DIR");
+    const std::string bin = EnvironmentValue("PAV_BIN_DIR");
     const std::string file = folder + ".reg";
     {
         std::ofstream out(file);
@@ -147,14 +148,14 @@ std::string PreparedRegistry(const std::string& name, int fillerKeys) {
 // small one, in turn. The time is the large hive's; the counters are both medians in
 // milliseconds and their ratio.
 void BM_StartUpWithALargeMachineHive(benchmark::State& state) {
-    const std::string own = Env("PAV_REGISTRY");
+    const std::string own = EnvironmentValue("PAV_REGISTRY");
     const std::string large = PreparedRegistry("large-hive", 100000);
     const std::string small = PreparedRegistry("small-hive", 0);
     if (large.empty() || small.empty()) {
         state.SkipWithError("could not make the registries");
         return;
     }
-    StartingProgram withLarge{Env("QUINTOR_BENCH_PROGRAM"), nullptr, "Press F1 for help ", {}};
+    StartingProgram withLarge{EnvironmentValue("QUINTOR_BENCH_PROGRAM"), nullptr, "Press F1 for help ", {}};
     StartingProgram withSmall = withLarge;
     for (auto _ : state) {
         for (auto [program, registry] : {std::pair{&withLarge, large}, std::pair{&withSmall, small}}) {
@@ -183,7 +184,7 @@ BENCHMARK(BM_StartUpWithALargeMachineHive)
 int main(int argc, char** argv) {
     // The library path is read at process start, so the run goes on in a fresh image of itself
     // that finds the recording speech library first.
-    if (Env("QUINTOR_BENCH_CONFIGURED").empty()) {
+    if (EnvironmentValue("QUINTOR_BENCH_CONFIGURED").empty()) {
         setenv("QUINTOR_BENCH_CONFIGURED", "1", 1);
         setenv("QUINTOR_RECORDING_DIR", QUINTOR_RECORDING_DIR, 1);
         setenv("PAV_BIN_DIR", PAV_BIN_DIR, 1);
@@ -194,9 +195,9 @@ int main(int argc, char** argv) {
         execv("/proc/self/exe", argv);
         return 127;
     }
-    std::filesystem::create_directories(Env("PAV_REGISTRY"));
+    std::filesystem::create_directories(EnvironmentValue("PAV_REGISTRY"));
     QApplication app(argc, argv);
-    const std::string bin = Env("PAV_BIN_DIR");
+    const std::string bin = EnvironmentValue("PAV_BIN_DIR");
     const std::string command = bin + "/regsvr /s " + bin + "/pavdice.so";
     if (std::system(command.c_str()) != 0) {
         return 1;

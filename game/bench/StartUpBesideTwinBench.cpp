@@ -5,6 +5,7 @@
 // and the game's over the twin's.
 #include "ProgramStart.h"
 #include "game/JFW.h"
+#include "sys/Environment.h"
 
 #include <forms/Settings.h>
 
@@ -27,7 +28,7 @@ void BM_StartUpBesideThePlainQtTwin(benchmark::State& state) {
         std::string marker;
         Measured measured;
     };
-    Program game{Env("QUINTOR_BENCH_PROGRAM"), "Press F1 for help ", {}};
+    Program game{EnvironmentValue("QUINTOR_BENCH_PROGRAM"), "Press F1 for help ", {}};
     Program twin{QUINTOR_PLAIN_TWIN, "shown", {}};
     for (auto _ : state) {
         for (Program* program : {&game, &twin}) {

@@ -2,6 +2,7 @@
 
 #include "game/Module1.h"
 #include "recording/RecordingIds.h"
+#include "sys/Environment.h"
 
 #include <forms/MsgBox.h>
 #include <forms/MsgBoxPrompt.h>
@@ -20,13 +21,8 @@
 
 namespace {
 
-std::string Environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
 std::string SandboxPath(const std::string& name) {
-    return Environment("PAV_TEST_SANDBOX") + "/" + name;
+    return EnvironmentValue("PAV_TEST_SANDBOX") + "/" + name;
 }
 
 void SetDefault(HKEY root, const std::string& path, const std::string& value) {
@@ -38,14 +34,14 @@ void SetDefault(HKEY root, const std::string& path, const std::string& value) {
 }  // namespace
 
 void GameFixture::SetUpTestSuite() {
-    std::filesystem::create_directories(Environment("PAV_TEST_SANDBOX"));
-    const std::string bin = Environment("PAV_BIN_DIR");
+    std::filesystem::create_directories(EnvironmentValue("PAV_TEST_SANDBOX"));
+    const std::string bin = EnvironmentValue("PAV_BIN_DIR");
     const std::string command = bin + "/regsvr /s " + bin + "/pavdice_scripted.so";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     SetDefault(HKEY_CLASSES_ROOT, "GWSpeak.Speak\\CLSID", RecordingWindowEyesClsid);
     SetDefault(HKEY_CLASSES_ROOT,
                std::string("CLSID\\") + RecordingWindowEyesClsid + "\\InprocServer32",
-               Environment("QUINTOR_RECORDING_DIR") + "/gwspeak_recording.so");
+               EnvironmentValue("QUINTOR_RECORDING_DIR") + "/gwspeak_recording.so");
 }
 
 void GameFixture::SetUp() {

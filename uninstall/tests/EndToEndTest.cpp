@@ -6,6 +6,7 @@
 #include "TestDisplay.h"
 #include "TestFolder.h"
 #include "sys/DeleteAtRestart.h"
+#include "sys/Environment.h"
 
 #include <algorithm>
 #include <chrono>
@@ -26,11 +27,6 @@ namespace {
 
 const std::string ProgramKey = "HKLM\\Software\\Quendrix Install\\Installed Programs\\Accessible Quintor";
 const std::string UninstallKey = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Accessible Quintor";
-
-std::string Env(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
 
 int RunCommand(const std::string& command) {
     const int status = std::system(command.c_str());
@@ -173,7 +169,7 @@ protected:
     // them, one a line between line ends.
     std::string MessageText(const std::string& box) {
         const std::string caption = Capture("xdotool getwindowname " + box);
-        return "\n" + Capture("/usr/bin/python3 '" + Env("PAV_SOURCE_DIR") + "/uninstall/tests/window_texts.py' '" + caption + "'") +
+        return "\n" + Capture("/usr/bin/python3 '" + EnvironmentValue("PAV_SOURCE_DIR") + "/uninstall/tests/window_texts.py' '" + caption + "'") +
                "\n";
     }
 
@@ -248,8 +244,8 @@ protected:
     // scripts/install.sh into `prefix`, from the build folder that holds the programs (unless
     // PAV_BUILD_DIR names another).
     bool Install() {
-        const std::string build = Env("PAV_BUILD_DIR").empty() ? fs::path(bin).parent_path().string() : Env("PAV_BUILD_DIR");
-        const std::string install = Env("PAV_SOURCE_DIR") + "/scripts/install.sh --no-build --build-dir " + build +
+        const std::string build = EnvironmentValue("PAV_BUILD_DIR").empty() ? fs::path(bin).parent_path().string() : EnvironmentValue("PAV_BUILD_DIR");
+        const std::string install = EnvironmentValue("PAV_SOURCE_DIR") + "/scripts/install.sh --no-build --build-dir " + build +
                                     " " + prefix.string();
         return RunCommand(install + " > " + (sandbox / "install.log") + " 2>&1") == 0;
     }
@@ -270,7 +266,7 @@ protected:
     TestDisplay display;
     TestAccessibilityBus accessibility;
     TestFolder sandbox;
-    std::string bin = Env("PAV_BIN_DIR");
+    std::string bin = EnvironmentValue("PAV_BIN_DIR");
     std::string reg = bin + "/reg";
     fs::path home = sandbox.path() / "home";
     fs::path prefix = home / "prefix";

@@ -5,6 +5,7 @@
 #include "PrivateSpeechServer.h"
 #include "StderrCapture.h"
 #include "TestProcess.h"
+#include "sys/Environment.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -30,11 +31,6 @@ const std::string kStepMark = "-- step --";
 
 // The first roll, one die rolled again, all five rolled again, and the next turn's first roll.
 const std::vector<int> kFaces = {1, 2, 3, 4, 6, 5, 2, 3, 4, 5, 6, 3, 3, 3, 3, 3};
-
-std::string EnvironmentValue(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
 
 // What the server should queue, step by step, read from the recording library's calls: every text
 // the game said but the empty ones, for which the library has nothing to send.

@@ -1,7 +1,7 @@
 #include "sys/DeleteAtRestart.h"
 
 #include "Descriptor.h"
-#include "Environment.h"
+#include "sys/Environment.h"
 #include "PosixError.h"
 #include "sys/Errors.h"
 

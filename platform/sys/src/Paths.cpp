@@ -1,4 +1,4 @@
-#include "Environment.h"
+#include "sys/Environment.h"
 #include "PosixError.h"
 #include "sys/Errors.h"
 #include "sys/Files.h"

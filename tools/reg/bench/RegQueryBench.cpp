@@ -3,6 +3,8 @@
 // by `reg import`; the two programs start in turn, so that a machine that gets slower or faster
 // during the run moves both alike. The time is reg's; the counters are both medians in
 // milliseconds and reg's over sqlite3's.
+#include "sys/Environment.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,11 +22,6 @@
 extern char** environ;
 
 namespace {
-
-std::string Env(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
 
 // Runs `argv` with PAV_REGISTRY set to `registry` and its output thrown away; the exit code, or
 // -1 when it could not start or ended by a signal.
@@ -72,11 +69,11 @@ double Median(std::vector<double> values) {
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-std::string Reg() { return Env("PAV_BIN_DIR") + "/reg"; }
+std::string Reg() { return EnvironmentValue("PAV_BIN_DIR") + "/reg"; }
 
 // A registry folder whose HKLM holds `keys` keys Software\Bench\K0... with a value each.
 std::string Registry(long keys) {
-    const std::string folder = Env("PAV_TEST_SANDBOX") + "/reg-query-" + std::to_string(keys);
+    const std::string folder = EnvironmentValue("PAV_TEST_SANDBOX") + "/reg-query-" + std::to_string(keys);
     if (std::filesystem::exists(folder + "/HKLM.db")) {
         return folder;
     }

@@ -6,6 +6,7 @@
 #include "ServerQueueLog.h"
 #include "game/GameScreen.h"
 #include "game/Module1.h"
+#include "sys/Environment.h"
 
 #include <forms/Settings.h>
 
@@ -29,12 +30,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string Env(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
-std::string ServerFolder() { return Env("PAV_TEST_SANDBOX") + "/speechd"; }
+std::string ServerFolder() { return EnvironmentValue("PAV_TEST_SANDBOX") + "/speechd"; }
 
 ServerQueueLog& QueueLog() {
     static ServerQueueLog log(ServerFolder() + "/log/speech-dispatcher.log");
@@ -193,9 +189,9 @@ BENCHMARK(BM_RollKeyToServer)->UseManualTime()->Iterations(200)->Unit(benchmark:
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::filesystem::create_directories(Env("PAV_REGISTRY"));
+    std::filesystem::create_directories(EnvironmentValue("PAV_REGISTRY"));
     QApplication app(argc, argv);
-    const std::string bin = Env("PAV_BIN_DIR");
+    const std::string bin = EnvironmentValue("PAV_BIN_DIR");
     const std::string command = bin + "/regsvr /s " + bin + "/pavdice.so";
     if (std::system(command.c_str()) != 0) {
         return 1;

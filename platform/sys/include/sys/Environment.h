@@ -1,5 +1,6 @@
 #pragma once
-// The value of an environment variable, empty when it is not set.
+// The value of an environment variable, empty when it is not set: the one reader of the
+// environment for the platform, its tools, tests and benchmarks.
 #include <cstdlib>
 #include <string>
 
