@@ -1,4 +1,4 @@
-#include "CommandLine.h"
+#include "RegArguments.h"
 
 #include <cctype>
 
@@ -14,10 +14,10 @@ std::string lowered(std::string text) {
 
 } // namespace
 
-std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& args,
+std::optional<RegArguments> RegArguments::parse(const std::vector<std::string>& args,
                                               const std::set<std::string>& withValue,
                                               const std::set<std::string>& flags) {
-    CommandLine line;
+    RegArguments line;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         // Only a known switch is one: "/tmp/x.reg" is a file name here, not an unknown switch.
@@ -35,9 +35,9 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
     return line;
 }
 
-bool CommandLine::has(const std::string& name) const { return m_switches.count(name) > 0; }
+bool RegArguments::has(const std::string& name) const { return m_switches.count(name) > 0; }
 
-std::optional<std::string> CommandLine::value(const std::string& name) const {
+std::optional<std::string> RegArguments::value(const std::string& name) const {
     auto it = m_switches.find(name);
     if (it == m_switches.end()) {
         return std::nullopt;

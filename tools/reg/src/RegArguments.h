@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-class CommandLine final {
+class RegArguments final {
 public:
     // `withValue`: the switches that take the next argument as their value.
-    static std::optional<CommandLine> parse(const std::vector<std::string>& args,
+    static std::optional<RegArguments> parse(const std::vector<std::string>& args,
                                             const std::set<std::string>& withValue,
                                             const std::set<std::string>& flags);
 

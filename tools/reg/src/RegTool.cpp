@@ -78,7 +78,7 @@ int RegTool::run(const std::vector<std::string>& args) {
         const char* name;
         std::set<std::string> withValue;
         std::set<std::string> flags;
-        int (RegTool::*handler)(const CommandLine&);
+        int (RegTool::*handler)(const RegArguments&);
         std::size_t arguments;
     };
     const Operation operations[] = {
@@ -91,7 +91,7 @@ int RegTool::run(const std::vector<std::string>& args) {
     };
     for (const Operation& op : operations) {
         if (operation == op.name) {
-            std::optional<CommandLine> line = CommandLine::parse(rest, op.withValue, op.flags);
+            std::optional<RegArguments> line = RegArguments::parse(rest, op.withValue, op.flags);
             if (!line || line->arguments().size() != op.arguments) {
                 return syntaxError(op.name);
             }
@@ -101,7 +101,7 @@ int RegTool::run(const std::vector<std::string>& args) {
     return syntaxError("");
 }
 
-bool RegTool::keyArgument(const CommandLine& line, HKEY* root, std::string* subKey) {
+bool RegTool::keyArgument(const RegArguments& line, HKEY* root, std::string* subKey) {
     if (!ParseRegKeyName(line.arguments()[0], root, subKey)) {
         m_err << "ERROR: Invalid key name.\n";
         return false;
@@ -109,7 +109,7 @@ bool RegTool::keyArgument(const CommandLine& line, HKEY* root, std::string* subK
     return true;
 }
 
-int RegTool::query(const CommandLine& line) {
+int RegTool::query(const RegArguments& line) {
     HKEY root = nullptr;
     std::string subKey;
     if (!keyArgument(line, &root, &subKey)) {
@@ -186,7 +186,7 @@ void RegTool::printValue(const std::string& name, DWORD type, const std::vector<
           << ValueText::show(type, data) << "\n";
 }
 
-int RegTool::add(const CommandLine& line) {
+int RegTool::add(const RegArguments& line) {
     HKEY root = nullptr;
     std::string subKey;
     if (!keyArgument(line, &root, &subKey)) {
@@ -232,7 +232,7 @@ int RegTool::add(const CommandLine& line) {
     return success();
 }
 
-int RegTool::remove(const CommandLine& line) {
+int RegTool::remove(const RegArguments& line) {
     HKEY root = nullptr;
     std::string subKey;
     if (!keyArgument(line, &root, &subKey)) {
@@ -286,7 +286,7 @@ int RegTool::remove(const CommandLine& line) {
     return result == ERROR_SUCCESS ? success() : failure(result);
 }
 
-int RegTool::exportKey(const CommandLine& line) {
+int RegTool::exportKey(const RegArguments& line) {
     const std::string& file = line.arguments()[1];
     RegFileContent content;
     if (LONG result = ExportRegKey(line.arguments()[0], &content); result != ERROR_SUCCESS) {
@@ -302,7 +302,7 @@ int RegTool::exportKey(const CommandLine& line) {
     return success();
 }
 
-int RegTool::importFile(const CommandLine& line) {
+int RegTool::importFile(const RegArguments& line) {
     const std::string& file = line.arguments()[0];
     const std::optional<std::string> bytes = ReadWholeFile(file);
     if (!bytes) {
@@ -326,7 +326,7 @@ int RegTool::importFile(const CommandLine& line) {
     return success();
 }
 
-int RegTool::checkHive(const CommandLine& line) {
+int RegTool::checkHive(const RegArguments& line) {
     HKEY root = nullptr;
     std::string subKey;
     if (!keyArgument(line, &root, &subKey)) {

@@ -2,7 +2,7 @@
 // The reg operations: query, add, delete, export, import, and a check of a hive. Each prints the platform's usual
 // messages and returns the exit code (0 success, 1 failure). Questions (overwrite? delete?) are
 // read from `in`; an answer other than yes, or no answer at all, leaves everything unchanged.
-#include "CommandLine.h"
+#include "RegArguments.h"
 #include "registry/Registry.h"
 
 #include <iosfwd>
@@ -16,15 +16,15 @@ public:
     int run(const std::vector<std::string>& args);
 
 private:
-    int query(const CommandLine& line);
-    int add(const CommandLine& line);
-    int remove(const CommandLine& line);
-    int exportKey(const CommandLine& line);
-    int importFile(const CommandLine& line);
-    int checkHive(const CommandLine& line);
+    int query(const RegArguments& line);
+    int add(const RegArguments& line);
+    int remove(const RegArguments& line);
+    int exportKey(const RegArguments& line);
+    int importFile(const RegArguments& line);
+    int checkHive(const RegArguments& line);
 
     // The command's key; false, after the message, when it names none.
-    bool keyArgument(const CommandLine& line, HKEY* root, std::string* subKey);
+    bool keyArgument(const RegArguments& line, HKEY* root, std::string* subKey);
     // The key's values and the paths of its subkeys.
     void printKey(HKEY key, const std::string& path);
     // The key named `keyName` and every key below it, each with its values.
