@@ -2,14 +2,15 @@
 
 #include "uninstall/PathText.h"
 #include "uninstall/UniqueFd.h"
+#include "sys/WholeFile.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <filesystem>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -41,20 +42,11 @@ mode_t ReplacementMode(const std::string& file) {
 // nothing for one that exists but cannot be read, which an edit must not mistake for an empty
 // file and overwrite.
 std::optional<std::string> ReadExistingFile(const std::string& file) {
-    UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd) {
-        return errno == ENOENT ? std::optional<std::string>(std::string()) : std::nullopt;
+    std::error_code error;
+    if (!std::filesystem::exists(file, error) && !error) {
+        return std::string();
     }
-    std::string text;
-    std::vector<char> buffer(65536);
-    ssize_t got = 0;
-    while ((got = ::read(fd.get(), buffer.data(), buffer.size())) > 0) {
-        text.append(buffer.data(), static_cast<std::size_t>(got));
-    }
-    if (got < 0) {
-        return std::nullopt;
-    }
-    return text;
+    return ReadWholeFile(file);
 }
 
 }  // namespace
