@@ -2,6 +2,8 @@
 
 #include "game/Module1.h"
 #include "recording/RecordingIds.h"
+#include "testsupport/ModalWindow.h"
+#include "testsupport/ProgramRun.h"
 #include "sys/Environment.h"
 
 #include <forms/MsgBox.h>
@@ -12,7 +14,6 @@
 
 #include <QApplication>
 #include <QTest>
-#include <QTimer>
 
 #include <cstdlib>
 #include <filesystem>
@@ -20,10 +21,6 @@
 #include <sstream>
 
 namespace {
-
-std::string SandboxPath(const std::string& name) {
-    return EnvironmentValue("PAV_TEST_SANDBOX") + "/" + name;
-}
 
 void SetDefault(HKEY root, const std::string& path, const std::string& value) {
     RegKey key;
@@ -145,21 +142,10 @@ void GameFixture::ClickDie(int n, QPoint where) {
 }
 
 void GameFixture::WhenModal(std::function<void(forms::Form&)> action) {
-    auto* poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, action = std::move(action)] {
-        auto* form = dynamic_cast<forms::Form*>(QApplication::activeModalWidget());
-        if (!form || !form->isVisible()) {
-            return;
-        }
-        if (QApplication::activeWindow() != form || !QApplication::focusWidget()) {
-            form->activateWindow();  // no window manager gives it back after a message box
-            return;
-        }
-        poll->stop();
-        poll->deleteLater();
-        action(*form);
-    });
-    poll->start(5);
+    WhenModalReady([](QWidget& modal) { return dynamic_cast<forms::Form*>(&modal) != nullptr; },
+                   [action = std::move(action)](QWidget& modal) {
+                       action(dynamic_cast<forms::Form&>(modal));
+                   });
 }
 
 void GameFixture::OnBox(forms::MsgBoxPrompt& prompt) {

@@ -1,6 +1,7 @@
 // Random play: keys, menu commands and die clicks, with every box and window answered at
 // random. Nothing may crash and the game state must stay consistent after every step.
 #include "GameFixture.h"
+#include "testsupport/ModalWindow.h"
 
 #include <forms/Menu.h>
 #include <forms/MsgBox.h>
@@ -29,12 +30,8 @@ protected:
         });
         auto* closer = new QTimer(qApp);
         QObject::connect(closer, &QTimer::timeout, closer, [this] {
-            auto* form = dynamic_cast<forms::Form*>(QApplication::activeModalWidget());
-            if (!form || !form->isVisible()) {
-                return;
-            }
-            if (QApplication::activeWindow() != form || !QApplication::focusWidget()) {
-                form->activateWindow();  // no window manager gives it back after a message box
+            if (!dynamic_cast<forms::Form*>(QApplication::activeModalWidget()) ||
+                !ReadyModalWindow()) {
                 return;
             }
             if (Pick(3) == 0) {

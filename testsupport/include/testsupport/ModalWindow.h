@@ -1,0 +1,15 @@
+#pragma once
+// Waiting for a modal window of the program under test, for the window tests of every piece.
+#include <functional>
+
+class QWidget;
+
+// The application's modal window once it is shown, active and has a widget with the focus; null
+// until then. A modal window that is shown but not active is activated: without a window manager
+// nothing gives it the activation back after a message box.
+QWidget* ReadyModalWindow();
+
+// Runs `action` once on the first window `accept` takes among the ready modal windows, from the
+// event loop (a modal window's own loop included), looking every `intervalMs` milliseconds.
+void WhenModalReady(std::function<bool(QWidget&)> accept, std::function<void(QWidget&)> action,
+                    int intervalMs = 5);
