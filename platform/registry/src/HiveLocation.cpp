@@ -2,10 +2,10 @@
 
 #include "RegistryFailure.h"
 #include "registry/Registry.h"
+#include "sys/Environment.h"
 #include "sys/Module.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <mutex>
@@ -21,17 +21,12 @@ std::string LocationFileBeside(const std::string& modulePath) {
     return modulePath.substr(0, modulePath.rfind('/') + 1) + kLocationFileName;
 }
 
-std::string EnvironmentFolder(const char* name) {
-    const char* value = std::getenv(name);
-    return value && *value ? std::string(value) : std::string();
-}
-
 std::string UserHiveFolder() {
-    std::string data = EnvironmentFolder("XDG_DATA_HOME");
+    std::string data = EnvironmentValue("XDG_DATA_HOME");
     if (!data.empty()) {
         return data + "/pav/registry";
     }
-    std::string home = EnvironmentFolder("HOME");
+    std::string home = EnvironmentValue("HOME");
     return (home.empty() ? std::string(".") : home) + "/.local/share/pav/registry";
 }
 
@@ -95,7 +90,7 @@ std::string InstalledMachineFolder() {
 
 HiveLocation LocateHive(HiveKind kind) {
     const std::string fileName = Hives::fileName(kind);
-    if (std::string sandbox = EnvironmentFolder("PAV_REGISTRY"); !sandbox.empty()) {
+    if (std::string sandbox = EnvironmentValue("PAV_REGISTRY"); !sandbox.empty()) {
         return {sandbox + "/" + fileName, false};
     }
     if (kind == HiveKind::Machine) {
