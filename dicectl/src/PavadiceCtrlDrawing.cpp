@@ -3,6 +3,7 @@
 // The built-in pictures are decoded once per module and each composed face is kept per control.
 #include "pavdice/PavadiceCtrl.h"
 
+#include "gdi/Units.h"
 #include "pavdice/BuiltInFaces.h"
 #include "pavdice/PavdiceIds.h"
 
@@ -54,20 +55,6 @@ HBITMAP ComposedBitmap(HDC dc, int width, int height, COLORREF color, const CPic
 
 }  // namespace
 
-int CPavadiceCtrl::HimetricToPixelsX(int v) {
-    HDC screen = GetDC(nullptr);
-    const int pixels = MulDiv(GetDeviceCaps(screen, LOGPIXELSX), v, 2540);
-    ReleaseDC(nullptr, screen);
-    return pixels;
-}
-
-int CPavadiceCtrl::HimetricToPixelsY(int v) {
-    HDC screen = GetDC(nullptr);
-    const int pixels = MulDiv(GetDeviceCaps(screen, LOGPIXELSY), v, 2540);
-    ReleaseDC(nullptr, screen);
-    return pixels;
-}
-
 bool CPavadiceCtrl::IsPictureEmpty(const CPictureHolder& holder) {
     const short type = holder.GetType();
     return type == PICTYPE_NONE || type == PICTYPE_UNINITIALIZED;
@@ -101,8 +88,8 @@ void CPavadiceCtrl::ApplyAutoSize(int w, int h, RECT& rect) {
 
 void CPavadiceCtrl::DrawUserPicture(HDC dc, const RECT& bounds, const CPictureHolder& holder) {
     const SIZE size = holder.GetSizeHimetric();
-    const int w = HimetricToPixelsX(size.cx);
-    const int h = HimetricToPixelsY(size.cy);
+    const int w = UnitsToScreenPixels(size.cx, HimetricPerInch, LOGPIXELSX);
+    const int h = UnitsToScreenPixels(size.cy, HimetricPerInch, LOGPIXELSY);
     RECT rect = bounds;
     ApplyAutoSize(w, h, rect);
     holder.Render(dc, rect, rect);
@@ -111,8 +98,8 @@ void CPavadiceCtrl::DrawUserPicture(HDC dc, const RECT& bounds, const CPictureHo
 void CPavadiceCtrl::DrawBuiltInFace(HDC dc, const RECT& bounds, int face) {
     const CPictureHolder& picture = BuiltInFace(face);
     const SIZE size = picture.GetSizeHimetric();
-    const int w = HimetricToPixelsX(size.cx);
-    const int h = HimetricToPixelsY(size.cy);
+    const int w = UnitsToScreenPixels(size.cx, HimetricPerInch, LOGPIXELSX);
+    const int h = UnitsToScreenPixels(size.cy, HimetricPerInch, LOGPIXELSY);
     RECT rect = bounds;
     ApplyAutoSize(w, h, rect);
     const CPictureHolder& mask = BuiltInMask();

@@ -1,6 +1,7 @@
 // The dice control's rolling, moving and mouse reports.
 #include "pavdice/PavadiceCtrl.h"
 
+#include "gdi/Units.h"
 #include "pavdice/PavdiceIds.h"
 #include "pavdice/RandomFace.h"
 
@@ -26,8 +27,8 @@ void CPavadiceCtrl::MoveImage(float left, float top, float width, float height) 
         POINTF container{cx, cy};
         POINT himetric{};
         TransformCoords(&himetric, &container, XFORMCOORDS_POSITION | XFORMCOORDS_CONTAINERTOHIMETRIC);
-        *x = static_cast<short>(HimetricToPixelsX(himetric.x));
-        *y = static_cast<short>(HimetricToPixelsY(himetric.y));
+        *x = static_cast<short>(UnitsToScreenPixels(himetric.x, HimetricPerInch, LOGPIXELSX));
+        *y = static_cast<short>(UnitsToScreenPixels(himetric.y, HimetricPerInch, LOGPIXELSY));
     };
     short x = 0;
     short y = 0;

@@ -82,8 +82,6 @@ private:
     void ComposeFace(HDC dc, const RECT& face, int value, const CPictureHolder& mask, const CPictureHolder& picture,
                      int w, int h);
     void DeleteHitMask();
-    static int HimetricToPixelsX(int v);
-    static int HimetricToPixelsY(int v);
 
     // Mouse. A press or release message carries the bit of its own button in the key state.
     static UINT ButtonFlag(Button button);
