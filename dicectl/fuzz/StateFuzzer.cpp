@@ -3,7 +3,7 @@
 //   pavdice_state_fuzzer -dict=dicectl/fuzz/state.dict CORPUS dicectl/fuzz/corpus
 // The corpus holds two states a control saved (one with a picture) to start from.
 #include "pavdice/PavadiceCtrl.h"
-#include "pavdice/PavdiceIds.h"
+#include "pavdice/PavadiceIds.h"
 
 #include "afx/ObjectFactory.h"
 #include "gdi/Gdi.h"

@@ -1,6 +1,6 @@
 #include "pavdice/AboutPropPage.h"
 
-#include "pavdice/PavdiceIds.h"
+#include "pavdice/PavadiceIds.h"
 
 #include "afx/DataExchange.h"
 

@@ -1,6 +1,6 @@
 #include "pavdice/BuiltInFaces.h"
 
-#include "pavdice/PavdiceIds.h"
+#include "pavdice/PavadiceIds.h"
 
 #include <array>
 #include <cstddef>

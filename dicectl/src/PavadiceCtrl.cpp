@@ -1,7 +1,7 @@
 // The dice control's object model: identity, properties, persistence and the About box.
 #include "pavdice/PavadiceCtrl.h"
 
-#include "pavdice/PavdiceIds.h"
+#include "pavdice/PavadiceIds.h"
 
 #include "sys/Resources.h"
 #include "afx/Dialog.h"

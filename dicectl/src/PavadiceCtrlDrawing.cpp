@@ -5,7 +5,7 @@
 
 #include "gdi/Units.h"
 #include "pavdice/BuiltInFaces.h"
-#include "pavdice/PavdiceIds.h"
+#include "pavdice/PavadiceIds.h"
 
 using namespace pavdice;
 

@@ -2,7 +2,7 @@
 #include "pavdice/PavadiceCtrl.h"
 
 #include "gdi/Units.h"
-#include "pavdice/PavdiceIds.h"
+#include "pavdice/PavadiceIds.h"
 #include "pavdice/RandomFace.h"
 
 using namespace pavdice;

@@ -1,6 +1,6 @@
 #include "pavdice/PavadicePropPage.h"
 
-#include "pavdice/PavdiceIds.h"
+#include "pavdice/PavadiceIds.h"
 
 #include "afx/DataExchange.h"
 

@@ -1,7 +1,7 @@
 // The control's properties and drawing, as a host sees them through the dispatch interface.
 #include "DiceHost.h"
 
-#include "pavdice/PavdiceIds.h"
+#include "pavdice/PavadiceIds.h"
 
 #include "afx/Picture.h"
 #include "afx/PropExchange.h"

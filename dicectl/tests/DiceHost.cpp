@@ -1,6 +1,6 @@
 #include "DiceHost.h"
 
-#include "pavdice/PavdiceIds.h"
+#include "pavdice/PavadiceIds.h"
 
 #include "com/Activation.h"
 #include "gdi/Bmp.h"

@@ -1,7 +1,7 @@
 // Hit testing and the mouse events, from the control's messages and from Qt's mouse events.
 #include "DiceHost.h"
 
-#include "pavdice/PavdiceIds.h"
+#include "pavdice/PavadiceIds.h"
 
 #include <QMouseEvent>
 

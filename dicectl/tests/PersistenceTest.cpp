@@ -1,7 +1,7 @@
 // Saved state and the General property page.
 #include "DiceHost.h"
 
-#include "pavdice/PavdiceIds.h"
+#include "pavdice/PavadiceIds.h"
 
 #include "afx/Picture.h"
 #include "afx/PropertyPage.h"

@@ -1,7 +1,7 @@
 // The module's exports and what they write to and remove from the registry.
 #include "DiceHost.h"
 
-#include "pavdice/PavdiceIds.h"
+#include "pavdice/PavadiceIds.h"
 
 #include "com/Activation.h"
 #include "registry/Registry.h"

@@ -1,7 +1,7 @@
 // RandomDice's faces over the whole range of the generator, and MoveImage's placement.
 #include "DiceHost.h"
 
-#include "pavdice/PavdiceIds.h"
+#include "pavdice/PavadiceIds.h"
 #include "sys/Crt.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 // to the real generator when the script ends.
 #include "DiceHost.h"
 
-#include "pavdice/PavdiceIds.h"
+#include "pavdice/PavadiceIds.h"
 
 #include <set>
 

@@ -3,7 +3,7 @@
 // other roll comes first.
 #include "DiceHost.h"
 
-#include "pavdice/PavdiceIds.h"
+#include "pavdice/PavadiceIds.h"
 #include "sys/Crt.h"
 
 #include <cstdint>

@@ -13,7 +13,7 @@
 #include <forms/Strings.h>
 
 #include <com/Guid.h>
-#include <pavdice/PavdiceTypeLib.h>
+#include <pavdice/PavadiceTypeLib.h>
 
 #include <algorithm>
 

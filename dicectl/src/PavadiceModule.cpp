@@ -2,8 +2,8 @@
 #include "pavdice/AboutPropPage.h"
 #include "pavdice/PavadiceCtrl.h"
 #include "pavdice/PavadicePropPage.h"
-#include "pavdice/PavdiceFactory.h"
-#include "pavdice/PavdiceIds.h"
+#include "pavdice/PavadiceFactory.h"
+#include "pavdice/PavadiceIds.h"
 
 #include "afx/AfxModule.h"
 #include "afx/ControlModule.h"

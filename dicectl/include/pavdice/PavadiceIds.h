@@ -2,7 +2,7 @@
 // The dice control's identity: its type library's identifiers (class, interfaces, library,
 // members and events, generated from res/pavdice.idl), the property pages, ProgIDs and
 // resource numbers.
-#include "pavdice/PavdiceTypeLib.h"
+#include "pavdice/PavadiceTypeLib.h"
 
 namespace pavdice {
 

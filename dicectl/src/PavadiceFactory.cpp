@@ -1,6 +1,6 @@
-#include "pavdice/PavdiceFactory.h"
+#include "pavdice/PavadiceFactory.h"
 
-#include "pavdice/PavdiceIds.h"
+#include "pavdice/PavadiceIds.h"
 
 #include "afx/AfxModule.h"
 #include "afx/Registration.h"
