@@ -3,6 +3,7 @@
 #include "RegistryFailure.h"
 #include "registry/Registry.h"
 #include "sys/Environment.h"
+#include "sys/Files.h"
 #include "sys/Module.h"
 
 #include <cerrno>
@@ -22,12 +23,12 @@ std::string LocationFileBeside(const std::string& modulePath) {
 }
 
 std::string UserHiveFolder() {
-    std::string data = EnvironmentValue("XDG_DATA_HOME");
-    if (!data.empty()) {
-        return data + "/pav/registry";
+    const std::string data = XdgDataHome();
+    if (data.empty()) {
+        Fail(ERROR_PATH_NOT_FOUND, "The user's registry has no folder: neither XDG_DATA_HOME nor HOME "
+                                   "names an absolute folder, and the account has no home folder.");
     }
-    std::string home = EnvironmentValue("HOME");
-    return (home.empty() ? std::string(".") : home) + "/.local/share/pav/registry";
+    return data + "/pav/registry";
 }
 
 // The folder must be absolute and plain: the hive is created there with the installer's rights.

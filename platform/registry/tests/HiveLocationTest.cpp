@@ -156,3 +156,25 @@ TEST_F(HiveLocation, AProgramAwayFromItsInstallationNamesItsFolder) {
 }
 
 } // namespace
+
+// A relative data folder would put the user's hive wherever the program was started; it is
+// ignored for the next absolute one, and nothing is made under the working folder.
+TEST_F(HiveLocation, RelativeDataFoldersAreIgnored) {
+    const fs::path work = m_root / "work";
+    fs::create_directories(work);
+    const fs::path before = fs::current_path();
+    fs::current_path(work);
+    ::setenv("XDG_DATA_HOME", "data", 1);
+    ASSERT_EQ(reg({"add", "HKCU\\Software\\LocationTest", "/f"}).code, 0);
+    EXPECT_TRUE(fs::exists(userFolder() / "HKCU.db")) << "HOME is the next place to look";
+
+    const fs::path data = m_root / "data";
+    ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+    ::setenv("HOME", "home", 1);
+    ASSERT_EQ(reg({"add", "HKCU\\Software\\LocationTest", "/f"}).code, 0);
+    EXPECT_TRUE(fs::exists(data / "pav/registry/HKCU.db"));
+    ::unsetenv("XDG_DATA_HOME");
+    ::setenv("HOME", home().c_str(), 1);
+    fs::current_path(before);
+    EXPECT_TRUE(fs::is_empty(work)) << "something was made under the working folder";
+}

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <pwd.h>
 #include <string>
 #include <sys/stat.h>
 #include <system_error>
@@ -36,15 +37,23 @@ DWORD CopyIfFits(const std::string& text, char* buffer, DWORD bufferSize, const 
     return static_cast<DWORD>(text.size());
 }
 
+}  // namespace
+
+// A relative XDG_DATA_HOME or HOME would put the user's data under whatever folder the program
+// was started in: such values are ignored, as the base-directory rules ask, and the account's
+// own home folder is used instead.
 std::string XdgDataHome() {
-    std::string data = EnvironmentValue("XDG_DATA_HOME");
-    if (!data.empty()) {
+    const std::string data = EnvironmentValue("XDG_DATA_HOME");
+    if (data.starts_with('/')) {
         return data;
     }
-    return EnvironmentValue("HOME") + "/.local/share";
+    std::string home = EnvironmentValue("HOME");
+    if (!home.starts_with('/')) {
+        const passwd* account = getpwuid(getuid());
+        home = account != nullptr && account->pw_dir != nullptr ? account->pw_dir : "";
+    }
+    return home.starts_with('/') ? home + "/.local/share" : std::string();
 }
-
-}  // namespace
 
 std::string ProgramPath() {
     std::error_code error;
@@ -75,7 +84,11 @@ std::string TempFolder() {
 std::string WindowsFolder() {
     std::string folder = EnvironmentValue("PAV_WINDOWS_DIR");
     if (folder.empty()) {
-        folder = XdgDataHome() + "/pav/windows";
+        const std::string data = XdgDataHome();
+        if (data.empty()) {
+            return data;  // no home folder: nothing is made at the root in its place
+        }
+        folder = data + "/pav/windows";
     }
     while (folder.size() > 1 && folder.back() == '/') {
         folder.pop_back();

@@ -60,5 +60,6 @@ DWORD GetModuleFileName(HMODULE module, char* buffer, DWORD bufferSize);
 // Convenience forms for callers without a buffer contract of their own.
 std::string ProgramPath();    // the running program's full path
 std::string ProgramFolder();  // its folder, without a trailing separator
+std::string XdgDataHome();    // the user's data folder, always absolute; empty when none is known
 std::string TempFolder();     // as GetTempPath, trailing separator included
 std::string WindowsFolder();  // as GetWindowsDirectory
