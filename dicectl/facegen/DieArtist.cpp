@@ -13,11 +13,21 @@ struct Vec {
     double y;
 };
 
-Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y}; }
-Vec operator+(Vec a, Vec b) { return {a.x + b.x, a.y + b.y}; }
-Vec operator*(Vec a, double k) { return {a.x * k, a.y * k}; }
-double dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y; }
-double cross(Vec a, Vec b) { return a.x * b.y - a.y * b.x; }
+Vec operator-(Vec a, Vec b) {
+    return {a.x - b.x, a.y - b.y};
+}
+Vec operator+(Vec a, Vec b) {
+    return {a.x + b.x, a.y + b.y};
+}
+Vec operator*(Vec a, double k) {
+    return {a.x * k, a.y * k};
+}
+double dot(Vec a, Vec b) {
+    return a.x * b.x + a.y * b.y;
+}
+double cross(Vec a, Vec b) {
+    return a.x * b.y - a.y * b.x;
+}
 
 double segmentDistance(Vec p, Vec a, Vec b) {
     const Vec ab = b - a;
@@ -79,7 +89,12 @@ private:
 // Pixel (x, y) is the unit square centred on (x, y). The silhouette's sides lie on pixel
 // borders so that columns 0 and 85 belong to the die.
 constexpr std::array<Vec, 6> kSilhouette{{
-    {42.75, -3.0}, {85.5, 23.5}, {85.5, 78.5}, {42.75, 107.0}, {-0.5, 78.5}, {-0.5, 23.5},
+    {42.75, -3.0},
+    {85.5, 23.5},
+    {85.5, 78.5},
+    {42.75, 107.0},
+    {-0.5, 78.5},
+    {-0.5, 23.5},
 }};
 constexpr double kCornerRadius = 4.0;
 constexpr double kOutlineWidth = 2.0;
@@ -144,7 +159,8 @@ bool isBlack(Vec p, double distance, const FacePips& pips) {
         return true;
     }
     const auto any = [&](const std::vector<Pip>& list, PipShape shape) {
-        return std::any_of(list.begin(), list.end(), [&](const Pip& pip) { return insidePip(p, pip, shape); });
+        return std::any_of(list.begin(), list.end(),
+                           [&](const Pip& pip) { return insidePip(p, pip, shape); });
     };
     return any(pips.top, PipShape::Top) || any(pips.left, PipShape::Side) || any(pips.right, PipShape::Side);
 }

@@ -9,13 +9,27 @@ namespace {
 
 // The standard 16-colour palette, as R, G, B.
 constexpr std::array<std::array<std::uint8_t, 3>, 16> kPalette{{
-    {0x00, 0x00, 0x00}, {0x80, 0x00, 0x00}, {0x00, 0x80, 0x00}, {0x80, 0x80, 0x00},
-    {0x00, 0x00, 0x80}, {0x80, 0x00, 0x80}, {0x00, 0x80, 0x80}, {0xC0, 0xC0, 0xC0},
-    {0x80, 0x80, 0x80}, {0xFF, 0x00, 0x00}, {0x00, 0xFF, 0x00}, {0xFF, 0xFF, 0x00},
-    {0x00, 0x00, 0xFF}, {0xFF, 0x00, 0xFF}, {0x00, 0xFF, 0xFF}, {0xFF, 0xFF, 0xFF},
+    {0x00, 0x00, 0x00},
+    {0x80, 0x00, 0x00},
+    {0x00, 0x80, 0x00},
+    {0x80, 0x80, 0x00},
+    {0x00, 0x00, 0x80},
+    {0x80, 0x00, 0x80},
+    {0x00, 0x80, 0x80},
+    {0xC0, 0xC0, 0xC0},
+    {0x80, 0x80, 0x80},
+    {0xFF, 0x00, 0x00},
+    {0x00, 0xFF, 0x00},
+    {0xFF, 0xFF, 0x00},
+    {0x00, 0x00, 0xFF},
+    {0xFF, 0x00, 0xFF},
+    {0x00, 0xFF, 0xFF},
+    {0xFF, 0xFF, 0xFF},
 }};
 
-std::size_t paddedRowBytes(int bits) { return static_cast<std::size_t>((bits + 31) / 32 * 4); }
+std::size_t paddedRowBytes(int bits) {
+    return static_cast<std::size_t>((bits + 31) / 32 * 4);
+}
 
 bool writeAll(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -27,7 +41,8 @@ bool writeAll(const std::string& path, const std::vector<std::uint8_t>& bytes) {
 }  // namespace
 
 IndexedBitmap::IndexedBitmap(int width, int height, std::uint8_t fill)
-    : m_width(width), m_height(height),
+    : m_width(width),
+      m_height(height),
       m_pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill) {}
 
 std::uint8_t IndexedBitmap::at(int x, int y) const {
@@ -50,7 +65,8 @@ std::vector<std::uint8_t> IndexedBitmap::infoHeaderAndPalette(int storedHeight) 
     AppendU16(out, 1);  // planes
     AppendU16(out, 4);  // bits per pixel
     AppendU32(out, 0);  // uncompressed
-    AppendU32(out, static_cast<std::uint32_t>(paddedRowBytes(m_width * 4) * static_cast<std::size_t>(m_height)));
+    AppendU32(out,
+              static_cast<std::uint32_t>(paddedRowBytes(m_width * 4) * static_cast<std::size_t>(m_height)));
     AppendU32(out, 3780);  // 96 pixels per inch, in pixels per metre
     AppendU32(out, 3780);
     AppendU32(out, 16);

@@ -6,4 +6,6 @@
 
 CAboutPropPage::CAboutPropPage() : COlePropertyPage(pavdice::IddAboutPage, pavdice::IdsAboutPageCaption) {}
 
-void CAboutPropPage::DoDataExchange(CDataExchange* dx) { DDP_PostProcessing(dx); }
+void CAboutPropPage::DoDataExchange(CDataExchange* dx) {
+    DDP_PostProcessing(dx);
+}

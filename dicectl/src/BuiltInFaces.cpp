@@ -28,8 +28,12 @@ const Pictures& Decoded() {
 
 }  // namespace
 
-const CPictureHolder& BuiltInFace(int face) { return Decoded().faces[static_cast<std::size_t>(face - 1)]; }
+const CPictureHolder& BuiltInFace(int face) {
+    return Decoded().faces[static_cast<std::size_t>(face - 1)];
+}
 
-const CPictureHolder& BuiltInMask() { return Decoded().mask; }
+const CPictureHolder& BuiltInMask() {
+    return Decoded().mask;
+}
 
 }  // namespace pavdice

@@ -2,6 +2,8 @@
 
 namespace pavdice {
 
-short NextFace() { return RandomFace(); }
+short NextFace() {
+    return RandomFace();
+}
 
 }  // namespace pavdice

@@ -3,11 +3,11 @@
 
 #include "pavdice/PavadiceIds.h"
 
-#include "sys/Resources.h"
 #include "afx/Dialog.h"
 #include "afx/PropExchange.h"
 #include "afx/PropertyFrame.h"
 #include "com/Guarded.h"
+#include "sys/Resources.h"
 
 using namespace pavdice;
 
@@ -23,7 +23,9 @@ CPavadiceCtrl::CPavadiceCtrl() {
     m_emptyPicture.CreateEmpty();
 }
 
-CPavadiceCtrl::~CPavadiceCtrl() { DeleteHitMask(); }
+CPavadiceCtrl::~CPavadiceCtrl() {
+    DeleteHitMask();
+}
 
 const DispatchTable<COleControl>& CPavadiceCtrl::GetDispatchMap() const {
     using C = CPavadiceCtrl;
@@ -100,7 +102,9 @@ void CPavadiceCtrl::ToggleEnabledInDesignMode() {
     SetEnabled(enabled);
 }
 
-short CPavadiceCtrl::GetValue() { return m_nValue; }
+short CPavadiceCtrl::GetValue() {
+    return m_nValue;
+}
 
 void CPavadiceCtrl::SetValue(short value) {
     ToggleEnabledInDesignMode();
@@ -115,7 +119,9 @@ void CPavadiceCtrl::SetValue(short value) {
     InvalidateControl();
 }
 
-BOOL CPavadiceCtrl::GetAutoSize() { return m_bAutoSize; }
+BOOL CPavadiceCtrl::GetAutoSize() {
+    return m_bAutoSize;
+}
 
 void CPavadiceCtrl::SetAutoSize(BOOL autoSize) {
     ToggleEnabledInDesignMode();

@@ -11,8 +11,12 @@ using namespace pavdice;
 
 namespace {
 
-int width(const RECT& r) { return r.right - r.left; }
-int height(const RECT& r) { return r.bottom - r.top; }
+int width(const RECT& r) {
+    return r.right - r.left;
+}
+int height(const RECT& r) {
+    return r.bottom - r.top;
+}
 
 // Fills `rect` with `color` through a solid brush and pen, as the design-mode draw and the
 // run-mode buffer do.
@@ -29,7 +33,8 @@ void FillWithColor(HDC dc, const RECT& rect, COLORREF color) {
 }
 
 // Stretches the whole of a picture's bitmap over a rectangle of `dc` with a raster operation.
-void StretchPicture(HDC dc, const RECT& target, HDC source, const CPictureHolder& picture, int w, int h, DWORD rop) {
+void StretchPicture(HDC dc, const RECT& target, HDC source, const CPictureHolder& picture, int w, int h,
+                    DWORD rop) {
     HBITMAP old = SelectObject(source, picture.GetHandle());
     StretchBlt(dc, target.left, target.top, width(target), height(target), source, 0, 0, w, h, rop);
     SelectObject(source, old);

@@ -51,8 +51,9 @@ CPavadiceCtrl::Hit CPavadiceCtrl::HitTest(int x, int y) const {
 }
 
 void CPavadiceCtrl::FireMouseEvent(DISPID id, Hit hit, UINT flags, POINT point) {
-    FireEvent(id, {VARIANT::Bool(hit == Hit::Background), VARIANT::I2(static_cast<std::int16_t>(point.x)),
-                   VARIANT::I2(static_cast<std::int16_t>(point.y)), VARIANT::I2(static_cast<std::int16_t>(flags))});
+    FireEvent(
+        id, {VARIANT::Bool(hit == Hit::Background), VARIANT::I2(static_cast<std::int16_t>(point.x)),
+             VARIANT::I2(static_cast<std::int16_t>(point.y)), VARIANT::I2(static_cast<std::int16_t>(flags))});
 }
 
 void CPavadiceCtrl::OnMouseMove(UINT flags, POINT point) {
@@ -100,12 +101,24 @@ void CPavadiceCtrl::OnButtonUp(Button button, UINT flags, POINT point) {
     }
 }
 
-void CPavadiceCtrl::OnLButtonDown(UINT flags, POINT point) { OnButtonDown(Button::Left, flags, point); }
-void CPavadiceCtrl::OnLButtonUp(UINT flags, POINT point) { OnButtonUp(Button::Left, flags, point); }
-void CPavadiceCtrl::OnMButtonDown(UINT flags, POINT point) { OnButtonDown(Button::Middle, flags, point); }
-void CPavadiceCtrl::OnMButtonUp(UINT flags, POINT point) { OnButtonUp(Button::Middle, flags, point); }
-void CPavadiceCtrl::OnRButtonDown(UINT flags, POINT point) { OnButtonDown(Button::Right, flags, point); }
-void CPavadiceCtrl::OnRButtonUp(UINT flags, POINT point) { OnButtonUp(Button::Right, flags, point); }
+void CPavadiceCtrl::OnLButtonDown(UINT flags, POINT point) {
+    OnButtonDown(Button::Left, flags, point);
+}
+void CPavadiceCtrl::OnLButtonUp(UINT flags, POINT point) {
+    OnButtonUp(Button::Left, flags, point);
+}
+void CPavadiceCtrl::OnMButtonDown(UINT flags, POINT point) {
+    OnButtonDown(Button::Middle, flags, point);
+}
+void CPavadiceCtrl::OnMButtonUp(UINT flags, POINT point) {
+    OnButtonUp(Button::Middle, flags, point);
+}
+void CPavadiceCtrl::OnRButtonDown(UINT flags, POINT point) {
+    OnButtonDown(Button::Right, flags, point);
+}
+void CPavadiceCtrl::OnRButtonUp(UINT flags, POINT point) {
+    OnButtonUp(Button::Right, flags, point);
+}
 
 void CPavadiceCtrl::ClickHook(int button) {
     if (button == LEFT_BUTTON) {

@@ -7,7 +7,8 @@
 
 using namespace pavdice;
 
-CPavdiceFactory::CPavdiceFactory(const CLSID& clsid, Creator creator, const char* progId, Kind kind, UINT nameId)
+CPavdiceFactory::CPavdiceFactory(const CLSID& clsid, Creator creator, const char* progId, Kind kind,
+                                 UINT nameId)
     : COleObjectFactory(clsid, creator, progId), m_kind(kind), m_nameId(nameId) {}
 
 BOOL CPavdiceFactory::UpdateRegistry(BOOL bRegister) {

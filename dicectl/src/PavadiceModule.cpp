@@ -1,9 +1,9 @@
 // The control module: its module object, the factories of its three classes, and its exports.
 #include "pavdice/AboutPropPage.h"
 #include "pavdice/PavadiceCtrl.h"
-#include "pavdice/PavadicePropPage.h"
 #include "pavdice/PavadiceFactory.h"
 #include "pavdice/PavadiceIds.h"
+#include "pavdice/PavadicePropPage.h"
 
 #include "afx/AfxModule.h"
 #include "afx/ControlModule.h"

@@ -30,7 +30,9 @@ ComPtr<IPictureDisp> QuadrantPicture(int size = 2) {
         for (int x = 0; x < size; ++x) {
             const bool right = x >= size / 2;
             const bool bottom = y >= size / 2;
-            SetPixel(dc, x, y, bottom ? (right ? RGB(255, 255, 255) : RGB(0, 0, 255)) : (right ? RGB(0, 255, 0) : RGB(255, 0, 0)));
+            SetPixel(dc, x, y,
+                     bottom ? (right ? RGB(255, 255, 255) : RGB(0, 0, 255))
+                            : (right ? RGB(0, 255, 0) : RGB(255, 0, 0)));
         }
     }
     SelectObject(dc, old);
@@ -94,7 +96,7 @@ TEST_F(ControlTest, NewControlHasTheDefaults) {
 TEST_F(ControlTest, ValueWrapsAroundInsteadOfClamping) {
     site::ControlSite& site = Create();
     const std::vector<std::pair<short, short>> cases{{0, 6}, {-1, 6}, {-32768, 6}, {7, 1}, {9, 1}, {32767, 1},
-                                                     {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}};
+                                                     {1, 1}, {2, 2},  {3, 3},      {4, 4}, {5, 5}, {6, 6}};
     for (const auto& [set, want] : cases) {
         Put(site, DispidValue, VARIANT::I2(set));
         EXPECT_EQ(Value(site), want) << "set " << set;
@@ -151,10 +153,15 @@ TEST_F(ControlTest, SettersToggleEnabledTwiceInDesignModeOnly) {
         {"AutoSize", DispidAutoSize, DISPATCH_PROPERTYPUT, {VARIANT::Bool(false)}, true},
         {"Picture1", DispidPicture1, DISPATCH_PROPERTYPUT, {VARIANT::Dispatch(nullptr)}, true},
         {"RandomDice", DispidRandomDice, DISPATCH_METHOD, {}, false},
-        {"MoveImage", DispidMoveImage, DISPATCH_METHOD, {VARIANT::R4(0), VARIANT::R4(0), VARIANT::R4(86), VARIANT::R4(103)}, false},
+        {"MoveImage",
+         DispidMoveImage,
+         DISPATCH_METHOD,
+         {VARIANT::R4(0), VARIANT::R4(0), VARIANT::R4(86), VARIANT::R4(103)},
+         false},
         {"BackColor", DISPID_BACKCOLOR, DISPATCH_PROPERTYPUT, {VARIANT::Color(kBack)}, false},
     };
-    const std::vector<std::string> twice{"request -514", "changed -514 false", "request -514", "changed -514 true"};
+    const std::vector<std::string> twice{"request -514", "changed -514 false", "request -514",
+                                         "changed -514 true"};
     for (const bool design : {true, false}) {
         for (const Case& c : cases) {
             site::ControlSite& site = Create(!design);
@@ -177,7 +184,8 @@ TEST_F(ControlTest, SettersToggleEnabledTwiceInDesignModeOnly) {
 TEST_F(ControlTest, FirstDrawAfterResetOnlyResizes) {
     site::ControlSite& site = Create(true, 30, 40);
     const Pixels first = Draw(site, RGB(1, 2, 3));
-    EXPECT_EQ(std::count(first.data.begin(), first.data.end(), RGB(1, 2, 3)), 30 * 40) << "the first draw drew";
+    EXPECT_EQ(std::count(first.data.begin(), first.data.end(), RGB(1, 2, 3)), 30 * 40)
+        << "the first draw drew";
     EXPECT_EQ(site.size(), QSize(FaceWidth, FaceHeight));
     Put(site, DISPID_BACKCOLOR, VARIANT::Color(kBack));
     EXPECT_EQ(CountFaceMismatches(Draw(site), 1, 1, kBack, FaceWidth, FaceHeight), 0);
@@ -189,7 +197,7 @@ TEST_F(ControlTest, BuiltInFaceShowsThroughTheMaskOverTheBackColor) {
         int scale;
         bool userMode;
     };
-    const std::vector<Case> cases{{1, 1, true}, {2, 1, true}, {3, 1, true}, {4, 1, true}, {5, 1, true},
+    const std::vector<Case> cases{{1, 1, true}, {2, 1, true}, {3, 1, true},  {4, 1, true}, {5, 1, true},
                                   {6, 1, true}, {3, 2, true}, {5, 1, false}, {6, 2, false}};
     for (const Case& c : cases) {
         site::ControlSite& site = Create(c.userMode);
@@ -248,7 +256,8 @@ TEST_F(ControlTest, UserPictureCoversTheControlStretchedAndDropsTheHitMask) {
         bool loadedNine;  // Value 9 from saved state shows face 1
         DISPID picture;
     };
-    for (const Case& c : {Case{"Value 4, Picture4", false, DispidPicture1 + 3}, Case{"loaded 9, Picture1", true, DispidPicture1}}) {
+    for (const Case& c : {Case{"Value 4, Picture4", false, DispidPicture1 + 3},
+                          Case{"loaded 9, Picture1", true, DispidPicture1}}) {
         site::ControlSite& site = c.loadedNine ? Load(StateWithValue(9)) : Create();
         if (!c.loadedNine) {
             Settle(site, FaceWidth, FaceHeight);
@@ -267,10 +276,12 @@ TEST_F(ControlTest, UserPictureCoversTheControlStretchedAndDropsTheHitMask) {
         EXPECT_EQ(drawn.at(84, 1), RGB(0, 255, 0)) << c.what;
         EXPECT_EQ(drawn.at(1, 101), RGB(0, 0, 255)) << c.what;
         EXPECT_EQ(drawn.at(84, 101), RGB(255, 255, 255)) << c.what;
-        EXPECT_EQ(std::count(drawn.data.begin(), drawn.data.end(), kBack), 0) << c.what << ": background painted";
+        EXPECT_EQ(std::count(drawn.data.begin(), drawn.data.end(), kBack), 0)
+            << c.what << ": background painted";
         m_events.clear();
         site.sendMouseMessage(WM_MOUSEMOVE, 0, 1, 1);
-        EXPECT_EQ(m_events, std::vector<std::string>{"MouseMoveOnImage(false, 1, 1, 0)"}) << c.what << ": hit mask kept";
+        EXPECT_EQ(m_events, std::vector<std::string>{"MouseMoveOnImage(false, 1, 1, 0)"})
+            << c.what << ": hit mask kept";
     }
 }
 

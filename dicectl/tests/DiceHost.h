@@ -2,8 +2,8 @@
 // What the dice control's tests share: the module registered with the real regsvr into the
 // test's own registry, a Qt application for the control site, a hosted control whose events are
 // recorded as text, and draws into plain pixel buffers.
-#include "site/ControlSite.h"
 #include "gdi/Gdi.h"
+#include "site/ControlSite.h"
 
 #include <QApplication>
 

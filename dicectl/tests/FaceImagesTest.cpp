@@ -117,7 +117,8 @@ Counts countPips(const Image& face, const Image& mask) {
         return {-1, -1, -1};
     }
     std::array<int, 3> order{0, 1, 2};
-    std::sort(order.begin(), order.end(), [&](int a, int b) { return sumY[a] / area[a] < sumY[b] / area[b]; });
+    std::sort(order.begin(), order.end(),
+              [&](int a, int b) { return sumY[a] / area[a] < sumY[b] / area[b]; });
     const int top = order[0];
     const int left = sumX[order[1]] / area[order[1]] < sumX[order[2]] / area[order[2]] ? order[1] : order[2];
     std::vector<bool> touchesEdge(blackCount, false);

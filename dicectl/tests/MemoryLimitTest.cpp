@@ -35,7 +35,13 @@ rlim_t AddressSpaceInUse() {
 }
 
 // What the child tells through its exit code.
-enum Outcome { kOutOfMemoryThenDrew = 0, kDrewHuge = 1, kOtherFailure = 2, kNoRecovery = 3, kExceptionEscaped = 4 };
+enum Outcome {
+    kOutOfMemoryThenDrew = 0,
+    kDrewHuge = 1,
+    kOtherFailure = 2,
+    kNoRecovery = 3,
+    kExceptionEscaped = 4
+};
 
 Outcome Classify(HRESULT huge, HRESULT normal) {
     if (huge == S_OK) {

@@ -21,8 +21,8 @@ struct Message {
 };
 
 // Points of a control of 86 by 103 pixels after a run-mode draw.
-constexpr int DieX = 43, DieY = 50;  // on the die
-constexpr int BgX = 1, BgY = 1;      // on the background, the top left corner
+constexpr int DieX = 43, DieY = 50;   // on the die
+constexpr int BgX = 1, BgY = 1;       // on the background, the top left corner
 constexpr int OutX = -5, OutY = 120;  // beyond the hit mask's bitmap
 
 class MouseTest : public DiceHost {
@@ -73,7 +73,8 @@ TEST_F(MouseTest, PressAndReleaseGiveTheExactEventSequence) {
     const std::vector<Case> cases{
         {"left on the die",
          {{WM_LBUTTONDOWN, MK_LBUTTON, DieX, DieY}, {WM_LBUTTONUP, 0, DieX, DieY}},
-         {"MouseDownOnImage(false, 43, 50, 1)", "MouseUpOnImage(false, 43, 50, 1)", "ClickImage(false)", "Click()"}},
+         {"MouseDownOnImage(false, 43, 50, 1)", "MouseUpOnImage(false, 43, 50, 1)", "ClickImage(false)",
+          "Click()"}},
         {"left on the background",
          {{WM_LBUTTONDOWN, MK_LBUTTON, BgX, BgY}, {WM_LBUTTONUP, 0, BgX, BgY}},
          {"MouseDownOnImage(true, 1, 1, 1)", "MouseUpOnImage(true, 1, 1, 1)", "ClickImage(true)", "Click()"}},
@@ -94,14 +95,16 @@ TEST_F(MouseTest, PressAndReleaseGiveTheExactEventSequence) {
          {"MouseDownOnImage(true, 1, 1, 2)", "MouseUpOnImage(true, 1, 1, 6)"}},
         {"left with Ctrl",
          {{WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, DieX, DieY}, {WM_LBUTTONUP, MK_CONTROL, DieX, DieY}},
-         {"MouseDownOnImage(false, 43, 50, 9)", "MouseUpOnImage(false, 43, 50, 9)", "ClickImage(false)", "Click()"}},
+         {"MouseDownOnImage(false, 43, 50, 9)", "MouseUpOnImage(false, 43, 50, 9)", "ClickImage(false)",
+          "Click()"}},
         {"a right click inside a left click leaves the left press alone",
          {{WM_LBUTTONDOWN, MK_LBUTTON, DieX, DieY},
           {WM_RBUTTONDOWN, MK_LBUTTON | MK_RBUTTON, BgX, BgY},
           {WM_RBUTTONUP, MK_LBUTTON, BgX, BgY},
           {WM_LBUTTONUP, 0, DieX, DieY}},
-         {"MouseDownOnImage(false, 43, 50, 1)", "MouseDownOnImage(true, 1, 1, 3)", "MouseUpOnImage(true, 1, 1, 3)",
-          "MouseUpOnImage(false, 43, 50, 1)", "ClickImage(false)", "Click()"}},
+         {"MouseDownOnImage(false, 43, 50, 1)", "MouseDownOnImage(true, 1, 1, 3)",
+          "MouseUpOnImage(true, 1, 1, 3)", "MouseUpOnImage(false, 43, 50, 1)", "ClickImage(false)",
+          "Click()"}},
     };
     for (const Case& c : cases) {
         site::ControlSite& site = DrawnControl();
@@ -120,7 +123,8 @@ TEST_F(MouseTest, DesignModeDrawKeepsTheRunModeHitMask) {
     site::ControlSite& site = DrawnControl();
     site.setUserMode(false);
     Draw(site);
-    EXPECT_EQ(Send(site, {{WM_MOUSEMOVE, 0, BgX, BgY}}), std::vector<std::string>{"MouseMoveOnImage(true, 1, 1, 0)"});
+    EXPECT_EQ(Send(site, {{WM_MOUSEMOVE, 0, BgX, BgY}}),
+              std::vector<std::string>{"MouseMoveOnImage(true, 1, 1, 0)"});
 }
 
 // A point on the background of a control at twice the face's size lies beyond the face's own
@@ -156,9 +160,10 @@ TEST_F(MouseTest, SiteTranslatesQtMouseEvents) {
     send(QEvent::MouseButtonRelease, {-20, 130}, Qt::LeftButton, Qt::NoButton);
     send(QEvent::MouseButtonPress, {BgX, BgY}, Qt::MiddleButton, Qt::MiddleButton, Qt::ShiftModifier);
     send(QEvent::MouseButtonRelease, {BgX, BgY}, Qt::MiddleButton, Qt::NoButton, Qt::ShiftModifier);
-    EXPECT_EQ(m_events, (std::vector<std::string>{"MouseDownOnImage(false, 43, 50, 1)", "MouseMoveOnImage(false, -20, 130, 1)",
-                                                  "MouseUpOnImage(false, -20, 130, 1)", "MouseDownOnImage(true, 1, 1, 20)",
-                                                  "MouseUpOnImage(true, 1, 1, 20)"}));
+    EXPECT_EQ(m_events, (std::vector<std::string>{
+                            "MouseDownOnImage(false, 43, 50, 1)", "MouseMoveOnImage(false, -20, 130, 1)",
+                            "MouseUpOnImage(false, -20, 130, 1)", "MouseDownOnImage(true, 1, 1, 20)",
+                            "MouseUpOnImage(true, 1, 1, 20)"}));
 }
 
 }  // namespace

@@ -7,9 +7,9 @@
 #include "afx/PropertyPage.h"
 #include "com/Activation.h"
 
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QCheckBox>
 
 using namespace dicetest;
 using namespace pavdice;
@@ -67,7 +67,9 @@ TEST_F(PersistenceTest, DamagedStateLoadsTheDefaults) {
     const std::vector<std::uint8_t> good = SavedCustomControl();
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> damaged;
     for (const std::size_t keep : {std::size_t{1}, std::size_t{8}, good.size() / 2, good.size() - 1}) {
-        damaged.emplace_back("truncated to " + std::to_string(keep), std::vector<std::uint8_t>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(keep)));
+        damaged.emplace_back(
+            "truncated to " + std::to_string(keep),
+            std::vector<std::uint8_t>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(keep)));
     }
     std::vector<std::uint8_t> flipped = good;
     for (std::size_t i = 8; i < flipped.size(); i += 7) {
@@ -94,7 +96,8 @@ TEST_F(PersistenceTest, GeneralPageTakesOneCharacterAndAppliesItThroughTheSetter
         site::ControlSite& site = Create();
         QWidget parent;  // outlives the page, which owns the face it puts into it
         ComPtr<IPropertyPage> page;
-        ASSERT_EQ(CoCreateInstance(ClsidGeneralPage(), nullptr, CLSCTX_INPROC_SERVER, IPropertyPage::iid(), page.put_void()),
+        ASSERT_EQ(CoCreateInstance(ClsidGeneralPage(), nullptr, CLSCTX_INPROC_SERVER, IPropertyPage::iid(),
+                                   page.put_void()),
                   S_OK);
         std::string title;
         page->GetTitle(&title);

@@ -135,23 +135,28 @@ TEST_F(RegistrationTest, ClassObjectsAndUnloading) {
     EXPECT_EQ(status, 0x20191u);
     std::vector<CLSID> pages;
     control->GetPages(&pages);
-    EXPECT_EQ(pages, (std::vector<CLSID>{ClsidGeneralPage(), MakeGuid("{0BE35201-8F91-11CE-9DE3-00AA004BB851}"),
-                                         MakeGuid("{0BE35202-8F91-11CE-9DE3-00AA004BB851}"), ClsidAboutPage()}));
+    EXPECT_EQ(pages,
+              (std::vector<CLSID>{ClsidGeneralPage(), MakeGuid("{0BE35201-8F91-11CE-9DE3-00AA004BB851}"),
+                                  MakeGuid("{0BE35202-8F91-11CE-9DE3-00AA004BB851}"), ClsidAboutPage()}));
     control.reset();
     EXPECT_EQ(m_canUnload(), S_OK);
 }
 
 TEST_F(RegistrationTest, ModuleCarriesItsStringsAndSelfRegisteringVersion) {
-    const std::vector<std::pair<int, std::string>> strings{{1, "Quendrix Dice Control"}, {2, "Pavadice Property Page"},
-                                                           {101, "General"}, {102, "About Property Page"}, {103, "About"}};
+    const std::vector<std::pair<int, std::string>> strings{{1, "Quendrix Dice Control"},
+                                                           {2, "Pavadice Property Page"},
+                                                           {101, "General"},
+                                                           {102, "About Property Page"},
+                                                           {103, "About"}};
     for (const auto& [id, text] : strings) {
         EXPECT_EQ(LoadString(m_module, id), text) << "string " << id;
     }
     const auto version = FindResource(m_module, ResourceType::Version, 1);
     ASSERT_TRUE(version);
     const std::string block(reinterpret_cast<const char*>(version->data()), version->size());
-    for (const char* entry : {"OLESelfRegister=", "FileDescription=PAVDICE OLE Control DLL", "FileVersion=1.0.001",
-                              "OriginalFilename=PAVDICE.DLL", "InternalName=PAVDICE", "ProductName=PAVDICE"}) {
+    for (const char* entry :
+         {"OLESelfRegister=", "FileDescription=PAVDICE OLE Control DLL", "FileVersion=1.0.001",
+          "OriginalFilename=PAVDICE.DLL", "InternalName=PAVDICE", "ProductName=PAVDICE"}) {
         EXPECT_NE(block.find(entry), std::string::npos) << entry;
     }
     for (const int dialog : {100, 101, 208}) {

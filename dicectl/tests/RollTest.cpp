@@ -61,8 +61,9 @@ TEST_F(RollTest, MoveImagePlacesTheControlInContainerUnits) {
     for (const Case& c : cases) {
         site::ControlSite& site = Create();
         site.setContainerUnits(c.units);
-        ASSERT_EQ(site.invoke(DispidMoveImage, DISPATCH_METHOD,
-                              {VARIANT::R4(c.left), VARIANT::R4(c.top), VARIANT::R4(c.width), VARIANT::R4(c.height)}),
+        ASSERT_EQ(site.invoke(
+                      DispidMoveImage, DISPATCH_METHOD,
+                      {VARIANT::R4(c.left), VARIANT::R4(c.top), VARIANT::R4(c.width), VARIANT::R4(c.height)}),
                   S_OK);
         EXPECT_EQ(site.geometry(), c.expected) << c.left << " " << c.top << " " << c.width << " " << c.height;
     }

@@ -2,16 +2,16 @@
 
 #include "sys/Environment.h"
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -27,7 +27,9 @@ bool LogHas(const std::string& text) {
 
 }  // namespace
 
-std::string LogPath() { return EnvironmentValue("PAV_REGISTRY") + "/../speech.log"; }
+std::string LogPath() {
+    return EnvironmentValue("PAV_REGISTRY") + "/../speech.log";
+}
 
 StartedProgram StartUntilMarker(const std::string& path, const char* argument, const std::string& marker) {
     std::filesystem::remove(LogPath());
@@ -35,7 +37,8 @@ StartedProgram StartUntilMarker(const std::string& path, const char* argument, c
     const pid_t child = fork();
     if (child == 0) {
         setenv("QUINTOR_SPEECH_LOG", LogPath().c_str(), 1);
-        setenv("LD_LIBRARY_PATH", (EnvironmentValue("QUINTOR_RECORDING_DIR") + ":" + EnvironmentValue("PAV_BIN_DIR")).c_str(),
+        setenv("LD_LIBRARY_PATH",
+               (EnvironmentValue("QUINTOR_RECORDING_DIR") + ":" + EnvironmentValue("PAV_BIN_DIR")).c_str(),
                1);
         execl(path.c_str(), path.c_str(), argument, static_cast<char*>(nullptr));
         _exit(127);

@@ -14,11 +14,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -174,10 +174,7 @@ void BM_StartUpWithALargeMachineHive(benchmark::State& state) {
     state.counters["small_hive_ms"] = Median(withSmall.seconds) * 1e3;
     state.counters["large_per_small"] = Median(withLarge.seconds) / Median(withSmall.seconds);
 }
-BENCHMARK(BM_StartUpWithALargeMachineHive)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(30);
+BENCHMARK(BM_StartUpWithALargeMachineHive)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 }  // namespace
 

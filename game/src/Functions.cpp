@@ -95,11 +95,13 @@ Integer Functions::LongestRunScore(int runNeeded, RepeatedFace repeated, Integer
 }
 
 Integer Functions::SmallStraight() {
-    return Reported(m_report, " in SmallStraight()", [&] { return LongestRunScore(3, RepeatedFace::Skipped, 30); });
+    return Reported(m_report, " in SmallStraight()",
+                    [&] { return LongestRunScore(3, RepeatedFace::Skipped, 30); });
 }
 
 Integer Functions::LargeStraight() {
-    return Reported(m_report, " in LargeStraight()", [&] { return LongestRunScore(4, RepeatedFace::BreaksRun, 40); });
+    return Reported(m_report, " in LargeStraight()",
+                    [&] { return LongestRunScore(4, RepeatedFace::BreaksRun, 40); });
 }
 
 Integer Functions::IsQuintor() {
@@ -118,8 +120,7 @@ Integer Functions::Chance() {
 // Five of a kind written outside its own upper box counts only once that box is scored.
 Integer Functions::Joker(Integer fullValue) const {
     const Integer upperSlot = m_game.DiceValues[0] - 1;
-    return m_game.ScoreCard.at(static_cast<std::size_t>(upperSlot.value())) == -1 ? Integer{0}
-                                                                                   : fullValue;
+    return m_game.ScoreCard.at(static_cast<std::size_t>(upperSlot.value())) == -1 ? Integer{0} : fullValue;
 }
 
 void Functions::BonusCheck() {
@@ -149,9 +150,18 @@ void Functions::ScoreCategory(int category) {
     case SlotThreeKind: rule = &Functions::ThreeKind; break;
     case SlotFourKind: rule = &Functions::FourKind; break;
     case SlotChance: rule = &Functions::Chance; break;
-    case SlotFullHouse: rule = &Functions::FullHouse; jokerValue = 25; break;
-    case SlotSmallStraight: rule = &Functions::SmallStraight; jokerValue = 30; break;
-    case SlotLargeStraight: rule = &Functions::LargeStraight; jokerValue = 40; break;
+    case SlotFullHouse:
+        rule = &Functions::FullHouse;
+        jokerValue = 25;
+        break;
+    case SlotSmallStraight:
+        rule = &Functions::SmallStraight;
+        jokerValue = 30;
+        break;
+    case SlotLargeStraight:
+        rule = &Functions::LargeStraight;
+        jokerValue = 40;
+        break;
     default: forms::Err::Raise(forms::vbErrSubscriptOutOfRange);
     }
     card[k] = (this->*rule)();

@@ -114,8 +114,7 @@ void GameScreen::ConnectEvents() {
         DieSite(n).setEventSink([this, n](const site::ControlEvent& event) {
             if (event.id == DispidClickImage && !event.args.empty()) {
                 VARIANT transparent;
-                const bool ok =
-                    SUCCEEDED(VariantChangeType(&transparent, &event.args[0], 0, VT_BOOL));
+                const bool ok = SUCCEEDED(VariantChangeType(&transparent, &event.args[0], 0, VT_BOOL));
                 PavaDice_ClickImage(n, ok && transparent.boolVal != VARIANT_FALSE);
             }
         });
@@ -144,7 +143,8 @@ void GameScreen::CreateDice() {
                 forms::vbErrComponentNotRegistered,
                 "Component '" + std::string(DiceModule) +
                     "' or one of its dependencies not correctly registered: a file is missing or "
-                    "invalid" + std::string(vbCrLf) + site.lastError() + std::string(vbCrLf) +
+                    "invalid" +
+                    std::string(vbCrLf) + site.lastError() + std::string(vbCrLf) +
                     "Register the dice control with: regsvr " + DiceModule);
         }
         try {
@@ -215,14 +215,16 @@ void GameScreen::btnRollDice_Click() {
             any = any || lstDice.Selected(i);
         }
         if (!any) {
-            Speak("You must select one or more dice to roll.  Press the space bar to select a "
-                  "dice.");
+            Speak(
+                "You must select one or more dice to roll.  Press the space bar to select a "
+                "dice.");
             return;
         }
         m_game.RollNumber = m_game.RollNumber + 1;
         if (m_game.RollNumber > 3) {
-            Speak("You have already rolled three times.  You must score these dice  before you "
-                  "may continue.");
+            Speak(
+                "You have already rolled three times.  You must score these dice  before you "
+                "may continue.");
             return;
         }
         for (int i = 0; i < 5; ++i) {
@@ -243,8 +245,9 @@ void GameScreen::btnScoreDice_Click() {
             return;
         }
         if (k > LastCategory) {
-            Speak("This is not a valid scoring category.  This score will be totaled by the "
-                  "program.");
+            Speak(
+                "This is not a valid scoring category.  This score will be totaled by the "
+                "program.");
             return;
         }
         if (m_game.ScoreCard[static_cast<std::size_t>(k)] >= 0) {
@@ -266,8 +269,7 @@ void GameScreen::btnScoreDice_Click() {
 }
 
 void GameScreen::CalculateScore() {
-    Reported(m_report, " in CalculateScore()",
-             [&] { m_rules.ScoreCategory(lstScore.ListIndex()); });
+    Reported(m_report, " in CalculateScore()", [&] { m_rules.ScoreCategory(lstScore.ListIndex()); });
 }
 
 void GameScreen::GameOver() {
@@ -436,8 +438,7 @@ void GameScreen::mnuGameNew_Click() {
             return;
         }
         const int answer = Question("There is already a game in progress." + std::string(vbCrLf) +
-                                    "Are you sure you want to start a new game?" +
-                                    std::string(vbCrLf));
+                                    "Are you sure you want to start a new game?" + std::string(vbCrLf));
         if (answer == forms::vbYes) {
             BeginGame();
         } else {
@@ -457,8 +458,7 @@ void GameScreen::mnuGameReader_Click() {
         m_speech.CreateWindowEyesSpeechIfChosen();
     } catch (...) {
         try {
-            forms::MsgBox(forms::Err::Current().Description() + "mnuGameReader_Click()",
-                          forms::vbOKOnly);
+            forms::MsgBox(forms::Err::Current().Description() + "mnuGameReader_Click()", forms::vbOKOnly);
         } catch (...) {
             // The report itself could not be shown.
         }

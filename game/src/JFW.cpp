@@ -21,7 +21,9 @@ void Shown(const char* tag, Body body) {
 
 }  // namespace
 
-bool JFW::ReaderIs(const char* reader) const { return forms::Trim(ScreenReader) == reader; }
+bool JFW::ReaderIs(const char* reader) const {
+    return forms::Trim(ScreenReader) == reader;
+}
 
 void JFW::Speak(const std::string& text) {
     Shown(" Speak()", [&] {

@@ -5,8 +5,7 @@
 
 void MessageBoxReport::CommonReport(const forms::Err& error, std::string_view tag) {
     try {
-        forms::MsgBox("Error: " + forms::CStr(error.Number()) + " " + error.Description() +
-                          std::string(tag),
+        forms::MsgBox("Error: " + forms::CStr(error.Number()) + " " + error.Description() + std::string(tag),
                       forms::vbInformation, std::string(GameTitle));
     } catch (...) {
         // The report itself could not be shown: there is nobody left to tell.
@@ -18,8 +17,7 @@ void MessageBoxReport::ShowError(const std::string& description, std::string_vie
         forms::MsgBox(description + " " + std::string(tag), forms::vbOKOnly);
     } catch (...) {
         try {
-            forms::MsgBox(forms::Err::Current().Description() + " " + " ShowError()",
-                          forms::vbOKOnly);
+            forms::MsgBox(forms::Err::Current().Description() + " " + " ShowError()", forms::vbOKOnly);
         } catch (...) {
             // Neither box could be shown.
         }

@@ -34,8 +34,7 @@ int Main(GameScreen& screen) {
     } catch (...) {
         const forms::Err error = forms::Err::Current();
         try {
-            forms::MsgBox(error.Description(), forms::vbOKOnly + forms::vbCritical,
-                          std::string(GameTitle));
+            forms::MsgBox(error.Description(), forms::vbOKOnly + forms::vbCritical, std::string(GameTitle));
         } catch (...) {
             // No box can be shown either; the exit code still tells.
         }

@@ -20,8 +20,7 @@ QPixmap DieIcon() {
     painter.drawRect(2, 2, 27, 27);
     painter.setBrush(QColor(128, 0, 0));
     painter.setPen(Qt::NoPen);
-    for (const QPoint centre : {QPoint(9, 9), QPoint(22, 9), QPoint(16, 16), QPoint(9, 22),
-                                QPoint(22, 22)}) {
+    for (const QPoint centre : {QPoint(9, 9), QPoint(22, 9), QPoint(16, 16), QPoint(9, 22), QPoint(22, 22)}) {
         painter.drawEllipse(centre, 3, 3);
     }
     return icon;
@@ -58,19 +57,21 @@ void frmAbout::AddSeparator(int top) {
     auto* line = new QFrame(&ClientArea());
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
-    line->setGeometry(forms::TwipsToPixelsX(100), forms::TwipsToPixelsY(top),
-                      forms::TwipsToPixelsX(5450), 2);
+    line->setGeometry(forms::TwipsToPixelsX(100), forms::TwipsToPixelsY(top), forms::TwipsToPixelsX(5450), 2);
 }
 
 void frmAbout::Form_Load() {
     lblVersion.SetCaption("Version " + forms::CStr(forms::App.Major()) + "." +
-                          forms::CStr(forms::App.Minor()) + "." +
-                          forms::CStr(forms::App.Revision()));
+                          forms::CStr(forms::App.Minor()) + "." + forms::CStr(forms::App.Revision()));
     lblTitle.SetCaption("About " + forms::App.Title());
-    lblDisclaimer.SetCaption("Copyright (C) 2026 The Accessible Quintor developers. "
-                             "This game is free to play and to share.");
-    lblDescription.SetCaption("Games for blind and visually impaired players: "
-                              "https://accessible-quintor.example.org");
+    lblDisclaimer.SetCaption(
+        "Copyright (C) 2026 The Accessible Quintor developers. "
+        "This game is free to play and to share.");
+    lblDescription.SetCaption(
+        "Games for blind and visually impaired players: "
+        "https://accessible-quintor.example.org");
 }
 
-void frmAbout::cmdOK_Click() { Unload(); }
+void frmAbout::cmdOK_Click() {
+    Unload();
+}

@@ -15,7 +15,7 @@ constexpr const char* kUsage =
     "It takes no options; the screen reader choice is asked at the first start and kept in the\n"
     "user's registry. See quintor(6).\n";
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     if (AnswerHelp(argc, argv, kUsage)) {

@@ -35,8 +35,12 @@ protected:
     }
 };
 
-TEST_F(DamagedControl, ModuleCutAfter3000BytesIsReported) { ExpectRefused(3000); }
+TEST_F(DamagedControl, ModuleCutAfter3000BytesIsReported) {
+    ExpectRefused(3000);
+}
 
-TEST_F(DamagedControl, ModuleCutAfter100000BytesIsReported) { ExpectRefused(100000); }
+TEST_F(DamagedControl, ModuleCutAfter100000BytesIsReported) {
+    ExpectRefused(100000);
+}
 
 }  // namespace

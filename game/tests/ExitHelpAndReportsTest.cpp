@@ -17,7 +17,9 @@
 
 namespace {
 
-std::string Sandbox(const std::string& name) { return std::string(std::getenv("PAV_TEST_SANDBOX")) + "/" + name; }
+std::string Sandbox(const std::string& name) {
+    return std::string(std::getenv("PAV_TEST_SANDBOX")) + "/" + name;
+}
 
 std::string ReadFileWhenThere(const std::string& path) {
     for (int wait = 0; wait < 100 && !std::filesystem::exists(path); ++wait) {
@@ -35,8 +37,8 @@ void RegisterRecordingHelpViewer() {
     std::filesystem::remove(Sandbox("viewer-folder"));
     std::filesystem::remove(Sandbox("viewer-file"));
     const std::string script = Sandbox("viewer.sh");
-    std::ofstream(script) << "#!/bin/sh\npwd > '" << Sandbox("viewer-folder") << "'\nprintf '%s\\n' \"$1\" > '"
-                          << Sandbox("viewer-file") << "'\n";
+    std::ofstream(script) << "#!/bin/sh\npwd > '" << Sandbox("viewer-folder")
+                          << "'\nprintf '%s\\n' \"$1\" > '" << Sandbox("viewer-file") << "'\n";
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     for (const auto& [key, value] : {std::pair<std::string, std::string>{".hlp", "QuintorTest.Help"},
                                      {"QuintorTest.Help\\shell\\open\\command", script + " %1"}}) {
@@ -58,7 +60,9 @@ bool IsCommonReport(const std::string& text, const std::string& tag) {
            digits + 1 < text.size() - tag.size();
 }
 
-std::string TestProgramFolder() { return std::filesystem::read_symlink("/proc/self/exe").parent_path().string(); }
+std::string TestProgramFolder() {
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
+}
 
 class ExitHelpAndReports : public GameFixture {};
 
@@ -117,7 +121,8 @@ TEST_F(ExitHelpAndReports, NoFocusAnnouncementWhileAGameStartsOrAfterItEnded) {
 // A window that notes when it is unloaded.
 class NotingForm final : public forms::Form {
 public:
-    NotingForm(std::string name, std::vector<std::string>& unloaded) : m_name(std::move(name)), m_unloaded(unloaded) {}
+    NotingForm(std::string name, std::vector<std::string>& unloaded)
+        : m_name(std::move(name)), m_unloaded(unloaded) {}
 
 protected:
     void Form_Unload(bool& /*Cancel*/) override { m_unloaded.push_back(m_name); }

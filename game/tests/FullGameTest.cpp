@@ -23,7 +23,7 @@ struct Turn {
 
 const std::vector<Turn> kGame = {
     {{3, 3, 3, 3, 3}, {}, {}, 11, "Quintor: 50"},
-    {{3, 3, 3, 3, 3}, {}, {}, 2, "Threes: 15"},          // bonus 100
+    {{3, 3, 3, 3, 3}, {}, {}, 2, "Threes: 15"},           // bonus 100
     {{3, 3, 3, 3, 3}, {}, {}, 10, "Large straight: 40"},  // joker at full value, bonus 200
     {{1, 2, 3, 4, 6}, {4}, {5}, 9, "Small straight: 30"},
     {{2, 2, 3, 3, 3}, {}, {}, 8, "Full house: 25"},
@@ -38,11 +38,24 @@ const std::vector<Turn> kGame = {
 };
 
 const Lines kFinalSheet = {
-    "Ones: 3",           "Twos: 6",            "Threes: 15",      "Fours: 12",
-    "Fives: 15",         "Sixes: 18",          "3 of a kind: 18", "4 of a kind: 25",
-    "Full house: 25",    "Small straight: 30", "Large straight: 40", "Quintor: 50",
-    "Chance: 20",        "Quintor Bonus: 200", "Lower Total: 408", "Upper Bonus: 35",
-    "Upper Total: 104",  "Grand total: 512",
+    "Ones: 3",
+    "Twos: 6",
+    "Threes: 15",
+    "Fours: 12",
+    "Fives: 15",
+    "Sixes: 18",
+    "3 of a kind: 18",
+    "4 of a kind: 25",
+    "Full house: 25",
+    "Small straight: 30",
+    "Large straight: 40",
+    "Quintor: 50",
+    "Chance: 20",
+    "Quintor Bonus: 200",
+    "Lower Total: 408",
+    "Upper Bonus: 35",
+    "Upper Total: 104",
+    "Grand total: 512",
 };
 
 const Lines kNewGameSpeech = {Stop,
@@ -154,8 +167,7 @@ TEST_F(FullGame, ThirteenTurnsThenPlayAgain) {
             EXPECT_EQ(Screen().TurnsScored.value(), static_cast<int>(t + 1));
             continue;
         }
-        Lines ending{Say("Score "), Stop,
-                     Say(" The game is over.  Here is your final score sheet.  ")};
+        Lines ending{Say("Score "), Stop, Say(" The game is over.  Here is your final score sheet.  ")};
         ending.insert(ending.end(), kNewGameSpeech.begin(), kNewGameSpeech.end());
         EXPECT_EQ(Spoken(), ending);
         EXPECT_EQ(sheet, kFinalSheet);

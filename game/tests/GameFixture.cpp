@@ -2,9 +2,9 @@
 
 #include "game/Module1.h"
 #include "recording/RecordingIds.h"
+#include "sys/Environment.h"
 #include "testsupport/ModalWindow.h"
 #include "testsupport/ProgramRun.h"
-#include "sys/Environment.h"
 
 #include <forms/MsgBox.h>
 #include <forms/MsgBoxPrompt.h>
@@ -36,8 +36,7 @@ void GameFixture::SetUpTestSuite() {
     const std::string command = bin + "/regsvr /s " + bin + "/pavdice_scripted.so";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     SetDefault(HKEY_CLASSES_ROOT, "GWSpeak.Speak\\CLSID", RecordingWindowEyesClsid);
-    SetDefault(HKEY_CLASSES_ROOT,
-               std::string("CLSID\\") + RecordingWindowEyesClsid + "\\InprocServer32",
+    SetDefault(HKEY_CLASSES_ROOT, std::string("CLSID\\") + RecordingWindowEyesClsid + "\\InprocServer32",
                EnvironmentValue("QUINTOR_RECORDING_DIR") + "/gwspeak_recording.so");
 }
 
@@ -76,8 +75,7 @@ void GameFixture::StoreReader(const std::optional<std::string>& value) {
         return;
     }
     RegKey key;
-    if (RegOpenKeyEx(HKEY_CURRENT_USER,
-                     forms::SettingsKeyPath(ReaderSettingApp, ReaderSettingSection), 0,
+    if (RegOpenKeyEx(HKEY_CURRENT_USER, forms::SettingsKeyPath(ReaderSettingApp, ReaderSettingSection), 0,
                      KEY_ALL_ACCESS, key.out()) == ERROR_SUCCESS) {
         RegDeleteValue(key.get(), ReaderSettingKey);
     }
@@ -142,10 +140,9 @@ void GameFixture::ClickDie(int n, QPoint where) {
 }
 
 void GameFixture::WhenModal(std::function<void(forms::Form&)> action) {
-    WhenModalReady([](QWidget& modal) { return dynamic_cast<forms::Form*>(&modal) != nullptr; },
-                   [action = std::move(action)](QWidget& modal) {
-                       action(dynamic_cast<forms::Form&>(modal));
-                   });
+    WhenModalReady(
+        [](QWidget& modal) { return dynamic_cast<forms::Form*>(&modal) != nullptr; },
+        [action = std::move(action)](QWidget& modal) { action(dynamic_cast<forms::Form&>(modal)); });
 }
 
 void GameFixture::OnBox(forms::MsgBoxPrompt& prompt) {
@@ -167,14 +164,15 @@ std::vector<std::string> GameFixture::Spoken() {
     for (std::string line; std::getline(in, line);) {
         all.push_back(line);
     }
-    std::vector<std::string> fresh(all.begin() + static_cast<std::ptrdiff_t>(
-                                                     std::min(m_logRead, all.size())),
+    std::vector<std::string> fresh(all.begin() + static_cast<std::ptrdiff_t>(std::min(m_logRead, all.size())),
                                    all.end());
     m_logRead = all.size();
     return fresh;
 }
 
-std::vector<ShownBox> GameFixture::Boxes() { return std::exchange(m_boxes, {}); }
+std::vector<ShownBox> GameFixture::Boxes() {
+    return std::exchange(m_boxes, {});
+}
 
 std::vector<std::string> GameFixture::DiceRows() const {
     std::vector<std::string> rows;

@@ -19,7 +19,7 @@
 namespace forms {
 class Form;
 class MsgBoxPrompt;
-}
+}  // namespace forms
 
 // One message box as it was shown, with the answer given to it.
 struct ShownBox {
@@ -83,6 +83,8 @@ private:
 };
 
 // What the recording back ends write for each call.
-inline std::string Say(const std::string& text) { return "JFWSayString 0 " + text; }
+inline std::string Say(const std::string& text) {
+    return "JFWSayString 0 " + text;
+}
 inline const std::string Stop = "JFWStopSpeech";
 using Lines = std::vector<std::string>;

@@ -18,7 +18,6 @@ const std::string kEmptyCard =
 
 class OverviewKeys : public GameFixture {
 protected:
-
     // What the window shows and where the player is, to see that a command changed none of it.
     struct View {
         Lines dice, score;
@@ -45,8 +44,7 @@ TEST_F(OverviewKeys, OptionsMenuOffersThemAfterSpeakStatus) {
     for (const QAction* item : Screen().mnuOptions.Action().menu()->actions()) {
         captions.push_back(item->text().toStdString());
     }
-    EXPECT_EQ(captions, (Lines{"&Speak Status F2", "Speak &Dice F3", "Speak S&core F4",
-                               "Select &All Dice"}));
+    EXPECT_EQ(captions, (Lines{"&Speak Status F2", "Speak &Dice F3", "Speak S&core F4", "Select &All Dice"}));
 }
 
 TEST_F(OverviewKeys, SpeakDiceSaysEachFaceAndTheMarkedOnes) {
@@ -119,12 +117,11 @@ TEST_F(OverviewKeys, SpeakScoreOnAFullCardHasNoOpenPart) {
     }
     Screen().Game().ScoreCard[SlotQuintorBonus] = 200;
     Key(Qt::Key_F4);
-    EXPECT_EQ(Spoken(),
-              (Lines{Stop, Say("Ones: 3, Twos: 6, Threes: 15, Fours: 12, Fives: 15, Sixes: 18, "
-                               "3 of a kind: 18, 4 of a kind: 25, Full house: 25, "
-                               "Small straight: 30, Large straight: 40, Quintor: 50, Chance: 20. "
-                               "Quintor Bonus: 200, Lower Total: 408, Upper Bonus: 35, "
-                               "Upper Total: 104, Grand total: 512")}));
+    EXPECT_EQ(Spoken(), (Lines{Stop, Say("Ones: 3, Twos: 6, Threes: 15, Fours: 12, Fives: 15, Sixes: 18, "
+                                         "3 of a kind: 18, 4 of a kind: 25, Full house: 25, "
+                                         "Small straight: 30, Large straight: 40, Quintor: 50, Chance: 20. "
+                                         "Quintor Bonus: 200, Lower Total: 408, Upper Bonus: 35, "
+                                         "Upper Total: 104, Grand total: 512")}));
 }
 
 TEST_F(OverviewKeys, SilentWhileTheFinalSheetIsOpen) {

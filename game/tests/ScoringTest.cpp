@@ -15,8 +15,7 @@ using forms::Integer;
 class RecordingReport final : public ErrorReport {
 public:
     void CommonReport(const forms::Err& error, std::string_view tag) override {
-        reports.push_back(std::to_string(error.Number()) + " " + error.Description() +
-                          std::string(tag));
+        reports.push_back(std::to_string(error.Number()) + " " + error.Description() + std::string(tag));
     }
     std::vector<std::string> reports;
 };
@@ -65,16 +64,15 @@ const DiceCase kDiceCases[] = {
 TEST_F(Scoring, CategoryValuesForSingleDiceSets) {
     for (const auto& c : kDiceCases) {
         Roll(c.dice);
-        const std::array<Integer, 13> got{
-            rules.UpperScore(1), rules.UpperScore(2), rules.UpperScore(3), rules.UpperScore(4),
-            rules.UpperScore(5), rules.UpperScore(6), rules.ThreeKind(),   rules.FourKind(),
-            rules.FullHouse(),   rules.SmallStraight(), rules.LargeStraight(), rules.IsQuintor(),
-            rules.Chance()};
+        const std::array<Integer, 13> got{rules.UpperScore(1),   rules.UpperScore(2),   rules.UpperScore(3),
+                                          rules.UpperScore(4),   rules.UpperScore(5),   rules.UpperScore(6),
+                                          rules.ThreeKind(),     rules.FourKind(),      rules.FullHouse(),
+                                          rules.SmallStraight(), rules.LargeStraight(), rules.IsQuintor(),
+                                          rules.Chance()};
         for (std::size_t k = 0; k < got.size(); ++k) {
             if (c.values[k] != x) {
-                EXPECT_EQ(got[k].value(), c.values[k])
-                    << "category " << k << " for " << c.dice[0] << c.dice[1] << c.dice[2]
-                    << c.dice[3] << c.dice[4];
+                EXPECT_EQ(got[k].value(), c.values[k]) << "category " << k << " for " << c.dice[0]
+                                                       << c.dice[1] << c.dice[2] << c.dice[3] << c.dice[4];
             }
         }
         // The work tables never reorder the dice themselves.

@@ -30,8 +30,7 @@ protected:
         });
         auto* closer = new QTimer(qApp);
         QObject::connect(closer, &QTimer::timeout, closer, [this] {
-            if (!dynamic_cast<forms::Form*>(QApplication::activeModalWidget()) ||
-                !ReadyModalWindow()) {
+            if (!dynamic_cast<forms::Form*>(QApplication::activeModalWidget()) || !ReadyModalWindow()) {
                 return;
             }
             if (Pick(3) == 0) {
@@ -43,9 +42,8 @@ protected:
     }
 
     void RandomStep() {
-        static const int keys[] = {Qt::Key_Up,   Qt::Key_Down, Qt::Key_Space, Qt::Key_Return,
-                                   Qt::Key_Tab,  Qt::Key_Home, Qt::Key_End,   Qt::Key_F2,
-                                   Qt::Key_F3,   Qt::Key_F4};
+        static const int keys[] = {Qt::Key_Up,   Qt::Key_Down, Qt::Key_Space, Qt::Key_Return, Qt::Key_Tab,
+                                   Qt::Key_Home, Qt::Key_End,  Qt::Key_F2,    Qt::Key_F3,     Qt::Key_F4};
         const int what = Pick(20);
         if (what < 14) {
             Key(keys[Pick(10)], Pick(5) == 0 ? Qt::ShiftModifier : Qt::NoModifier);
@@ -55,7 +53,7 @@ protected:
             Key(Qt::Key_N, Qt::ControlModifier);
         } else if (what == 16) {
             forms::Menu* menus[] = {&Screen().mnuOptionsStatus, &Screen().mnuOptionsDice,
-                                    &Screen().mnuOptionsScore, &Screen().mnuOptionsSelectAll,
+                                    &Screen().mnuOptionsScore,  &Screen().mnuOptionsSelectAll,
                                     &Screen().mnuGameNew,       &Screen().mnuHelpAbout,
                                     &Screen().mnuGameReader,    &Screen().mnuGameExit};
             menus[Pick(8)]->PerformClick();

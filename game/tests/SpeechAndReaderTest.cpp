@@ -19,7 +19,9 @@ const Lines kHints{Say("Press F1 for help "), Say("Press F2 for status"),
 // The calls the recording Window-Eyes object n got for the start of a game.
 Lines WindowEyesGameStart(int n) {
     const std::string we = "WE" + std::to_string(n) + " ";
-    return {we + "Silence", we + "Silence", we + "SpeakString Press F1 for help ",
+    return {we + "Silence",
+            we + "Silence",
+            we + "SpeakString Press F1 for help ",
             we + "SpeakString Press F2 for status",
             we + "SpeakString Press control A to select all dice ",
             we + "SpeakString Roll number  1"};
@@ -42,9 +44,7 @@ protected:
             }
             window.close();
             if (window.isVisible()) {  // refused: choose once the window is active again
-                WhenModal([=, this](forms::Form& again) {
-                    Choose(dynamic_cast<frmReader&>(again), downs);
-                });
+                WhenModal([=, this](forms::Form& again) { Choose(dynamic_cast<frmReader&>(again), downs); });
             }
         });
     }
@@ -150,7 +150,7 @@ TEST_F(SpeechAndReader, StoredValueRules) {
     };
     const Case cases[] = {
         {" WE ", false, true}, {"JFW  ", true, false}, {"we", false, false},
-        {"jfw", false, false}, {"", false, false},      {"Narrator", false, false},
+        {"jfw", false, false}, {"", false, false},     {"Narrator", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("stored '" + c.stored + "'");
@@ -198,8 +198,7 @@ TEST_F(SpeechAndReader, WithoutSpeechLibraryEveryAnnouncementIsABox) {
     }
     EXPECT_EQ(BoxTexts(), expected);
     Key(Qt::Key_F2);
-    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{missing + " StopSpeech()",
-                                                    missing + " Speak()"}));
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{missing + " StopSpeech()", missing + " Speak()"}));
     EXPECT_TRUE(Spoken().empty());
 }
 

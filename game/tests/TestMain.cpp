@@ -7,13 +7,13 @@
 
 #include <QApplication>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -41,10 +41,9 @@ std::vector<std::string> AllTests() {
 }
 
 std::string SpeechLibraryFolder(const std::string& test) {
-    const char* variable = test.find("WithoutSpeechLibrary") != std::string::npos ? nullptr
-                           : test.find("WithoutSayEntryPoint") != std::string::npos
-                               ? "QUINTOR_STOP_ONLY_DIR"
-                               : "QUINTOR_RECORDING_DIR";
+    const char* variable = test.find("WithoutSpeechLibrary") != std::string::npos   ? nullptr
+                           : test.find("WithoutSayEntryPoint") != std::string::npos ? "QUINTOR_STOP_ONLY_DIR"
+                                                                                    : "QUINTOR_RECORDING_DIR";
     const char* folder = variable ? std::getenv(variable) : nullptr;
     return folder ? folder : "";
 }

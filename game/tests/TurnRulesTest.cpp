@@ -82,8 +82,7 @@ TEST_F(TurnRules, ScoreRefusalsChangeNothing) {
     StartWith({2, 2, 2, 5, 6, 1, 1, 1, 1, 1});
     // No current row in the score list: the button is pressed with the mouse.
     QTest::mouseClick(&Screen().btnScoreDice, Qt::LeftButton);
-    EXPECT_EQ(Spoken(),
-              (Lines{Say("You must select a scoring category before clicking this button. ")}));
+    EXPECT_EQ(Spoken(), (Lines{Say("You must select a scoring category before clicking this button. ")}));
 
     const std::string notValid =
         "This is not a valid scoring category.  This score will be totaled by the program.";
@@ -152,8 +151,7 @@ TEST_F(TurnRules, SelectAllAndStatusFromEitherList) {
     const Lines selectAll{Stop, Stop, Say("All dice selected, press enter to roll all dice.  ")};
     Key(Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(Spoken(), selectAll);
-    EXPECT_EQ(DiceRows(), (Lines{"1 Selected", "2 Selected", "3 Selected", "4 Selected",
-                                 "5 Selected"}));
+    EXPECT_EQ(DiceRows(), (Lines{"1 Selected", "2 Selected", "3 Selected", "4 Selected", "5 Selected"}));
     Key(Qt::Key_A, Qt::ControlModifier);  // again: still checked, said again
     EXPECT_EQ(Spoken(), selectAll);
     EXPECT_EQ(DiceChecks(), std::vector<bool>(5, true));
@@ -242,23 +240,22 @@ TEST_P(Confirmations, AskWhileAGameIsInProgress) {
 
 INSTANTIATE_TEST_SUITE_P(
     NewGameAndExit, Confirmations,
-    ::testing::Values(
-        Confirmation{"NewGameShortcutNo",
-                     [](GameScreen&) {
-                         QTest::keyClick(QApplication::focusWidget(), Qt::Key_N,
-                                         Qt::ControlModifier);
-                     },
-                     kNewGamePrompt.c_str(), forms::vbNo, false},
-        Confirmation{"NewGameMenuYes", [](GameScreen& s) { s.mnuGameNew.PerformClick(); },
-                     kNewGamePrompt.c_str(), forms::vbYes, false},
-        Confirmation{"ExitMenuNo", [](GameScreen& s) { s.mnuGameExit.PerformClick(); },
-                     kExitPrompt.c_str(), forms::vbNo, false},
-        Confirmation{"ExitMenuYes", [](GameScreen& s) { s.mnuGameExit.PerformClick(); },
-                     kExitPrompt.c_str(), forms::vbYes, true},
-        Confirmation{"CloseBoxNo", [](GameScreen& s) { s.close(); }, kExitPrompt.c_str(),
-                     forms::vbNo, false},
-        Confirmation{"CloseBoxYes", [](GameScreen& s) { s.close(); }, kExitPrompt.c_str(),
-                     forms::vbYes, true}),
+    ::testing::Values(Confirmation{"NewGameShortcutNo",
+                                   [](GameScreen&) {
+                                       QTest::keyClick(QApplication::focusWidget(), Qt::Key_N,
+                                                       Qt::ControlModifier);
+                                   },
+                                   kNewGamePrompt.c_str(), forms::vbNo, false},
+                      Confirmation{"NewGameMenuYes", [](GameScreen& s) { s.mnuGameNew.PerformClick(); },
+                                   kNewGamePrompt.c_str(), forms::vbYes, false},
+                      Confirmation{"ExitMenuNo", [](GameScreen& s) { s.mnuGameExit.PerformClick(); },
+                                   kExitPrompt.c_str(), forms::vbNo, false},
+                      Confirmation{"ExitMenuYes", [](GameScreen& s) { s.mnuGameExit.PerformClick(); },
+                                   kExitPrompt.c_str(), forms::vbYes, true},
+                      Confirmation{"CloseBoxNo", [](GameScreen& s) { s.close(); }, kExitPrompt.c_str(),
+                                   forms::vbNo, false},
+                      Confirmation{"CloseBoxYes", [](GameScreen& s) { s.close(); }, kExitPrompt.c_str(),
+                                   forms::vbYes, true}),
     [](const ::testing::TestParamInfo<Confirmation>& param) { return std::string(param.param.name); });
 
 TEST_F(TurnRules, ExitClosesOtherLoadedWindowsFirst) {

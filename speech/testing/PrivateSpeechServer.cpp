@@ -2,19 +2,19 @@
 
 #include "ServerQueueLog.h"
 
-#include <csignal>
-#include <cstdlib>
 #include <fcntl.h>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <string_view>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -32,7 +32,9 @@ PrivateSpeechServer::PrivateSpeechServer(std::string folder, std::chrono::millis
     writeConfiguration();
 }
 
-PrivateSpeechServer::~PrivateSpeechServer() { stop(); }
+PrivateSpeechServer::~PrivateSpeechServer() {
+    stop();
+}
 
 void PrivateSpeechServer::writeConfiguration() const {
     std::ofstream conf(m_folder + "/conf/speechd.conf");
@@ -44,8 +46,8 @@ void PrivateSpeechServer::writeConfiguration() const {
     std::ofstream module(m_folder + "/conf/modules/recorder.conf");
     const double seconds = static_cast<double>(m_speakingTime.count()) / 1000.0;
     // $DATA must stand in single quotes: the module escapes quotes for that form only.
-    module << "GenericExecuteSynth \"sleep " << seconds << "; printf '%s\\\\036' '$DATA' >> "
-           << m_folder << "/spoken\"\n"
+    module << "GenericExecuteSynth \"sleep " << seconds << "; printf '%s\\\\036' '$DATA' >> " << m_folder
+           << "/spoken\"\n"
            << "GenericLanguage \"en\" \"en\" \"utf-8\"\n"
            << "GenericLanguage \"en-US\" \"en\" \"utf-8\"\n"
            << "AddVoice \"en\" \"MALE1\" \"x\"\n"
@@ -75,8 +77,9 @@ bool PrivateSpeechServer::start() {
         envp.push_back(item.data());
     }
     envp.push_back(nullptr);
-    const char* argv[] = {"speech-dispatcher", "-s", "-t", "0", "-C", conf.c_str(), "-S",
-                          sock.c_str(), "-P", pidFile.c_str(), "-L", log.c_str(), nullptr};
+    const char* argv[] = {
+        "speech-dispatcher", "-s", "-t",        "0",    "-C", conf.c_str(), "-S", sock.c_str(), "-P",
+        pidFile.c_str(),     "-L", log.c_str(), nullptr};
     const int output = ::open(out.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     const pid_t parent = getpid();
     m_pid = fork();
@@ -158,7 +161,9 @@ void PrivateSpeechServer::resume() {
     }
 }
 
-std::string PrivateSpeechServer::address() const { return "unix_socket:" + socketPath(); }
+std::string PrivateSpeechServer::address() const {
+    return "unix_socket:" + socketPath();
+}
 
 void PrivateSpeechServer::useFromThisProcess() const {
     setenv("SPEECHD_ADDRESS", address().c_str(), 1);

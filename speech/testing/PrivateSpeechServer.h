@@ -2,9 +2,9 @@
 // A speech server of the test's own: its own socket, configuration and home, no audio device.
 // Its only voice writes each finished utterance to a file, so a test can read exactly what was
 // said, in order; a cancelled utterance never appears there.
+#include <sys/types.h>
 #include <chrono>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 class PrivateSpeechServer {

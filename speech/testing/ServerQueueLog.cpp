@@ -52,8 +52,8 @@ std::vector<ServerQueueLog::Entry> ServerQueueLog::entries() const {
     return result;
 }
 
-std::vector<ServerQueueLog::Entry> ServerQueueLog::waitFor(
-    std::size_t count, std::chrono::milliseconds timeout) const {
+std::vector<ServerQueueLog::Entry> ServerQueueLog::waitFor(std::size_t count,
+                                                           std::chrono::milliseconds timeout) const {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     auto result = entries();
     while (result.size() < count && std::chrono::steady_clock::now() < deadline) {

@@ -1,11 +1,11 @@
 #include "testsupport/ProgramRun.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -20,7 +20,9 @@ std::string RequiredSetting(const char* name) {
 
 }  // namespace
 
-std::string BinPath(const std::string& name) { return RequiredSetting("PAV_BIN_DIR") + "/" + name; }
+std::string BinPath(const std::string& name) {
+    return RequiredSetting("PAV_BIN_DIR") + "/" + name;
+}
 
 std::string SandboxPath(const std::string& name) {
     const std::string sandbox = RequiredSetting("PAV_TEST_SANDBOX");
@@ -36,7 +38,8 @@ std::string TruncatedCopy(const std::string& file, std::size_t bytes, const std:
         throw std::runtime_error(file + " is shorter than " + std::to_string(bytes) + " bytes");
     }
     const std::string copy = SandboxPath(name);
-    std::ofstream(copy, std::ios::binary | std::ios::trunc).write(head.data(), static_cast<std::streamsize>(bytes));
+    std::ofstream(copy, std::ios::binary | std::ios::trunc)
+        .write(head.data(), static_cast<std::streamsize>(bytes));
     return copy;
 }
 

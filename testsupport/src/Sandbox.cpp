@@ -2,10 +2,10 @@
 
 #include "sys/WholeFile.h"
 
+#include <gtest/gtest.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <gtest/gtest.h>
 #include <stdexcept>
 
 std::string SandboxFolder() {
@@ -26,7 +26,9 @@ void WriteTextFile(const std::string& path, const std::string& text) {
     }
 }
 
-std::string ReadTextFile(const std::string& path) { return ReadWholeFile(path).value_or(""); }
+std::string ReadTextFile(const std::string& path) {
+    return ReadWholeFile(path).value_or("");
+}
 
 bool PathExists(const std::string& path) {
     std::error_code error;

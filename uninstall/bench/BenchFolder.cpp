@@ -1,10 +1,10 @@
 #include "BenchFolder.h"
 
-#include <cstdlib>
 #include <fcntl.h>
 #include <spawn.h>
-#include <stdexcept>
 #include <sys/wait.h>
+#include <cstdlib>
+#include <stdexcept>
 
 extern char** environ;
 

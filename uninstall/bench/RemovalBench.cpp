@@ -4,8 +4,8 @@
 #include "BenchFolder.h"
 #include "uninstall/RemovalEngine.h"
 
-#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 
@@ -63,14 +63,18 @@ void BM_RemovalAgainstRmRf(benchmark::State& state) {
         std::string second = lines[2];
         RemovalEngine engine(window, [](DWORD) {});
         RemovalOutcome outcome = RemovalOutcome::NotAllRemoved;
-        const double engineTime = MillisecondsOf([&] { outcome = engine.Run({lines, lines[0], first, second}); });
+        const double engineTime = MillisecondsOf([&] {
+            outcome = engine.Run({lines, lines[0], first, second});
+        });
         if (outcome != RemovalOutcome::Removed || fs::exists(install)) {
             state.SkipWithError("not everything was removed");
             return;
         }
         MakeInstall(install);
         int status = -1;
-        const double rmTime = MillisecondsOf([&] { status = RunQuietly({"rm", "-rf", "--", install.string()}); });
+        const double rmTime = MillisecondsOf([&] {
+            status = RunQuietly({"rm", "-rf", "--", install.string()});
+        });
         if (status != 0 || fs::exists(install)) {
             state.SkipWithError("rm -rf failed");
             return;

@@ -3,11 +3,11 @@
 // reader's line splitting is reached, not only its marker check.
 #include "uninstall/UninstallDescription.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-#include <sys/mman.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -29,9 +29,11 @@ std::string WithTrailer(const std::uint8_t* data, std::size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const int fd = ::memfd_create("description", 0);
     static const std::string path = "/proc/self/fd/" + std::to_string(fd);
-    const std::string file = size > 2 && (data[0] & 1) ? WithTrailer(data, size)
-                                                       : std::string(reinterpret_cast<const char*>(data), size);
-    if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, file.data(), file.size(), 0) != static_cast<ssize_t>(file.size())) {
+    const std::string file = size > 2 && (data[0] & 1)
+                                 ? WithTrailer(data, size)
+                                 : std::string(reinterpret_cast<const char*>(data), size);
+    if (::ftruncate(fd, 0) != 0 ||
+        ::pwrite(fd, file.data(), file.size(), 0) != static_cast<ssize_t>(file.size())) {
         std::abort();
     }
     std::vector<std::string> lines;

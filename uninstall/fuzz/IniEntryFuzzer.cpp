@@ -1,13 +1,13 @@
 // Adds an entry to arbitrary initialisation files. Input: file text, section, key and value
-// separated by 0x01 bytes (a NUL is dropped from the last three). Whatever the file holds, every byte it held must survive in order,
-// with only the new line added.
+// separated by 0x01 bytes (a NUL is dropped from the last three). Whatever the file holds, every byte it held
+// must survive in order, with only the new line added.
 #include "uninstall/IniFile.h"
 
+#include <unistd.h>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -16,7 +16,8 @@ std::vector<std::string> Fields(std::string_view input) {
     std::vector<std::string> fields;
     for (std::size_t at = 0; fields.size() < 3;) {
         const std::size_t next = input.find('\x01', at);
-        fields.emplace_back(input.substr(at, next == std::string_view::npos ? std::string_view::npos : next - at));
+        fields.emplace_back(
+            input.substr(at, next == std::string_view::npos ? std::string_view::npos : next - at));
         if (next == std::string_view::npos) {
             break;
         }

@@ -14,9 +14,9 @@
 #include "uninstall/UninstallDescription.h"
 #include "uninstall/UninstallResources.h"
 
+#include <unistd.h>
 #include <QWidget>
 #include <cstdio>
-#include <unistd.h>
 
 namespace {
 
@@ -123,14 +123,9 @@ void CUninstallDlg::UseInstallationRegistry() {
 
 BOOL CUninstallDlg::OnCommand(UINT id) {
     switch (id) {
-    case IDC_YES:
-        RemoveProgram();
-        return TRUE;
-    case IDC_NO:
-        OnOK();
-        return TRUE;
-    default:
-        return CDialog::OnCommand(id);
+    case IDC_YES: RemoveProgram(); return TRUE;
+    case IDC_NO: OnOK(); return TRUE;
+    default: return CDialog::OnCommand(id);
     }
 }
 
@@ -167,10 +162,14 @@ void CUninstallDlg::ShowRemovingState(const std::string& progressText) {
     }
 }
 
-void CUninstallDlg::HideLabel() { ShowItem(IDC_LABEL, false); }
+void CUninstallDlg::HideLabel() {
+    ShowItem(IDC_LABEL, false);
+}
 
 void CUninstallDlg::ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) {
     MessageBox(text, caption, MB_OK | (icon == MessageIcon::Exclamation ? MB_ICONEXCLAMATION : 0u));
 }
 
-void CUninstallDlg::CloseWindow() { OnOK(); }
+void CUninstallDlg::CloseWindow() {
+    OnOK();
+}

@@ -6,9 +6,8 @@
 #include <cctype>
 
 bool FileExists(const std::string& path) {
-    const bool blank = std::all_of(path.begin(), path.end(), [](char c) {
-        return std::isspace(static_cast<unsigned char>(c)) != 0;
-    });
+    const bool blank = std::all_of(path.begin(), path.end(),
+                                   [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; });
     if (blank) {
         return false;
     }

@@ -1,7 +1,7 @@
 #include "uninstall/FolderChain.h"
 
-#include <cerrno>
 #include <fcntl.h>
+#include <cerrno>
 
 namespace {
 
@@ -21,7 +21,9 @@ std::vector<std::string_view> PartsOf(std::string_view folder) {
     return parts;
 }
 
-bool IsSoundPart(std::string_view part) { return !part.empty() && part != "." && part != ".."; }
+bool IsSoundPart(std::string_view part) {
+    return !part.empty() && part != "." && part != "..";
+}
 
 }  // namespace
 

@@ -1,16 +1,16 @@
 #include "uninstall/IniFile.h"
 
+#include "sys/WholeFile.h"
 #include "uninstall/PathText.h"
 #include "uninstall/UniqueFd.h"
-#include "sys/WholeFile.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
-#include <filesystem>
-#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -66,8 +66,8 @@ bool WriteWholeFile(const std::string& text, const std::string& file) {
     if (!fd) {
         return false;
     }
-    const bool written = ::fchmod(fd.get(), ReplacementMode(file)) == 0 &&
-                         WriteAll(fd.get(), text) && ::fsync(fd.get()) == 0 && fd.close() &&
+    const bool written = ::fchmod(fd.get(), ReplacementMode(file)) == 0 && WriteAll(fd.get(), text) &&
+                         ::fsync(fd.get()) == 0 && fd.close() &&
                          std::rename(temporary.c_str(), file.c_str()) == 0;
     if (!written) {
         ::unlink(temporary.c_str());

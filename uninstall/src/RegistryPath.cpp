@@ -11,8 +11,7 @@ HKEY OpenRegistryPath(HKEY root, const std::string& path, const std::string& sep
     std::string::size_type from = 0;
     for (;;) {
         const std::string::size_type at = path.find(separator, from);
-        const std::string part =
-            path.substr(from, at == std::string::npos ? std::string::npos : at - from);
+        const std::string part = path.substr(from, at == std::string::npos ? std::string::npos : at - from);
         HKEY key = nullptr;
         if (RegOpenKeyEx(parent, part, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) {
             return nullptr;

@@ -3,8 +3,8 @@
 #include "shell/Shell.h"
 #include "uninstall/TempCopy.h"
 
-#include <cstdint>
 #include <unistd.h>
+#include <cstdint>
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include "uninstall/RegistryPath.h"
 #include "uninstall/SelfRegisteredModule.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -45,10 +45,13 @@ std::string BaseKey(std::string folder) {
 }
 
 bool IsBlank(const std::string& entry) {
-    return std::all_of(entry.begin(), entry.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; });
+    return std::all_of(entry.begin(), entry.end(),
+                       [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; });
 }
 
-bool HasWildcard(const std::string& name) { return name.find_first_of("*?") != std::string::npos; }
+bool HasWildcard(const std::string& name) {
+    return name.find_first_of("*?") != std::string::npos;
+}
 
 }  // namespace
 
@@ -77,8 +80,9 @@ RemovalOutcome RemovalEngine::Run(RemovalInput input) {
         m_window.ShowMessage(input.programName + " was removed!", "Program Removed", MessageIcon::None);
     }
     m_window.CloseWindow();
-    return !allRemoved ? RemovalOutcome::NotAllRemoved
-                       : leftRenamed ? RemovalOutcome::FolderLeftRenamed : RemovalOutcome::Removed;
+    return !allRemoved   ? RemovalOutcome::NotAllRemoved
+           : leftRenamed ? RemovalOutcome::FolderLeftRenamed
+                         : RemovalOutcome::Removed;
 }
 
 bool RemovalEngine::FilePass(const std::vector<std::string>& lines) {

@@ -25,10 +25,13 @@ std::string QueryText(Query query) {
 
 }  // namespace
 
-bool IsNtFamily() { return (GetVersion() & 0x80000000u) == 0; }
+bool IsNtFamily() {
+    return (GetVersion() & 0x80000000u) == 0;
+}
 
 std::string RenameListFile() {
-    const std::string folder = QueryText([](char* buffer, DWORD size) { return GetWindowsDirectory(buffer, size); });
+    const std::string folder =
+        QueryText([](char* buffer, DWORD size) { return GetWindowsDirectory(buffer, size); });
     return folder.empty() ? folder : folder + "/WININIT.INI";
 }
 

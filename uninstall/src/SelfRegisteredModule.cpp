@@ -3,11 +3,11 @@
 #include "sys/Module.h"
 #include "uninstall/UniqueFd.h"
 
-#include <cstring>
 #include <elf.h>
 #include <fcntl.h>
-#include <string_view>
 #include <unistd.h>
+#include <cstring>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -54,7 +54,9 @@ bool ExportsFunction(int fd, std::string_view name) {
         for (const Elf64_Sym& symbol : symbols) {
             if (symbol.st_shndx != SHN_UNDEF && ELF64_ST_TYPE(symbol.st_info) == STT_FUNC &&
                 symbol.st_name < names.size() &&
-                std::string_view(names.data() + symbol.st_name, ::strnlen(names.data() + symbol.st_name, names.size() - symbol.st_name)) == name) {
+                std::string_view(names.data() + symbol.st_name,
+                                 ::strnlen(names.data() + symbol.st_name, names.size() - symbol.st_name)) ==
+                    name) {
                 return true;
             }
         }

@@ -3,19 +3,21 @@
 #include "sys/Files.h"
 #include "sys/System.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
 constexpr mode_t TempCopyMode = 0700;  // the owner must be able to start it; nobody else may touch it
 
-std::string ErrnoText() { return std::strerror(errno); }
+std::string ErrnoText() {
+    return std::strerror(errno);
+}
 
 bool CopyBytes(int from, int to) {
     std::array<char, 1 << 16> buffer{};
@@ -59,8 +61,8 @@ std::optional<TempCopyName> MakeTempCopyName(const std::string& folder, DWORD fi
     for (int tries = 0; tries < TempCopyCandidates; ++tries, ++number) {
         std::string name = TempCopyCandidate(folder, number);
         // O_EXCL with O_NOFOLLOW: an existing file or a planted link is skipped, never opened.
-        UniqueFd file(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                             TempCopyMode));
+        UniqueFd file(
+            ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, TempCopyMode));
         if (file) {
             if (::fchmod(file.get(), TempCopyMode) != 0) {
                 failure = "Cannot set the permissions of the temporary copy " + name + ": " + ErrnoText();
@@ -74,8 +76,8 @@ std::optional<TempCopyName> MakeTempCopyName(const std::string& folder, DWORD fi
             return std::nullopt;
         }
     }
-    failure = "Cannot create a temporary copy of the uninstaller: all " +
-              std::to_string(TempCopyCandidates) + " names tried in " + folder + " are taken.";
+    failure = "Cannot create a temporary copy of the uninstaller: all " + std::to_string(TempCopyCandidates) +
+              " names tried in " + folder + " are taken.";
     return std::nullopt;
 }
 

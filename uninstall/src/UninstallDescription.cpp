@@ -2,11 +2,11 @@
 
 #include "uninstall/UniqueFd.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <array>
 #include <cctype>
 #include <climits>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 

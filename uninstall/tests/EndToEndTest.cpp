@@ -8,6 +8,9 @@
 #include "sys/DeleteAtRestart.h"
 #include "sys/Environment.h"
 
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -15,18 +18,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <gtest/gtest.h>
 #include <sstream>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
 const std::string ProgramKey = "HKLM\\Software\\Quendrix Install\\Installed Programs\\Accessible Quintor";
-const std::string UninstallKey = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Accessible Quintor";
+const std::string UninstallKey =
+    "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Accessible Quintor";
 
 int RunCommand(const std::string& command) {
     const int status = std::system(command.c_str());
@@ -138,7 +139,8 @@ protected:
     }
 
     std::string WaitForWindow(const std::string& title) {
-        return Capture("timeout 30 xdotool search --sync --onlyvisible --name '^" + title + "$' 2>/dev/null | head -n 1");
+        return Capture("timeout 30 xdotool search --sync --onlyvisible --name '^" + title +
+                       "$' 2>/dev/null | head -n 1");
     }
 
     std::string FindWindow(const std::string& title) {
@@ -153,7 +155,8 @@ protected:
     std::string WaitForOtherWindow(const std::string& title, const std::string& except) {
         std::string found;
         WaitUntil([&] {
-            std::istringstream ids(Capture("xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null"));
+            std::istringstream ids(
+                Capture("xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null"));
             for (std::string id; ids >> id;) {
                 if (id != except) {
                     found = id;
@@ -169,7 +172,9 @@ protected:
     // them, one a line between line ends.
     std::string MessageText(const std::string& box) {
         const std::string caption = Capture("xdotool getwindowname " + box);
-        return "\n" + Capture("/usr/bin/python3 '" + EnvironmentValue("PAV_SOURCE_DIR") + "/uninstall/tests/window_texts.py' '" + caption + "'") +
+        return "\n" +
+               Capture("/usr/bin/python3 '" + EnvironmentValue("PAV_SOURCE_DIR") +
+                       "/uninstall/tests/window_texts.py' '" + caption + "'") +
                "\n";
     }
 
@@ -244,13 +249,18 @@ protected:
     // scripts/install.sh into `prefix`, from the build folder that holds the programs (unless
     // PAV_BUILD_DIR names another).
     bool Install() {
-        const std::string build = EnvironmentValue("PAV_BUILD_DIR").empty() ? fs::path(bin).parent_path().string() : EnvironmentValue("PAV_BUILD_DIR");
-        const std::string install = EnvironmentValue("PAV_SOURCE_DIR") + "/scripts/install.sh --no-build --build-dir " + build +
-                                    " " + prefix.string();
+        const std::string build = EnvironmentValue("PAV_BUILD_DIR").empty()
+                                      ? fs::path(bin).parent_path().string()
+                                      : EnvironmentValue("PAV_BUILD_DIR");
+        const std::string install = EnvironmentValue("PAV_SOURCE_DIR") +
+                                    "/scripts/install.sh --no-build --build-dir " + build + " " +
+                                    prefix.string();
         return RunCommand(install + " > " + (sandbox / "install.log") + " 2>&1") == 0;
     }
 
-    bool EntryExists(const std::string& key) { return RunCommand(reg + " query \"" + key + "\" > /dev/null 2>&1") == 0; }
+    bool EntryExists(const std::string& key) {
+        return RunCommand(reg + " query \"" + key + "\" > /dev/null 2>&1") == 0;
+    }
 
     // Both hives as `reg export` writes them.
     std::string Registry() {
@@ -316,7 +326,8 @@ protected:
 
 TEST_F(EndToEndTest, YesRemovesEverythingAndTheCopyGoesAtTheNextStart) {
     const std::vector<fs::path> before = Copies();
-    EXPECT_NE(RunToTheEnd(uninstaller, "Program Removed").find("\nAccessible Quintor was removed!\n"), std::string::npos);
+    EXPECT_NE(RunToTheEnd(uninstaller, "Program Removed").find("\nAccessible Quintor was removed!\n"),
+              std::string::npos);
     const std::vector<fs::path> copies = Copies();
     ASSERT_EQ(copies.size(), before.size() + 1);
 
@@ -348,7 +359,8 @@ TEST_F(EndToEndTest, CopiedAloneIntoAnEmptyFolderItNeedsNoLibraryOfOurs) {
     EXPECT_EQ(maps.find(prefix.string()), std::string::npos) << maps;
     EXPECT_EQ(maps.find(bin + "/"), std::string::npos) << maps;
     EXPECT_EQ(maps.find("libpav"), std::string::npos) << maps;
-    EXPECT_EQ(ReadFileBytes("/proc/" + std::to_string(pid) + "/environ").find("LD_LIBRARY_PATH"), std::string::npos);
+    EXPECT_EQ(ReadFileBytes("/proc/" + std::to_string(pid) + "/environ").find("LD_LIBRARY_PATH"),
+              std::string::npos);
 
     Press(window, "alt+y");
     const std::string removed = WaitForWindow("Program Removed");
@@ -421,7 +433,9 @@ struct RoundTrip {
     int installs;
 };
 
-void PrintTo(const RoundTrip& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const RoundTrip& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class RoundTripTest : public SandboxTest, public ::testing::WithParamInterface<RoundTrip> {};
 
@@ -447,7 +461,8 @@ TEST_P(RoundTripTest, UninstallLeavesRegistryAndPrefixAsTheyWere) {
         ASSERT_TRUE(Install()) << Capture("cat " + (sandbox / "install.log"));
     }
     ASSERT_NE(Registry(), registryBefore);
-    EXPECT_NE(RunToTheEnd(uninstaller, "Program Removed").find("\nAccessible Quintor was removed!\n"), std::string::npos);
+    EXPECT_NE(RunToTheEnd(uninstaller, "Program Removed").find("\nAccessible Quintor was removed!\n"),
+              std::string::npos);
 
     EXPECT_EQ(Registry(), registryBefore);
     EXPECT_EQ(Listing(home), listingBefore);
@@ -458,7 +473,8 @@ INSTANTIATE_TEST_SUITE_P(Prefixes, RoundTripTest,
                                            RoundTrip{"EmptyPrefix", PrefixBefore::Empty, 1},
                                            RoundTrip{"PrefixWithUsersFiles", PrefixBefore::UsersOwnFiles, 1},
                                            RoundTrip{"InstalledTwice", PrefixBefore::Missing, 2},
-                                           RoundTrip{"InstalledTwiceOverUsersFiles", PrefixBefore::UsersOwnFiles, 2}),
+                                           RoundTrip{"InstalledTwiceOverUsersFiles",
+                                                     PrefixBefore::UsersOwnFiles, 2}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 // A running program holds one of the installed libraries: the run waits, keeps that file, the
@@ -468,16 +484,20 @@ TEST_F(EndToEndTest, FileInUseKeepsTheInstallUntilTheProgramEnds) {
     const std::string held = (prefix / "lib/quintor/libpavsys.so").string();
     const pid_t holder = ::fork();
     if (holder == 0) {
-        ::execl("/bin/sh", "sh", "-c", ("exec sleep 600 < '" + held + "'").c_str(), static_cast<char*>(nullptr));
+        ::execl("/bin/sh", "sh", "-c", ("exec sleep 600 < '" + held + "'").c_str(),
+                static_cast<char*>(nullptr));
         ::_exit(127);
     }
-    ASSERT_TRUE(WaitUntil([&] { return fs::exists("/proc/" + std::to_string(holder) + "/fd/0") &&
-                                       fs::read_symlink("/proc/" + std::to_string(holder) + "/fd/0") == held; }));
+    ASSERT_TRUE(WaitUntil([&] {
+        return fs::exists("/proc/" + std::to_string(holder) + "/fd/0") &&
+               fs::read_symlink("/proc/" + std::to_string(holder) + "/fd/0") == held;
+    }));
 
     const std::string text = RunToTheEnd(uninstaller, "Uninstall");
-    EXPECT_NE(text.find("\nNot all files were removed! Make sure the program you are trying to remove (or any of "
-                        "its files) is not currently open, and then try to uninstall the program again.\n"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find("\nNot all files were removed! Make sure the program you are trying to remove (or any of "
+                  "its files) is not currently open, and then try to uninstall the program again.\n"),
+        std::string::npos)
         << text;
     EXPECT_TRUE(fs::exists(held));
     EXPECT_TRUE(fs::exists(uninstaller));
@@ -486,7 +506,8 @@ TEST_F(EndToEndTest, FileInUseKeepsTheInstallUntilTheProgramEnds) {
 
     ::kill(holder, SIGKILL);
     ::waitpid(holder, nullptr, 0);
-    EXPECT_NE(RunToTheEnd(uninstaller, "Program Removed").find("\nAccessible Quintor was removed!\n"), std::string::npos);
+    EXPECT_NE(RunToTheEnd(uninstaller, "Program Removed").find("\nAccessible Quintor was removed!\n"),
+              std::string::npos);
     EXPECT_FALSE(fs::exists(prefix));
     EXPECT_FALSE(EntryExists(ProgramKey));
     EXPECT_FALSE(EntryExists(UninstallKey));
@@ -510,7 +531,9 @@ const BadCase BadCases[] = {
     {"ControlBytes", "Pro\x01g\r\nU/install\r\nU/install\r\nU/settings.ini\r\n", "N"},
 };
 
-void PrintTo(const BadCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const BadCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class BadDescriptionTest : public SandboxTest, public ::testing::WithParamInterface<BadCase> {};
 
@@ -525,15 +548,17 @@ TEST_P(BadDescriptionTest, IsRejectedAndTheUsersFilesStayAsTheyWere) {
 
     const std::string executable = ReadFileBytes(bin + "/pavauninstall");
     std::string text = GetParam().text;
-    for (std::string::size_type at = 0; (at = text.find("U/", at)) != std::string::npos; at += user.string().size()) {
+    for (std::string::size_type at = 0; (at = text.find("U/", at)) != std::string::npos;
+         at += user.string().size()) {
         text.replace(at, 1, user.string());
     }
     const std::string size = GetParam().size == "N"      ? std::to_string(executable.size())
                              : GetParam().size == "HALF" ? std::to_string(executable.size() / 2)
                                                          : GetParam().size;
     const fs::path program = sandbox.path() / "case/bad-uninstall";
-    TestFolder::WriteInto(program.parent_path(), program.filename().string(),
-                          executable + text + "ZOVEVAZARADOREVEDO" + size + std::string(14 - size.size(), ' '));
+    TestFolder::WriteInto(
+        program.parent_path(), program.filename().string(),
+        executable + text + "ZOVEVAZARADOREVEDO" + size + std::string(14 - size.size(), ' '));
     fs::permissions(program, fs::perms::owner_all);
 
     const fs::path copy = StartUninstaller(program, user.string());

@@ -2,10 +2,10 @@
 
 #include "TestFolder.h"
 
+#include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <csignal>
 #include <filesystem>
-#include <sys/resource.h>
-#include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
 
@@ -18,11 +18,9 @@ struct IniCase {
 };
 
 const IniCase IniCases[] = {
-    {"MissingSectionIsAppended", "[boot]\r\nshell=x\r\n",
-     "[boot]\r\nshell=x\r\n\r\n[Rename]\r\nNUL=/tmp/a"},
+    {"MissingSectionIsAppended", "[boot]\r\nshell=x\r\n", "[boot]\r\nshell=x\r\n\r\n[Rename]\r\nNUL=/tmp/a"},
     {"EmptyFileGetsSectionAndLine", "", "\r\n[Rename]\r\nNUL=/tmp/a"},
-    {"LastSectionGetsLineAtTheEnd", "[Rename]\r\nNUL=/old",
-     "[Rename]\r\nNUL=/old\r\nNUL=/tmp/a"},
+    {"LastSectionGetsLineAtTheEnd", "[Rename]\r\nNUL=/old", "[Rename]\r\nNUL=/old\r\nNUL=/tmp/a"},
     {"SectionBeforeAnotherGetsLineBeforeItsHeader", "[Rename]\r\nNUL=/old\r\n[Other]\r\nk=v\r\n",
      "[Rename]\r\nNUL=/old\r\n\r\nNUL=/tmp/a\r\n[Other]\r\nk=v\r\n"},
     {"SectionNameMatchesInAnyCase", "[rename]\r\nNUL=/old", "[rename]\r\nNUL=/old\r\nNUL=/tmp/a"},
@@ -59,7 +57,8 @@ TEST(IniFile, AddingKeepsEverythingAfterANul) {
     const std::string endOfSection = "[Rename]\r\nNUL=/a\0junk\r\n[Other]\r\nkey=other program's\r\n"s;
     const std::string file = folder.Write("WININIT.INI", endOfSection);
     ASSERT_TRUE(AddIniEntry("Rename", "NUL", "/tmp/b", file));
-    EXPECT_EQ(ReadFileBytes(file), "[Rename]\r\nNUL=/a\0junk\r\n\r\nNUL=/tmp/b\r\n[Other]\r\nkey=other program's\r\n"s);
+    EXPECT_EQ(ReadFileBytes(file),
+              "[Rename]\r\nNUL=/a\0junk\r\n\r\nNUL=/tmp/b\r\n[Other]\r\nkey=other program's\r\n"s);
 
     const std::string noSection = "[Other]\r\n\0key=x\r\n"s;
     folder.Write("second.ini", noSection);

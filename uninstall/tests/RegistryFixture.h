@@ -1,7 +1,7 @@
 #pragma once
 // Registry entries in the test's own registry, as the install step writes them.
-#include "registry/Registry.h"
 #include <string>
+#include "registry/Registry.h"
 
 inline const std::string InstalledProgramsKey = "Software\\Quendrix Install\\Installed Programs";
 inline const std::string UninstallKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";

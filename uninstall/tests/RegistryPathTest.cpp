@@ -11,7 +11,8 @@ protected:
     void SetUp() override {
         CreateKey("Software\\A\\B\\C");
         RegKey c;
-        ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\A\\B\\C", 0, KEY_ALL_ACCESS, c.out()), ERROR_SUCCESS);
+        ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\A\\B\\C", 0, KEY_ALL_ACCESS, c.out()),
+                  ERROR_SUCCESS);
         RegSetString(c.get(), "Mark", "deepest");
     }
     void TearDown() override { RegDeleteTree(HKEY_LOCAL_MACHINE, "Software\\A"); }

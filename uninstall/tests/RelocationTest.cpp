@@ -6,11 +6,11 @@
 #include "TestFolder.h"
 #include "sys/DeleteAtRestart.h"
 
+#include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -100,7 +100,8 @@ protected:
     void TearDown() override { ::unsetenv("TMPDIR"); }
 
     std::size_t TempEntries() const {
-        return static_cast<std::size_t>(std::distance(fs::directory_iterator(temp.path()), fs::directory_iterator()));
+        return static_cast<std::size_t>(
+            std::distance(fs::directory_iterator(temp.path()), fs::directory_iterator()));
     }
 
     TestFolder temp;
@@ -111,8 +112,8 @@ protected:
 TEST_F(RelocationTest, StartsAByteForByteCopyInTheRootFolder) {
     const std::string mark = install / "started";
     const std::string uninstaller = install.Write(
-        "quintor-uninstall", "#!/bin/sh\n{ echo \"$0\"; pwd; echo \"${LD_LIBRARY_PATH-unset}\"; } > '" + mark +
-                                 ".part'\nmv '" + mark + ".part' '" + mark + "'\n");
+        "quintor-uninstall", "#!/bin/sh\n{ echo \"$0\"; pwd; echo \"${LD_LIBRARY_PATH-unset}\"; } > '" +
+                                 mark + ".part'\nmv '" + mark + ".part' '" + mark + "'\n");
     const char* libraryPath = std::getenv("LD_LIBRARY_PATH");
     const std::string expectedLibraryPath = libraryPath ? libraryPath : "unset";
     const fs::path before = fs::current_path();
@@ -129,7 +130,9 @@ TEST_F(RelocationTest, StartsAByteForByteCopyInTheRootFolder) {
 }
 
 TEST_F(RelocationTest, CopyThatCannotStartIsReportedAndRemoved) {
-    const std::string uninstaller = install.Write("quintor-uninstall", std::string("\x7f" "ELF\0\0garbage", 12));
+    const std::string uninstaller = install.Write("quintor-uninstall", std::string("\x7f"
+                                                                                   "ELF\0\0garbage",
+                                                                                   12));
     const RelocationResult result = RelocateUninstaller(uninstaller);
     EXPECT_FALSE(result.started);
     EXPECT_NE(result.failure.find("Cannot start"), std::string::npos) << result.failure;
@@ -165,9 +168,7 @@ TEST_F(RestartDeleteTest, NinetyFiveFamilyAddsARenameLineKeepingOthers) {
     ::setenv("PAV_WINDOWS_FAMILY", "95", 1);
     ASSERT_FALSE(IsNtFamily());
     fs::create_directories(fs::path(RenameListFile()).parent_path());
-    {
-        std::ofstream(RenameListFile(), std::ios::binary) << "[Rename]\r\nNUL=/other/file";
-    }
+    { std::ofstream(RenameListFile(), std::ios::binary) << "[Rename]\r\nNUL=/other/file"; }
     const std::string copy = folder.Write("~qz8.EXE");
     EXPECT_TRUE(ScheduleDeleteAtRestart(copy));
     EXPECT_EQ(ReadFileBytes(RenameListFile()), "[Rename]\r\nNUL=/other/file\r\nNUL=" + copy);
@@ -182,7 +183,8 @@ TEST_F(RestartDeleteTest, LongPathsAreListedOnBothFamilies) {
     const std::string copy = folder.Write(deep + "/~qz9.EXE");
     ASSERT_GT(copy.size(), 300u);
     EXPECT_TRUE(ScheduleDeleteAtRestart(copy));
-    EXPECT_EQ(TmpfilesRemovalPath(ReadFileBytes(TmpfilesFile()).substr(0, ReadFileBytes(TmpfilesFile()).find('\n'))),
+    EXPECT_EQ(TmpfilesRemovalPath(
+                  ReadFileBytes(TmpfilesFile()).substr(0, ReadFileBytes(TmpfilesFile()).find('\n'))),
               copy);
     ::setenv("PAV_WINDOWS_FAMILY", "95", 1);
     EXPECT_TRUE(ScheduleDeleteAtRestart(copy));

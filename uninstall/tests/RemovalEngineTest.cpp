@@ -4,15 +4,15 @@
 #include "TestFolder.h"
 #include "sys/Module.h"
 
-#include <atomic>
-#include <csignal>
 #include <fcntl.h>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
+#include <atomic>
+#include <csignal>
+#include <filesystem>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -62,17 +62,19 @@ protected:
 
     TestFolder tree;
     std::string programName = "Prog";
-    std::string first = tree / "outer/prog";   // without trailing separator
-    std::string second = tree / "data/";       // with one
+    std::string first = tree / "outer/prog";  // without trailing separator
+    std::string second = tree / "data/";      // with one
     RecordingWindow window;
     int waits = 0;
 };
 
 TEST_F(RemovalEngineTest, RemovesFilesEmptiedFoldersAndBothEntries) {
-    const std::vector<std::string> files = {
-        tree.Write("outer/prog/lib/sub/b.so"), tree.Write("outer/prog/lib/a.so"),
-        tree.Write("outer/prog/bin/c"),        tree.Write("data/d.hlp"),
-        tree.Write("elsewhere/e"),             tree.Write("outer/prog/uninstall")};
+    const std::vector<std::string> files = {tree.Write("outer/prog/lib/sub/b.so"),
+                                            tree.Write("outer/prog/lib/a.so"),
+                                            tree.Write("outer/prog/bin/c"),
+                                            tree.Write("data/d.hlp"),
+                                            tree.Write("elsewhere/e"),
+                                            tree.Write("outer/prog/uninstall")};
     tree.Write("outer/prog/keep/user-file");
 
     EXPECT_EQ(Run(files), RemovalOutcome::Removed);
@@ -90,7 +92,8 @@ TEST_F(RemovalEngineTest, RemovesFilesEmptiedFoldersAndBothEntries) {
     EXPECT_FALSE(KeyExists(UninstallKey + "\\Prog"));
     EXPECT_TRUE(NeighboursKept());
     EXPECT_EQ(waits, 0);
-    EXPECT_EQ(window.events, (Events{std::string("removing: ") + RemovingText, "hide label", Removed, "close"}));
+    EXPECT_EQ(window.events,
+              (Events{std::string("removing: ") + RemovingText, "hide label", Removed, "close"}));
     EXPECT_EQ(first, tree / "outer/prog/") << "the field keeps the added separator";
     EXPECT_EQ(second, tree / "data/");
 }
@@ -135,7 +138,8 @@ TEST_F(RemovalEngineTest, UndeletableOnlyFileUsesTheWholeBudgetAndKeepsTheEntrie
     EXPECT_EQ(Run({tree / "outer/prog/locked"}), RemovalOutcome::NotAllRemoved);
     EXPECT_EQ(waits, 40);
     EXPECT_TRUE(EntriesKept());
-    EXPECT_EQ(window.events, (Events{std::string("removing: ") + RemovingText, "hide label", NotRemoved, "close"}));
+    EXPECT_EQ(window.events,
+              (Events{std::string("removing: ") + RemovingText, "hide label", NotRemoved, "close"}));
 }
 
 TEST_F(RemovalEngineTest, LaterUndeletableFilesGetOneRetryEachAndTheLastEntryIsKept) {
@@ -143,8 +147,9 @@ TEST_F(RemovalEngineTest, LaterUndeletableFilesGetOneRetryEachAndTheLastEntryIsK
     fs::create_directories(tree / "outer/prog/locked2");
     const std::string matched = tree.Write("outer/prog/lib/a.so");
     const std::string last = tree.Write("outer/prog/uninstall");
-    EXPECT_EQ(Run({tree / "outer/prog/locked1", tree / "outer/prog/locked2", tree / "outer/prog/lib/*.so", last}),
-              RemovalOutcome::NotAllRemoved);
+    EXPECT_EQ(
+        Run({tree / "outer/prog/locked1", tree / "outer/prog/locked2", tree / "outer/prog/lib/*.so", last}),
+        RemovalOutcome::NotAllRemoved);
     EXPECT_EQ(waits, 40 + 1 + 1);
     EXPECT_TRUE(fs::exists(matched)) << "a wildcard entry removes nothing";
     EXPECT_TRUE(fs::exists(last)) << "the last entry is not touched after a failure";
@@ -191,13 +196,14 @@ TEST_F(RemovalEngineTest, LinksInsideTheInstallAndDotDotNeverReachOutside) {
     fs::create_directory_symlink(tree / "outside", tree / "outer/prog/link");
     fs::create_symlink(keep, tree / "outer/prog/file-link");
     const std::string last = tree.Write("outer/prog/uninstall");
-    EXPECT_EQ(Run({tree / "outer/prog/link/keep.txt", first + "/../../outside/sub/x.txt", tree / "outer/prog/file-link",
-                   tree / "outer/prog/link/sub/x.txt", last}),
+    EXPECT_EQ(Run({tree / "outer/prog/link/keep.txt", first + "/../../outside/sub/x.txt",
+                   tree / "outer/prog/file-link", tree / "outer/prog/link/sub/x.txt", last}),
               RemovalOutcome::NotAllRemoved);
     EXPECT_EQ(ReadFileBytes(keep), "mine");
     EXPECT_EQ(ReadFileBytes(x), "mine too");
     EXPECT_TRUE(fs::is_directory(tree / "outside/sub")) << "no folder outside is removed";
-    EXPECT_FALSE(fs::exists(fs::symlink_status(tree / "outer/prog/file-link"))) << "a listed link loses only itself";
+    EXPECT_FALSE(fs::exists(fs::symlink_status(tree / "outer/prog/file-link")))
+        << "a listed link loses only itself";
     EXPECT_TRUE(fs::is_symlink(tree / "outer/prog/link"));
     EXPECT_TRUE(fs::exists(last));
     EXPECT_TRUE(EntriesKept());
@@ -214,7 +220,8 @@ TEST_F(RemovalEngineTest, ListedFoldersAreRemovedOnceEmpty) {
                    tree / "outer/prog/lib/", tree.Write("outer/prog/uninstall")}),
               RemovalOutcome::Removed);
     EXPECT_FALSE(fs::exists(tree / "prefix/bin"));
-    EXPECT_TRUE(fs::exists(tree / "prefix/share/applications/users-own.desktop")) << "a folder holding anything stays";
+    EXPECT_TRUE(fs::exists(tree / "prefix/share/applications/users-own.desktop"))
+        << "a folder holding anything stays";
     EXPECT_TRUE(fs::is_directory(tree / "prefix")) << "no folder above a listed one outside a base";
     EXPECT_FALSE(fs::exists(tree / "outer/prog"));
     EXPECT_EQ(waits, 0) << "a listed folder is no file the file pass waits for";
@@ -245,7 +252,8 @@ TEST_F(RemovalEngineTest, SelfRegisteredModuleIsUnregisteredOnceItsFileIsGone) {
     }
     const auto registered = [] {
         RegKey key;
-        return RegOpenKeyEx(HKEY_CLASSES_ROOT, "Quintor.HelpFile", 0, KEY_QUERY_VALUE, key.out()) == ERROR_SUCCESS;
+        return RegOpenKeyEx(HKEY_CLASSES_ROOT, "Quintor.HelpFile", 0, KEY_QUERY_VALUE, key.out()) ==
+               ERROR_SUCCESS;
     };
     ASSERT_TRUE(registered());
     fs::permissions(module, fs::perms::owner_write, fs::perm_options::remove);
@@ -339,7 +347,8 @@ TEST_F(RemovalEngineTest, RenameCheckNeverLeavesTheFolderRenamed) {
     for (int round = 0; round < 200; ++round) {
         second = base;
         window.events.clear();
-        RemovalEngine engine(window, [](DWORD) { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
+        RemovalEngine engine(window,
+                             [](DWORD) { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
         std::vector<std::string> lines = {programName, first, second};
         const RemovalOutcome outcome = engine.Run({lines, programName, first, second});
         if (outcome != RemovalOutcome::Removed) {
@@ -382,9 +391,11 @@ TEST_F(RemovalEngineTest, FolderThatCannotBeRenamedBackIsReported) {
         GTEST_SKIP() << "the other process never took the name in time";
     }
     EXPECT_EQ(outcome, RemovalOutcome::FolderLeftRenamed);
-    EXPECT_EQ(window.events.at(2), "Uninstall (!): The folder " + base + " was renamed to " + base +
-                                       "_2 and cannot be renamed back, because something else now has its name. "
-                                       "Rename " + base + "_2 back to " + base + " yourself.");
+    EXPECT_EQ(window.events.at(2),
+              "Uninstall (!): The folder " + base + " was renamed to " + base +
+                  "_2 and cannot be renamed back, because something else now has its name. "
+                  "Rename " +
+                  base + "_2 back to " + base + " yourself.");
     EXPECT_EQ(window.events.size(), 4u) << "no success message after it";
     EXPECT_EQ(ReadFileBytes(base + "_2/user-file"), "mine");
 }

@@ -1,5 +1,7 @@
 #include "TestAccessibilityBus.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -8,10 +10,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <vector>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -58,8 +58,9 @@ std::vector<pid_t> ProcessesOfTheBus(const std::string& address) {
 }
 
 bool SetStatus(const char* property) {
-    const std::string command = std::string("dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus "
-                                            "org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:") +
+    const std::string command = std::string(
+                                    "dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus "
+                                    "org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:") +
                                 property + " variant:boolean:true > /dev/null 2>&1";
     for (int i = 0; i < 50; ++i) {
         if (std::system(command.c_str()) == 0) {

@@ -2,8 +2,8 @@
 // A private D-Bus session with the accessibility bus switched on, for one test: the programs it
 // starts expose their windows there, so the test reads the texts a screen reader would, message
 // boxes included. Every process it started is stopped, by its own id, when the object goes.
-#include <string>
 #include <sys/types.h>
+#include <string>
 
 class TestAccessibilityBus {
 public:

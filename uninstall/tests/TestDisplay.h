@@ -1,8 +1,8 @@
 #pragma once
 // A private X server (Xvfb) for one test, so real key presses reach real windows through
 // xdotool. Stopped, by its own process id, when the object goes.
-#include <string>
 #include <sys/types.h>
+#include <string>
 
 class TestDisplay {
 public:

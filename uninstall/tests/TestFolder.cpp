@@ -29,7 +29,8 @@ std::string TestFolder::Write(const std::string& relative, const std::string& co
     return WriteInto(m_path, relative, content);
 }
 
-std::string TestFolder::WriteInto(const fs::path& folder, const std::string& relative, const std::string& content) {
+std::string TestFolder::WriteInto(const fs::path& folder, const std::string& relative,
+                                  const std::string& content) {
     const fs::path file = folder / relative;
     fs::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << content;

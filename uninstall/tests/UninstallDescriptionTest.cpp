@@ -4,9 +4,9 @@
 #include "uninstall/DescriptionCheck.h"
 #include "uninstdesc/DescriptionWriter.h"
 
+#include <gtest/gtest.h>
 #include <climits>
 #include <filesystem>
-#include <gtest/gtest.h>
 
 using namespace std::string_literals;
 namespace fs = std::filesystem;
@@ -15,19 +15,27 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-const std::string Executable = "\x7f" "ELF\r\n program bytes \r with line ends\n";
+const std::string Executable =
+    "\x7f"
+    "ELF\r\n program bytes \r with line ends\n";
 const std::string Crlf = "Prog\r\n/opt/a\r\n/opt/b\r\n/opt/a/x\r\n";
 const Lines FourLines = {"Prog", "/opt/a", "/opt/b", "/opt/a/x"};
 const std::string Marker(DescriptionMarker);
 
-std::string LeftAligned(const std::string& digits) { return digits + std::string(14 - digits.size(), ' '); }
-std::string Padded(const std::string& digits, char pad) { return std::string(14 - digits.size(), pad) + digits; }
-std::string Offset(std::size_t n) { return LeftAligned(std::to_string(n)); }
+std::string LeftAligned(const std::string& digits) {
+    return digits + std::string(14 - digits.size(), ' ');
+}
+std::string Padded(const std::string& digits, char pad) {
+    return std::string(14 - digits.size(), pad) + digits;
+}
+std::string Offset(std::size_t n) {
+    return LeftAligned(std::to_string(n));
+}
 const std::string N = std::to_string(Executable.size());
 
 struct ReaderCase {
     const char* name;
-    std::string text;       // what follows the executable
+    std::string text;  // what follows the executable
     std::string marker;
     std::string sizeField;  // exactly 14 bytes
     Lines expected;
@@ -36,11 +44,13 @@ struct ReaderCase {
 const ReaderCase ReaderCases[] = {
     {"CrLfLineEnds", Crlf, Marker, LeftAligned(N), FourLines},
     {"CrLineEnds", "Prog\r/opt/a\r/opt/b\r/opt/a/x\r", Marker, LeftAligned(N), FourLines},
-    {"StrayLineFeedAndNulDropped", "P\nr\0og\r/opt/a\r/opt/b\rAB\nC\r"s, Marker, LeftAligned(N),
+    {"StrayLineFeedAndNulDropped",
+     "P\nr\0og\r/opt/a\r/opt/b\rAB\nC\r"s,
+     Marker,
+     LeftAligned(N),
      {"Prog", "/opt/a", "/opt/b", "ABC"}},
     {"BlanksAndEmptyLinesKept", " Prog \r\r/b\r", Marker, LeftAligned(N), {" Prog ", "", "/b"}},
-    {"MissingLastLineEndLosesLine", "Prog\r\n/opt/a\r\n/opt/b", Marker, LeftAligned(N),
-     {"Prog", "/opt/a"}},
+    {"MissingLastLineEndLosesLine", "Prog\r\n/opt/a\r\n/opt/b", Marker, LeftAligned(N), {"Prog", "/opt/a"}},
     {"BytesBeforeMarkerDiscarded", Crlf + "junk", Marker, LeftAligned(N), FourLines},
     {"SizeRightAlignedWithBlanks", Crlf, Marker, Padded(N, ' '), FourLines},
     {"SizeRightAlignedWithZeros", Crlf, Marker, Padded(N, '0'), FourLines},
@@ -51,8 +61,13 @@ const ReaderCase ReaderCases[] = {
     {"SizeAtEnd", Crlf, Marker, Offset(Executable.size() + Crlf.size() + 32), {}},
     {"SizePastEnd", Crlf, Marker, LeftAligned("99999999999999"), {}},
     {"NegativeSize", Crlf, Marker, LeftAligned("-5"), {}},
-    {"NoDigits", "A\rB\rC\r", Marker, LeftAligned(""),
-     {"\x7f" "ELF", " program bytes ", " with line endsA", "B", "C"}},
+    {"NoDigits",
+     "A\rB\rC\r",
+     Marker,
+     LeftAligned(""),
+     {"\x7f"
+      "ELF",
+      " program bytes ", " with line endsA", "B", "C"}},
 };
 
 class ReaderTable : public ::testing::TestWithParam<ReaderCase> {};
@@ -98,8 +113,8 @@ TEST(UninstallDescription, WriterRoundTrip) {
     TestFolder folder;
     const std::string shipped = folder.Write("pavauninstall", Executable);
     const std::string output = folder / "quintor-uninstall";
-    const UninstallDescriptionText text{" Accessible Quintor ", "/opt/q/lib", "/opt/q/share/",
-                                        {"/opt/q/lib/a b.so", "", output}};
+    const UninstallDescriptionText text{
+        " Accessible Quintor ", "/opt/q/lib", "/opt/q/share/", {"/opt/q/lib/a b.so", "", output}};
     std::string failure;
     ASSERT_TRUE(WriteUninstaller(shipped, output, text, failure)) << failure;
     Lines lines;
@@ -134,13 +149,19 @@ const BadLines BadLineCases[] = {
     {"DotDotFolderEntry", {"P", "/p", "/s", "/p/../"}, "line 4"},
     {"RootFirstBase", {"P", "/", "/s", "/p/x"}, "line 2 (\"/\")"},
     {"RootSecondBase", {"P", "/p", "/", "/p/x"}, "line 3 (\"/\")"},
-    {"ControlBytesInName", {"\x7f" "ELF\x02\x01", "/p", "/s", "/p/x"}, "line 1"},
+    {"ControlBytesInName",
+     {"\x7f"
+      "ELF\x02\x01",
+      "/p", "/s", "/p/x"},
+     "line 1"},
     {"TabInEntry", {"P", "/p", "/s", "/p/a\tb"}, "line 4"},
     {"BlankEntry", {"P", "/p", "/s", "   "}, "line 4"},
     {"TooFewLines", {"P", "/p"}, "line 3"},
 };
 
-void PrintTo(const BadLines& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const BadLines& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class BadDescription : public ::testing::TestWithParam<BadLines> {};
 

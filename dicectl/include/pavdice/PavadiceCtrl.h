@@ -78,9 +78,10 @@ private:
     void ApplyAutoSize(int w, int h, RECT& rect);
     void DrawUserPicture(HDC dc, const RECT& bounds, const CPictureHolder& holder);
     void DrawBuiltInFace(HDC dc, const RECT& bounds, int face);
-    void RebuildHitMask(HDC dc, const RECT& bounds, const RECT& face, const CPictureHolder& mask, int w, int h);
-    void ComposeFace(HDC dc, const RECT& face, int value, const CPictureHolder& mask, const CPictureHolder& picture,
-                     int w, int h);
+    void RebuildHitMask(HDC dc, const RECT& bounds, const RECT& face, const CPictureHolder& mask, int w,
+                        int h);
+    void ComposeFace(HDC dc, const RECT& face, int value, const CPictureHolder& mask,
+                     const CPictureHolder& picture, int w, int h);
     void DeleteHitMask();
 
     // Mouse. A press or release message carries the bit of its own button in the key state.

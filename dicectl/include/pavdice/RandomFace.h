@@ -6,7 +6,9 @@
 namespace pavdice {
 
 // The face for a 15-bit random number r (0 to 32767): floor(r * 6 / 32768) + 1.
-constexpr short FaceFromRandom(int r) { return static_cast<short>(r * 6 / 32768 + 1); }
+constexpr short FaceFromRandom(int r) {
+    return static_cast<short>(r * 6 / 32768 + 1);
+}
 
 // Seeds the generator on the process's first call, then draws one face.
 short RandomFace();

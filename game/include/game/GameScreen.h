@@ -9,12 +9,12 @@
 
 #include <forms/CheckListBox.h>
 #include <forms/CommandButton.h>
-#include <site/ControlSite.h>
 #include <forms/Form.h>
 #include <forms/HostedControl.h>
 #include <forms/ListBox.h>
 #include <forms/Menu.h>
 #include <forms/TextBox.h>
+#include <site/ControlSite.h>
 
 #include <array>
 #include <string>
@@ -118,6 +118,5 @@ private:
     MessageBoxReport m_report;
     Functions m_rules{m_game, m_report};
     JFW m_speech;
-    std::array<forms::HostedControl*, 5> m_dice{&PavaDice1, &PavaDice2, &PavaDice3, &PavaDice4,
-                                                &PavaDice5};
+    std::array<forms::HostedControl*, 5> m_dice{&PavaDice1, &PavaDice2, &PavaDice3, &PavaDice4, &PavaDice5};
 };

@@ -2,9 +2,9 @@
 // The game state, one instance for the program: the five dice, the roll number of the turn, the
 // score card, the scoring work tables and the start-up flag. Plain data that every window reads;
 // it neither rolls, scores, shows nor speaks anything itself.
-#include "game/ScoreCardLayout.h"
 #include <forms/Integer.h>
 #include <array>
+#include "game/ScoreCardLayout.h"
 
 struct Globals {
     // Index 0..4: the faces of dice 1..5 as last read from their controls; 5 is never used.

@@ -1,9 +1,9 @@
 #pragma once
 // The game's failure reports as message boxes: the common report of the main window and of the
 // scoring functions, and ShowError, which the speech module and the reader window use.
-#include "game/ErrorReport.h"
 #include <string>
 #include <string_view>
+#include "game/ErrorReport.h"
 
 class MessageBoxReport final : public ErrorReport {
 public:

@@ -25,9 +25,8 @@ enum ScoreSlot : int {
 };
 
 inline constexpr std::array<std::string_view, ScoreRows> ScoreLabels{
-    "Ones: ",         "Twos: ",           "Threes: ",         "Fours: ",
-    "Fives: ",        "Sixes: ",          "3 of a kind: ",    "4 of a kind: ",
-    "Full house: ",   "Small straight: ", "Large straight: ", "Quintor: ",
-    "Chance: ",       "Quintor Bonus: ",  "Lower Total: ",    "Upper Bonus: ",
-    "Upper Total: ",  "Grand total: ",
+    "Ones: ",           "Twos: ",        "Threes: ",      "Fours: ",         "Fives: ",
+    "Sixes: ",          "3 of a kind: ", "4 of a kind: ", "Full house: ",    "Small straight: ",
+    "Large straight: ", "Quintor: ",     "Chance: ",      "Quintor Bonus: ", "Lower Total: ",
+    "Upper Bonus: ",    "Upper Total: ", "Grand total: ",
 };

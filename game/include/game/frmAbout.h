@@ -5,7 +5,6 @@
 #include <forms/Form.h>
 #include <forms/Label.h>
 
-
 class frmAbout final : public forms::Form {
 public:
     frmAbout();

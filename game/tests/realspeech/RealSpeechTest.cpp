@@ -93,8 +93,7 @@ protected:
 TEST_F(RealSpeech, ServerQueuesExactlyTheGameTextsInTheGameOrder) {
     if (!EnvironmentValue(kReferenceRun).empty()) {
         const std::string log = EnvironmentValue("QUINTOR_SPEECH_LOG");
-        ASSERT_NO_FATAL_FAILURE(
-            PlayTurn([&log] { std::ofstream(log, std::ios::app) << kStepMark << "\n"; }));
+        ASSERT_NO_FATAL_FAILURE(PlayTurn([&log] { std::ofstream(log, std::ios::app) << kStepMark << "\n"; }));
         return;
     }
     const Environment reference = {{"LD_LIBRARY_PATH", EnvironmentValue("QUINTOR_RECORDING_DIR")},
@@ -132,7 +131,7 @@ TEST_F(RealSpeech, StopSpeechDropsWhatTheServerHadQueued) {
     // The three hints and the roll number: the first is being spoken, three wait in the queue.
     const std::vector<Queued> hints = server.waitForQueued(4, 10s);
     ASSERT_EQ(hints.size(), 4u);
-    std::this_thread::sleep_for(200ms);  // the server's voice ignores a cancel right after a say
+    std::this_thread::sleep_for(200ms);   // the server's voice ignores a cancel right after a say
     Key(Qt::Key_A, Qt::ControlModifier);  // Select All Dice: StopSpeech, then its announcement
     const std::vector<Queued> queued = server.waitForQueued(hints.size() + 1, 10s);
     ASSERT_EQ(queued.size(), hints.size() + 1);
@@ -141,8 +140,7 @@ TEST_F(RealSpeech, StopSpeechDropsWhatTheServerHadQueued) {
     // anything the stop had left in the queue would have been spoken before it.
     std::vector<std::string> spoken;
     const auto deadline = std::chrono::steady_clock::now() + 15s;
-    while ((spoken.empty() || spoken.back() != announcement) &&
-           std::chrono::steady_clock::now() < deadline) {
+    while ((spoken.empty() || spoken.back() != announcement) && std::chrono::steady_clock::now() < deadline) {
         spoken = server.waitForSpoken(spoken.size() + 1, 1s);
     }
     EXPECT_EQ(spoken, std::vector<std::string>{announcement});

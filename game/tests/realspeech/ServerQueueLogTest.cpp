@@ -21,7 +21,7 @@ TEST(ServerQueueLogStamp, WholeSecondsThatTrailTheMicrosecondsArePutRight) {
         {10.003, 10.9995, 11.003},  // just past a boundary, the whole seconds still trail
         {10.003, 10.001, 10.003},   // just past a boundary, read right
         {10.500, 10.400, 10.500},
-        {10.200, 10.900, 10.200},   // not near a boundary: an early stamp is left as it is
+        {10.200, 10.900, 10.200},  // not near a boundary: an early stamp is left as it is
     };
     for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(ServerQueueLog::stampNotBefore({"", c.stamp}, c.notBefore), c.expected)

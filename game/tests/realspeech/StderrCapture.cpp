@@ -1,8 +1,8 @@
 #include "StderrCapture.h"
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 StderrCapture::StderrCapture() {
     char path[] = "/tmp/stderr-capture-XXXXXX";
@@ -17,7 +17,9 @@ StderrCapture::StderrCapture() {
     dup2(m_file, STDERR_FILENO);
 }
 
-StderrCapture::~StderrCapture() { finish(); }
+StderrCapture::~StderrCapture() {
+    finish();
+}
 
 std::string StderrCapture::finish() {
     if (m_saved < 0) {

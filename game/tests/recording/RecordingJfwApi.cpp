@@ -2,8 +2,7 @@
 // binds the real one.
 #include "SpeechLog.h"
 
-extern "C" __attribute__((visibility("default"))) int JFWSayString(const char* text,
-                                                                   int interrupt) {
+extern "C" __attribute__((visibility("default"))) int JFWSayString(const char* text, int interrupt) {
     AppendSpeechLog(std::string("JFWSayString ") + (interrupt ? "1 " : "0 ") + (text ? text : ""));
     return 1;
 }

@@ -42,9 +42,7 @@ public:
     }
 
 private:
-    void Log(const std::string& what) const {
-        AppendSpeechLog("WE" + std::to_string(m_serial) + " " + what);
-    }
+    void Log(const std::string& what) const { AppendSpeechLog("WE" + std::to_string(m_serial) + " " + what); }
 
     int m_serial;
 };
@@ -52,8 +50,7 @@ private:
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) HRESULT DllGetClassObject(const CLSID& clsid,
-                                                                            const IID& iid,
-                                                                            void** object) {
+                                                                            const IID& iid, void** object) {
     return ClassFactory::Serve(g_module, clsid, iid, object, {{kClsid, &RecordingSpeak::Create}});
 }
 

@@ -8,7 +8,9 @@ namespace a11y {
 LineEditAccessible::LineEditAccessible(QLineEdit& edit)
     : QAccessibleWidget(&edit, QAccessible::EditableText) {}
 
-QLineEdit& LineEditAccessible::Edit() const { return *static_cast<QLineEdit*>(widget()); }
+QLineEdit& LineEditAccessible::Edit() const {
+    return *static_cast<QLineEdit*>(widget());
+}
 
 QString LineEditAccessible::Shown() const {
     return Edit().echoMode() == QLineEdit::Normal ? Edit().text() : QString();
@@ -52,7 +54,9 @@ void LineEditAccessible::selection(int selectionIndex, int* startOffset, int* en
     }
 }
 
-int LineEditAccessible::selectionCount() const { return Edit().hasSelectedText() ? 1 : 0; }
+int LineEditAccessible::selectionCount() const {
+    return Edit().hasSelectedText() ? 1 : 0;
+}
 
 void LineEditAccessible::addSelection(int startOffset, int endOffset) {
     setSelection(0, startOffset, endOffset);
@@ -70,9 +74,13 @@ void LineEditAccessible::setSelection(int selectionIndex, int startOffset, int e
     }
 }
 
-int LineEditAccessible::cursorPosition() const { return Edit().cursorPosition(); }
+int LineEditAccessible::cursorPosition() const {
+    return Edit().cursorPosition();
+}
 
-void LineEditAccessible::setCursorPosition(int position) { Edit().setCursorPosition(position); }
+void LineEditAccessible::setCursorPosition(int position) {
+    Edit().setCursorPosition(position);
+}
 
 QString LineEditAccessible::text(int startOffset, int endOffset) const {
     if (startOffset > endOffset) {
@@ -81,7 +89,9 @@ QString LineEditAccessible::text(int startOffset, int endOffset) const {
     return Shown().mid(startOffset, endOffset - startOffset);
 }
 
-int LineEditAccessible::characterCount() const { return static_cast<int>(Shown().size()); }
+int LineEditAccessible::characterCount() const {
+    return static_cast<int>(Shown().size());
+}
 
 // Where the character is drawn, from the font, for a text that is not scrolled.
 QRect LineEditAccessible::characterRect(int offset) const {
@@ -92,8 +102,7 @@ QRect LineEditAccessible::characterRect(int offset) const {
     const QFontMetrics metrics(Edit().font());
     const QRect contents = Edit().contentsRect();
     const int left = contents.left() + metrics.horizontalAdvance(shown.left(offset));
-    const QRect local(left, contents.top(), metrics.horizontalAdvance(shown.at(offset)),
-                      contents.height());
+    const QRect local(left, contents.top(), metrics.horizontalAdvance(shown.at(offset)), contents.height());
     return QRect(Edit().mapToGlobal(local.topLeft()), local.size());
 }
 

@@ -3,12 +3,12 @@
 // the same role, name, value, states and text as the toolkit's own.
 #include "a11y/LineEditAccess.h"
 
+#include <gtest/gtest.h>
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 namespace {
 

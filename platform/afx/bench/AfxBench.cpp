@@ -66,8 +66,8 @@ void GetPropertyThroughTheTable(benchmark::State& state) {
     DISPPARAMS none;
     for (auto _ : state) {
         VARIANT result;
-        benchmark::DoNotOptimize(dispatch->Invoke(1, IID{}, 0, DISPATCH_PROPERTYGET, &none,
-                                                  &result, nullptr, nullptr));
+        benchmark::DoNotOptimize(
+            dispatch->Invoke(1, IID{}, 0, DISPATCH_PROPERTYGET, &none, &result, nullptr, nullptr));
     }
 }
 BENCHMARK(GetPropertyThroughTheTable);

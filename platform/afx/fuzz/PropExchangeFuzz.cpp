@@ -6,8 +6,7 @@
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::optional<CPropExchange> px =
-        CPropExchange::ForLoading(std::vector<std::uint8_t>(data, data + size));
+    std::optional<CPropExchange> px = CPropExchange::ForLoading(std::vector<std::uint8_t>(data, data + size));
     if (!px) {
         return 0;
     }

@@ -5,10 +5,11 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 
-AfxDialogWidget::AfxDialogWidget(CDialog& owner, QWidget* parent)
-    : QDialog(parent), m_owner(owner) {}
+AfxDialogWidget::AfxDialogWidget(CDialog& owner, QWidget* parent) : QDialog(parent), m_owner(owner) {}
 
-AfxDialogWidget::~AfxDialogWidget() { m_owner.WidgetsDestroyed(); }
+AfxDialogWidget::~AfxDialogWidget() {
+    m_owner.WidgetsDestroyed();
+}
 
 bool AfxDialogWidget::IsChild() const {
     const auto& t = m_owner.GetTemplate();
@@ -34,12 +35,8 @@ void AfxDialogWidget::keyPressEvent(QKeyEvent* event) {
     }
     switch (event->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        m_owner.PressEnter();
-        break;
-    case Qt::Key_Escape:
-        m_owner.OnCommand(IDCANCEL);
-        break;
+    case Qt::Key_Enter: m_owner.PressEnter(); break;
+    case Qt::Key_Escape: m_owner.OnCommand(IDCANCEL); break;
     default:
         // QWidget's, not QDialog's: the dialog's own Enter and Escape handling is replaced.
         QWidget::keyPressEvent(event);

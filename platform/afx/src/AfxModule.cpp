@@ -14,7 +14,9 @@ namespace {
 thread_local HMODULE t_current = nullptr;
 
 // The running program has two spellings (null, and its own handle); use one for lookups.
-HMODULE Canonical(HMODULE module) { return module ? module : GetModuleHandle(nullptr); }
+HMODULE Canonical(HMODULE module) {
+    return module ? module : GetModuleHandle(nullptr);
+}
 
 struct ModuleCounts {
     std::mutex lock;
@@ -29,9 +31,13 @@ ModuleCounts& Counts() {
 
 }  // namespace
 
-HMODULE AfxGetResourceHandle() { return t_current; }
+HMODULE AfxGetResourceHandle() {
+    return t_current;
+}
 
-HINSTANCE AfxGetInstanceHandle() { return t_current; }
+HINSTANCE AfxGetInstanceHandle() {
+    return t_current;
+}
 
 std::string AfxGetModulePath(HMODULE module) {
     if (!module) {
@@ -48,7 +54,9 @@ AfxModuleStateScope::AfxModuleStateScope(HMODULE module) : m_previous(t_current)
     t_current = (module && module == GetModuleHandle(nullptr)) ? nullptr : module;
 }
 
-AfxModuleStateScope::~AfxModuleStateScope() { t_current = m_previous; }
+AfxModuleStateScope::~AfxModuleStateScope() {
+    t_current = m_previous;
+}
 
 ComModule& AfxGetComModule(HMODULE module) {
     ModuleCounts& counts = Counts();
@@ -60,11 +68,21 @@ ComModule& AfxGetComModule(HMODULE module) {
     return *slot;
 }
 
-void AfxOleLockModule(HMODULE module) { AfxGetComModule(module).Lock(); }
-void AfxOleUnlockModule(HMODULE module) { AfxGetComModule(module).Unlock(); }
-long AfxOleLockCount(HMODULE module) { return AfxGetComModule(module).LockCount(); }
-void AfxOleLockApp() { AfxOleLockModule(AfxGetResourceHandle()); }
-void AfxOleUnlockApp() { AfxOleUnlockModule(AfxGetResourceHandle()); }
+void AfxOleLockModule(HMODULE module) {
+    AfxGetComModule(module).Lock();
+}
+void AfxOleUnlockModule(HMODULE module) {
+    AfxGetComModule(module).Unlock();
+}
+long AfxOleLockCount(HMODULE module) {
+    return AfxGetComModule(module).LockCount();
+}
+void AfxOleLockApp() {
+    AfxOleLockModule(AfxGetResourceHandle());
+}
+void AfxOleUnlockApp() {
+    AfxOleUnlockModule(AfxGetResourceHandle());
+}
 
 std::string AfxLoadString(UINT id) {
     return LoadString(AfxGetResourceHandle(), static_cast<int>(id));

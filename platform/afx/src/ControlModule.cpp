@@ -24,9 +24,13 @@ COleControlModule::~COleControlModule() {
 }
 
 // The framework needs nothing set up per module: its state is created on first use.
-BOOL COleControlModule::InitInstance() { return TRUE; }
+BOOL COleControlModule::InitInstance() {
+    return TRUE;
+}
 
-int COleControlModule::ExitInstance() { return 0; }
+int COleControlModule::ExitInstance() {
+    return 0;
+}
 
 COleControlModule* AfxGetControlModule() {
     const HMODULE current = AfxGetResourceHandle();

@@ -26,7 +26,9 @@ void CDataExchange::Fail() {
 
 namespace {
 
-QCheckBox* CheckBoxOf(CWnd* wnd) { return wnd ? qobject_cast<QCheckBox*>(wnd->GetWidget()) : nullptr; }
+QCheckBox* CheckBoxOf(CWnd* wnd) {
+    return wnd ? qobject_cast<QCheckBox*>(wnd->GetWidget()) : nullptr;
+}
 
 COlePropertyPage* PageOf(CDataExchange* dx) {
     return dynamic_cast<COlePropertyPage*>(dx->m_pDlgWnd);
@@ -80,7 +82,9 @@ VARIANT CheckValue(CWnd* control) {
     return VARIANT::Bool(box && box->isChecked());
 }
 
-VARIANT TextValue(CWnd* control) { return VARIANT::Str(control->GetWindowText()); }
+VARIANT TextValue(CWnd* control) {
+    return VARIANT::Str(control->GetWindowText());
+}
 
 }  // namespace
 
@@ -126,8 +130,8 @@ void DDV_MaxChars(CDataExchange* dx, const std::string& value, int count) {
         return;
     }
     if (QString::fromStdString(value).size() > count) {
-        dx->m_pDlgWnd->MessageBox("Enter no more than " + std::to_string(count) + " characters.",
-                                  {}, MB_OK | MB_ICONEXCLAMATION);
+        dx->m_pDlgWnd->MessageBox("Enter no more than " + std::to_string(count) + " characters.", {},
+                                  MB_OK | MB_ICONEXCLAMATION);
         dx->Fail();
     }
 }
@@ -157,8 +161,7 @@ void DDP_PostProcessing(CDataExchange* dx) {
         const VARIANT& value = pending.type == VT_EMPTY ? pending.value : converted;
         for (const ComPtr<IDispatch>& object : page->GetObjects()) {
             DISPID member = DISPID_UNKNOWN;
-            if (SUCCEEDED(object->GetIDsOfNames(IID{}, &pending.name, 1, LOCALE_USER_DEFAULT,
-                                                &member))) {
+            if (SUCCEEDED(object->GetIDsOfNames(IID{}, &pending.name, 1, LOCALE_USER_DEFAULT, &member))) {
                 DispPutProperty(object.get(), member, value);
             }
         }

@@ -22,9 +22,13 @@
 
 namespace {
 
-QString Text(const std::string& text) { return QString::fromStdString(text); }
+QString Text(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
-QRect ToQRect(const RECT& r) { return {r.left, r.top, r.right - r.left, r.bottom - r.top}; }
+QRect ToQRect(const RECT& r) {
+    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
 
 QWidget* MakeStatic(const DialogItemTemplate& item, QWidget* parent) {
     auto* label = new QLabel(Text(item.text), parent);
@@ -138,13 +142,14 @@ private:
 
 }  // namespace
 
-CDialog::CDialog(UINT templateId, CWnd* parent)
-    : m_parent(parent), m_module(AfxGetResourceHandle()) {
+CDialog::CDialog(UINT templateId, CWnd* parent) : m_parent(parent), m_module(AfxGetResourceHandle()) {
     m_template = LoadDialogTemplate(m_module, static_cast<int>(templateId), &m_templateError);
     GetSystemMenu(TRUE);
 }
 
-CDialog::~CDialog() { DestroyWidgets(); }
+CDialog::~CDialog() {
+    DestroyWidgets();
+}
 
 void CDialog::DestroyWidgets() {
     delete m_dialog;  // its destructor runs WidgetsDestroyed
@@ -198,8 +203,7 @@ QWidget* CDialog::MakeControl(const DialogItemTemplate& item, QDialog& dialog) {
     case DialogItemKind::EditText: return MakeEdit(item, &dialog);
     case DialogItemKind::PushButton:
     case DialogItemKind::DefPushButton: return SendsCommand(MakePushButton(item, &dialog), item.id);
-    case DialogItemKind::AutoCheckBox:
-        return SendsCommand(new QCheckBox(Text(item.text), &dialog), item.id);
+    case DialogItemKind::AutoCheckBox: return SendsCommand(new QCheckBox(Text(item.text), &dialog), item.id);
     case DialogItemKind::Icon: return MakeIcon(item, m_module, &dialog);
     case DialogItemKind::LText:
     case DialogItemKind::CText:
@@ -245,7 +249,9 @@ void CDialog::OnOK() {
     }
 }
 
-void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+void CDialog::OnCancel() {
+    EndDialog(IDCANCEL);
+}
 
 BOOL CDialog::OnCommand(UINT id) {
     switch (id) {
@@ -336,8 +342,7 @@ void CDialog::ShowSystemMenu() {
 void CDialog::PressEnter() {
     QWidget* focused = QApplication::focusWidget();
     for (const auto& [id, wnd] : m_items) {
-        if (auto* button = qobject_cast<QPushButton*>(wnd->GetWidget());
-            button && button == focused) {
+        if (auto* button = qobject_cast<QPushButton*>(wnd->GetWidget()); button && button == focused) {
             button->click();
             return;
         }
@@ -353,7 +358,6 @@ void CDialog::PressEnter() {
 }
 
 int CDialog::MessageBox(const std::string& text, const std::string& caption, UINT flags) {
-    const std::string title =
-        caption.empty() ? QCoreApplication::applicationName().toStdString() : caption;
+    const std::string title = caption.empty() ? QCoreApplication::applicationName().toStdString() : caption;
     return AfxMessageBox(GetSafeHwnd(), text, title, flags);
 }

@@ -33,8 +33,7 @@ bool Tokenize(std::string_view line, std::vector<Token>* tokens, std::string* er
                     ++i;
                     break;
                 }
-                if (line[i] == '\\' && i + 1 < line.size() &&
-                    (line[i + 1] == '"' || line[i + 1] == '\\')) {
+                if (line[i] == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) {
                     ++i;
                 }
                 token.text += line[i];
@@ -63,8 +62,8 @@ bool Number(const Token& token, int* value) {
 
 bool Rect(const std::vector<Token>& t, std::size_t at, RECT* rect) {
     int x = 0, y = 0, w = 0, h = 0;
-    if (t.size() < at + 4 || !Number(t[at], &x) || !Number(t[at + 1], &y) ||
-        !Number(t[at + 2], &w) || !Number(t[at + 3], &h) || w < 0 || h < 0) {
+    if (t.size() < at + 4 || !Number(t[at], &x) || !Number(t[at + 1], &y) || !Number(t[at + 2], &w) ||
+        !Number(t[at + 3], &h) || w < 0 || h < 0) {
         return false;
     }
     *rect = {x, y, x + w, y + h};
@@ -83,8 +82,8 @@ const std::map<std::string, DialogItemKind, std::less<>> kKinds{
 };
 
 const std::map<std::string, unsigned, std::less<>> kItemFlags{
-    {"TABSTOP", DF_TABSTOP},   {"BORDER", DF_BORDER},         {"AUTOHSCROLL", DF_AUTOHSCROLL},
-    {"READONLY", DF_READONLY}, {"MULTILINE", DF_MULTILINE},   {"NOTVISIBLE", DF_NOTVISIBLE},
+    {"TABSTOP", DF_TABSTOP},   {"BORDER", DF_BORDER},       {"AUTOHSCROLL", DF_AUTOHSCROLL},
+    {"READONLY", DF_READONLY}, {"MULTILINE", DF_MULTILINE}, {"NOTVISIBLE", DF_NOTVISIBLE},
     {"GROUP", DF_GROUP},
 };
 
@@ -94,8 +93,7 @@ const std::map<std::string, unsigned, std::less<>> kStyles{
 };
 
 bool Flags(const std::vector<Token>& t, std::size_t from,
-           const std::map<std::string, unsigned, std::less<>>& known, unsigned* flags,
-           std::string* error) {
+           const std::map<std::string, unsigned, std::less<>>& known, unsigned* flags, std::string* error) {
     for (std::size_t i = from; i < t.size(); ++i) {
         const auto found = known.find(t[i].text);
         if (t[i].quoted || found == known.end()) {
@@ -107,8 +105,7 @@ bool Flags(const std::vector<Token>& t, std::size_t from,
     return true;
 }
 
-bool ParseLine(const std::vector<Token>& t, DialogTemplate* dialog, bool* sawDialog,
-               std::string* error) {
+bool ParseLine(const std::vector<Token>& t, DialogTemplate* dialog, bool* sawDialog, std::string* error) {
     const std::string& word = t[0].text;
     if (t[0].quoted) {
         *error = "a line starts with a keyword";
@@ -138,8 +135,7 @@ bool ParseLine(const std::vector<Token>& t, DialogTemplate* dialog, bool* sawDia
         return true;
     }
     if (word == "FONT") {
-        if (t.size() != 3 || !Number(t[1], &dialog->fontPoints) || !t[2].quoted ||
-            dialog->fontPoints <= 0) {
+        if (t.size() != 3 || !Number(t[1], &dialog->fontPoints) || !t[2].quoted || dialog->fontPoints <= 0) {
             *error = "FONT needs points and a face";
             return false;
         }

@@ -19,6 +19,6 @@ DialogBaseUnits AfxDialogBaseUnits(const QFont& font) {
 }
 
 RECT AfxMapDialogRect(const RECT& units, const DialogBaseUnits& base) {
-    return {MulDiv(units.left, base.cx, 4), MulDiv(units.top, base.cy, 8),
-            MulDiv(units.right, base.cx, 4), MulDiv(units.bottom, base.cy, 8)};
+    return {MulDiv(units.left, base.cx, 4), MulDiv(units.top, base.cy, 8), MulDiv(units.right, base.cx, 4),
+            MulDiv(units.bottom, base.cy, 8)};
 }

@@ -15,4 +15,6 @@ HICON AfxLoadIcon(HMODULE module, int id) {
     return new AfxIcon{pixmap};
 }
 
-void DestroyIcon(HICON icon) { delete icon; }
+void DestroyIcon(HICON icon) {
+    delete icon;
+}

@@ -33,15 +33,9 @@ int AfxMessageBox(HWND owner, const std::string& text, const std::string& captio
     QMessageBox box(IconOf(flags), QString::fromStdString(caption), QString::fromStdString(text),
                     QMessageBox::NoButton, WidgetOf(owner));
     switch (flags & 0xF) {
-    case MB_YESNO:
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        break;
-    case MB_OKCANCEL:
-        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-        break;
-    default:
-        box.setStandardButtons(QMessageBox::Ok);
-        break;
+    case MB_YESNO: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case MB_OKCANCEL: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    default: box.setStandardButtons(QMessageBox::Ok); break;
     }
     switch (box.exec()) {
     case QMessageBox::Yes: return IDYES;
@@ -51,4 +45,6 @@ int AfxMessageBox(HWND owner, const std::string& text, const std::string& captio
     }
 }
 
-void AfxSetMessageBoxHandler(AfxMessageBoxHandler handler) { Handler() = std::move(handler); }
+void AfxSetMessageBoxHandler(AfxMessageBoxHandler handler) {
+    Handler() = std::move(handler);
+}

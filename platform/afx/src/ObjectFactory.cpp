@@ -53,8 +53,7 @@ private:
 }  // namespace
 
 COleObjectFactory::COleObjectFactory(const CLSID& clsid, Creator creator, const char* progId)
-    : m_clsid(clsid), m_creator(creator), m_progId(progId ? progId : ""),
-      m_module(ModuleFromAddress(this)) {
+    : m_clsid(clsid), m_creator(creator), m_progId(progId ? progId : ""), m_module(ModuleFromAddress(this)) {
     if (SameModule(m_module, GetModuleHandle(nullptr))) {
         m_module = nullptr;
     }

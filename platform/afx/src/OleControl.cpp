@@ -237,11 +237,15 @@ HRESULT COleControl::Save(std::vector<std::uint8_t>* image, bool clearDirty) {
     });
 }
 
-HRESULT COleControl::IsDirty() { return m_bModified ? S_OK : S_FALSE; }
+HRESULT COleControl::IsDirty() {
+    return m_bModified ? S_OK : S_FALSE;
+}
 
 // --- IDispatch ---
 
-std::optional<AfxTypeLibId> COleControl::GetTypeLibId() const { return std::nullopt; }
+std::optional<AfxTypeLibId> COleControl::GetTypeLibId() const {
+    return std::nullopt;
+}
 
 HRESULT COleControl::GetTypeInfoCount(UINT* count) {
     if (!count) {
@@ -271,13 +275,13 @@ HRESULT COleControl::GetTypeInfo(UINT index, LCID /*lcid*/, ITypeInfo** info) {
     });
 }
 
-HRESULT COleControl::GetIDsOfNames(const IID& /*riid*/, const std::string* names, UINT count,
-                                   LCID /*lcid*/, DISPID* ids) {
+HRESULT COleControl::GetIDsOfNames(const IID& /*riid*/, const std::string* names, UINT count, LCID /*lcid*/,
+                                   DISPID* ids) {
     return InModule([&] { return GetDispatchMap().GetIDsOfNames(names, count, ids); });
 }
 
-HRESULT COleControl::Invoke(DISPID id, const IID& /*riid*/, LCID /*lcid*/, WORD flags,
-                            DISPPARAMS* params, VARIANT* result, EXCEPINFO* excep, UINT* argErr) {
+HRESULT COleControl::Invoke(DISPID id, const IID& /*riid*/, LCID /*lcid*/, WORD flags, DISPPARAMS* params,
+                            VARIANT* result, EXCEPINFO* excep, UINT* argErr) {
     return InModule([&] { return GetDispatchMap().Invoke(*this, id, flags, params, result, excep, argErr); });
 }
 
@@ -324,21 +328,28 @@ void COleControl::SetEnabled(BOOL enabled) {
 
 void COleControl::AboutBox() {}
 
-void COleControl::OnEnabledChanged() { InvalidateControl(); }
+void COleControl::OnEnabledChanged() {
+    InvalidateControl();
+}
 
-void COleControl::OnBackColorChanged() { InvalidateControl(); }
+void COleControl::OnBackColorChanged() {
+    InvalidateControl();
+}
 
-bool COleControl::RequestEdit(DISPID id) { return m_propertyNotify->RequestEdit(id); }
+bool COleControl::RequestEdit(DISPID id) {
+    return m_propertyNotify->RequestEdit(id);
+}
 
-void COleControl::NotifyChanged(DISPID id) { m_propertyNotify->Changed(id); }
+void COleControl::NotifyChanged(DISPID id) {
+    m_propertyNotify->Changed(id);
+}
 
 // --- Helpers ---
 
 BOOL COleControl::AmbientUserMode() const {
     VARIANT mode;
-    return ReadAmbient(m_site.get(), DISPID_AMBIENT_USERMODE, VT_BOOL, &mode)
-               ? (mode.boolVal ? TRUE : FALSE)
-               : TRUE;
+    return ReadAmbient(m_site.get(), DISPID_AMBIENT_USERMODE, VT_BOOL, &mode) ? (mode.boolVal ? TRUE : FALSE)
+                                                                              : TRUE;
 }
 
 OLE_COLOR COleControl::AmbientBackColor() const {
@@ -389,8 +400,7 @@ BOOL COleControl::SetRectInContainer(const RECT& rect) {
 }
 
 BOOL COleControl::TransformCoords(POINT* himetric, POINTF* container, DWORD flags) const {
-    return m_site && SUCCEEDED(m_site->TransformCoords(himetric, container, flags)) ? TRUE
-                                                                                     : FALSE;
+    return m_site && SUCCEEDED(m_site->TransformCoords(himetric, container, flags)) ? TRUE : FALSE;
 }
 
 COLORREF COleControl::TranslateColor(OLE_COLOR color) {
@@ -422,8 +432,7 @@ void COleControl::OnProperties(HWND parent) {
     GetUserType(&name);
     const std::string caption = name.empty() ? "Properties" : name + " Properties";
     IDispatch* self = this;
-    OleCreatePropertyFrame(parent ? parent : GetOwnerWindow(), caption,
-                           {ComPtr<IDispatch>(self)}, pages);
+    OleCreatePropertyFrame(parent ? parent : GetOwnerWindow(), caption, {ComPtr<IDispatch>(self)}, pages);
 }
 
 // --- Property exchange ---
@@ -445,8 +454,7 @@ void COleControl::OnResetState() {
 void COleControl::InitializeIIDs(const IID* dispatchIid, const IID* eventIid) {
     m_dispatchIid = dispatchIid ? *dispatchIid : IID{};
     m_eventIid = eventIid ? *eventIid : IID{};
-    m_events = eventIid ? std::make_unique<ConnectionPointImpl>(*Identity(), *eventIid)
-                        : nullptr;
+    m_events = eventIid ? std::make_unique<ConnectionPointImpl>(*Identity(), *eventIid) : nullptr;
 }
 
 void COleControl::SetInitialSize(int cx, int cy) {
@@ -455,7 +463,9 @@ void COleControl::SetInitialSize(int cx, int cy) {
 
 // --- Mouse handling and click detection ---
 
-void COleControl::ClickHook(int /*button*/) { FireEvent(DISPID_CLICK); }
+void COleControl::ClickHook(int /*button*/) {
+    FireEvent(DISPID_CLICK);
+}
 
 void COleControl::ButtonDown(int button) {
     if (m_buttonsDown == 0 && m_site) {
@@ -479,9 +489,21 @@ void COleControl::ButtonUp(int button, POINT point) {
 }
 
 void COleControl::OnMouseMove(UINT /*flags*/, POINT /*point*/) {}
-void COleControl::OnLButtonDown(UINT /*flags*/, POINT /*point*/) { ButtonDown(LEFT_BUTTON); }
-void COleControl::OnLButtonUp(UINT /*flags*/, POINT point) { ButtonUp(LEFT_BUTTON, point); }
-void COleControl::OnMButtonDown(UINT /*flags*/, POINT /*point*/) { ButtonDown(MIDDLE_BUTTON); }
-void COleControl::OnMButtonUp(UINT /*flags*/, POINT point) { ButtonUp(MIDDLE_BUTTON, point); }
-void COleControl::OnRButtonDown(UINT /*flags*/, POINT /*point*/) { ButtonDown(RIGHT_BUTTON); }
-void COleControl::OnRButtonUp(UINT /*flags*/, POINT point) { ButtonUp(RIGHT_BUTTON, point); }
+void COleControl::OnLButtonDown(UINT /*flags*/, POINT /*point*/) {
+    ButtonDown(LEFT_BUTTON);
+}
+void COleControl::OnLButtonUp(UINT /*flags*/, POINT point) {
+    ButtonUp(LEFT_BUTTON, point);
+}
+void COleControl::OnMButtonDown(UINT /*flags*/, POINT /*point*/) {
+    ButtonDown(MIDDLE_BUTTON);
+}
+void COleControl::OnMButtonUp(UINT /*flags*/, POINT point) {
+    ButtonUp(MIDDLE_BUTTON, point);
+}
+void COleControl::OnRButtonDown(UINT /*flags*/, POINT /*point*/) {
+    ButtonDown(RIGHT_BUTTON);
+}
+void COleControl::OnRButtonUp(UINT /*flags*/, POINT point) {
+    ButtonUp(RIGHT_BUTTON, point);
+}

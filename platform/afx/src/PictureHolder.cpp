@@ -84,6 +84,6 @@ void CPictureHolder::Render(HDC dc, const RECT& render, const RECT& bounds) cons
         return;
     }
     const SIZE size = GetSizeHimetric();
-    m_picture->Render(dc, render.left, render.top, render.right - render.left,
-                      render.bottom - render.top, 0, size.cy, size.cx, -size.cy, &bounds);
+    m_picture->Render(dc, render.left, render.top, render.right - render.left, render.bottom - render.top, 0,
+                      size.cy, size.cx, -size.cy, &bounds);
 }

@@ -16,9 +16,13 @@ enum class Tag : std::uint8_t { I2 = 1, I4 = 2, Bool = 3, Str = 4, Blob = 5, R4 
 
 }  // namespace
 
-CPropExchange CPropExchange::ForSaving() { return CPropExchange(Direction::Saving); }
+CPropExchange CPropExchange::ForSaving() {
+    return CPropExchange(Direction::Saving);
+}
 
-CPropExchange CPropExchange::ForDefaults() { return CPropExchange(Direction::Loading); }
+CPropExchange CPropExchange::ForDefaults() {
+    return CPropExchange(Direction::Loading);
+}
 
 std::optional<CPropExchange::Stored> CPropExchange::DecodeStored(std::uint8_t tag,
                                                                  std::span<const std::uint8_t> payload) {
@@ -26,19 +30,23 @@ std::optional<CPropExchange::Stored> CPropExchange::DecodeStored(std::uint8_t ta
     Stored stored;
     switch (static_cast<Tag>(tag)) {
     case Tag::I2:
-        if (payload.size() != 2) return std::nullopt;
+        if (payload.size() != 2)
+            return std::nullopt;
         stored.value = VARIANT::I2(static_cast<std::int16_t>(value.U16()));
         break;
     case Tag::I4:
-        if (payload.size() != 4) return std::nullopt;
+        if (payload.size() != 4)
+            return std::nullopt;
         stored.value = VARIANT::I4(static_cast<std::int32_t>(value.U32()));
         break;
     case Tag::Bool:
-        if (payload.size() != 1 || payload[0] > 1) return std::nullopt;
+        if (payload.size() != 1 || payload[0] > 1)
+            return std::nullopt;
         stored.value = VARIANT::Bool(payload[0] == 1);
         break;
     case Tag::R4: {
-        if (payload.size() != 4) return std::nullopt;
+        if (payload.size() != 4)
+            return std::nullopt;
         const std::uint32_t bits = value.U32();
         float f = 0;
         std::memcpy(&f, &bits, sizeof f);
@@ -46,15 +54,15 @@ std::optional<CPropExchange::Stored> CPropExchange::DecodeStored(std::uint8_t ta
         break;
     }
     case Tag::Str:
-        stored.value = VARIANT::Str(std::string(reinterpret_cast<const char*>(payload.data()), payload.size()));
+        stored.value =
+            VARIANT::Str(std::string(reinterpret_cast<const char*>(payload.data()), payload.size()));
         break;
     case Tag::Blob:
         stored.isBlob = true;
         stored.blob.assign(reinterpret_cast<const std::byte*>(payload.data()),
                            reinterpret_cast<const std::byte*>(payload.data()) + payload.size());
         break;
-    default:
-        return std::nullopt;
+    default: return std::nullopt;
     }
     return stored;
 }
@@ -79,8 +87,8 @@ std::optional<CPropExchange> CPropExchange::ForLoading(const std::vector<std::ui
         const std::span<const std::uint8_t> name = in.Bytes(nameLength);
         const std::uint32_t tag = in.U8();
         const std::span<const std::uint8_t> payload = in.Bytes(in.U32());
-        std::optional<Stored> stored = in.Ok() ? DecodeStored(static_cast<std::uint8_t>(tag), payload)
-                                               : std::nullopt;
+        std::optional<Stored> stored =
+            in.Ok() ? DecodeStored(static_cast<std::uint8_t>(tag), payload) : std::nullopt;
         if (!stored) {
             return std::nullopt;
         }
@@ -201,8 +209,8 @@ std::vector<std::uint8_t> CPropExchange::Image() const {
 namespace {
 
 template <class T, class Make, class Read>
-bool Exchange(CPropExchange* px, const char* name, T& value, const std::optional<T>& fallback,
-              VARTYPE vt, Make make, Read read) {
+bool Exchange(CPropExchange* px, const char* name, T& value, const std::optional<T>& fallback, VARTYPE vt,
+              Make make, Read read) {
     if (!px->IsLoading()) {
         px->Save(name, make(value));
         return true;
@@ -220,47 +228,45 @@ bool Exchange(CPropExchange* px, const char* name, T& value, const std::optional
 }  // namespace
 
 bool PX_Short(CPropExchange* px, const char* name, short& value, short defaultValue) {
-    return Exchange<short>(px, name, value, defaultValue, VT_I2,
-                           [](short v) { return VARIANT::I2(v); },
-                           [](const VARIANT& v) { return static_cast<short>(v.iVal); });
+    return Exchange<short>(
+        px, name, value, defaultValue, VT_I2, [](short v) { return VARIANT::I2(v); },
+        [](const VARIANT& v) { return static_cast<short>(v.iVal); });
 }
 
 bool PX_Short(CPropExchange* px, const char* name, short& value) {
-    return Exchange<short>(px, name, value, std::nullopt, VT_I2,
-                           [](short v) { return VARIANT::I2(v); },
-                           [](const VARIANT& v) { return static_cast<short>(v.iVal); });
+    return Exchange<short>(
+        px, name, value, std::nullopt, VT_I2, [](short v) { return VARIANT::I2(v); },
+        [](const VARIANT& v) { return static_cast<short>(v.iVal); });
 }
 
 bool PX_Long(CPropExchange* px, const char* name, LONG& value, LONG defaultValue) {
-    return Exchange<LONG>(px, name, value, defaultValue, VT_I4,
-                          [](LONG v) { return VARIANT::I4(v); },
-                          [](const VARIANT& v) { return static_cast<LONG>(v.lVal); });
+    return Exchange<LONG>(
+        px, name, value, defaultValue, VT_I4, [](LONG v) { return VARIANT::I4(v); },
+        [](const VARIANT& v) { return static_cast<LONG>(v.lVal); });
 }
 
 bool PX_Bool(CPropExchange* px, const char* name, BOOL& value, BOOL defaultValue) {
-    return Exchange<BOOL>(px, name, value, defaultValue, VT_BOOL,
-                          [](BOOL v) { return VARIANT::Bool(v != FALSE); },
-                          [](const VARIANT& v) { return v.boolVal ? TRUE : FALSE; });
+    return Exchange<BOOL>(
+        px, name, value, defaultValue, VT_BOOL, [](BOOL v) { return VARIANT::Bool(v != FALSE); },
+        [](const VARIANT& v) { return v.boolVal ? TRUE : FALSE; });
 }
 
 bool PX_Bool(CPropExchange* px, const char* name, BOOL& value) {
-    return Exchange<BOOL>(px, name, value, std::nullopt, VT_BOOL,
-                          [](BOOL v) { return VARIANT::Bool(v != FALSE); },
-                          [](const VARIANT& v) { return v.boolVal ? TRUE : FALSE; });
+    return Exchange<BOOL>(
+        px, name, value, std::nullopt, VT_BOOL, [](BOOL v) { return VARIANT::Bool(v != FALSE); },
+        [](const VARIANT& v) { return v.boolVal ? TRUE : FALSE; });
 }
 
 bool PX_Color(CPropExchange* px, const char* name, OLE_COLOR& value, OLE_COLOR defaultValue) {
     return Exchange<OLE_COLOR>(
-        px, name, value, defaultValue, VT_I4,
-        [](OLE_COLOR v) { return VARIANT::Color(v); },
+        px, name, value, defaultValue, VT_I4, [](OLE_COLOR v) { return VARIANT::Color(v); },
         [](const VARIANT& v) { return static_cast<OLE_COLOR>(v.lVal); });
 }
 
-bool PX_String(CPropExchange* px, const char* name, std::string& value,
-               const std::string& defaultValue) {
-    return Exchange<std::string>(px, name, value, defaultValue, VT_BSTR,
-                                 [](const std::string& v) { return VARIANT::Str(v); },
-                                 [](const VARIANT& v) { return v.bstrVal; });
+bool PX_String(CPropExchange* px, const char* name, std::string& value, const std::string& defaultValue) {
+    return Exchange<std::string>(
+        px, name, value, defaultValue, VT_BSTR, [](const std::string& v) { return VARIANT::Str(v); },
+        [](const VARIANT& v) { return v.bstrVal; });
 }
 
 namespace {
@@ -297,8 +303,7 @@ bool PX_Picture(CPropExchange* px, const char* name, CPictureHolder& picture,
     if (LoadPicture(px, name, picture)) {
         return true;
     }
-    ComPtr<IPictureDisp> fallback =
-        ComPtr<IPictureDisp>::adopt(defaultPicture.GetPictureDispatch());
+    ComPtr<IPictureDisp> fallback = ComPtr<IPictureDisp>::adopt(defaultPicture.GetPictureDispatch());
     picture.SetPictureDispatch(fallback.get());
     return false;
 }

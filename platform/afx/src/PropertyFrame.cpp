@@ -44,8 +44,7 @@ ComPtr<IPropertyPage> MakePage(const CLSID& clsid) {
 }  // namespace
 
 AfxPropertyFrame::AfxPropertyFrame(HWND owner, const std::string& caption,
-                                   std::vector<ComPtr<IDispatch>> objects,
-                                   const std::vector<CLSID>& pages) {
+                                   std::vector<ComPtr<IDispatch>> objects, const std::vector<CLSID>& pages) {
     AfxEnsureApplication();
     m_dialog = std::make_unique<QDialog>(WidgetOf(owner));
     m_dialog->setWindowTitle(QString::fromStdString(caption));
@@ -54,8 +53,7 @@ AfxPropertyFrame::AfxPropertyFrame(HWND owner, const std::string& caption,
     m_tabs->setAccessibleName(QStringLiteral("Property pages"));
     layout->addWidget(m_tabs);
     auto* buttons = new QDialogButtonBox(
-        QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply,
-        m_dialog.get());
+        QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, m_dialog.get());
     layout->addWidget(buttons);
     m_apply = buttons->button(QDialogButtonBox::Apply);
     m_apply->setText(QStringLiteral("&Apply"));
@@ -65,8 +63,8 @@ AfxPropertyFrame::AfxPropertyFrame(HWND owner, const std::string& caption,
         ComPtr<IPropertyPage> page = MakePage(clsid);
         QWidget* widget = nullptr;
         std::string title;
-        if (!page || FAILED(page->SetObjects(objects)) ||
-            FAILED(page->Activate(m_tabs, &widget)) || !widget) {
+        if (!page || FAILED(page->SetObjects(objects)) || FAILED(page->Activate(m_tabs, &widget)) ||
+            !widget) {
             continue;
         }
         page->GetTitle(&title);
@@ -102,10 +100,11 @@ bool AfxPropertyFrame::Apply() {
     return true;
 }
 
-int AfxPropertyFrame::Exec() { return m_dialog->exec(); }
+int AfxPropertyFrame::Exec() {
+    return m_dialog->exec();
+}
 
-HRESULT OleCreatePropertyFrame(HWND owner, const std::string& caption,
-                               std::vector<ComPtr<IDispatch>> objects,
+HRESULT OleCreatePropertyFrame(HWND owner, const std::string& caption, std::vector<ComPtr<IDispatch>> objects,
                                const std::vector<CLSID>& pages) {
     AfxPropertyFrame frame(owner, caption, std::move(objects), pages);
     frame.Exec();

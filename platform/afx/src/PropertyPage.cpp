@@ -10,7 +10,8 @@
 #include <QWidget>
 
 COlePropertyPage::COlePropertyPage(UINT templateId, UINT captionId)
-    : CDialog(templateId), ComObject(&AfxGetComModule(AfxGetResourceHandle())),
+    : CDialog(templateId),
+      ComObject(&AfxGetComModule(AfxGetResourceHandle())),
       m_caption(AfxLoadString(captionId)) {}
 
 COlePropertyPage::~COlePropertyPage() = default;
@@ -70,8 +71,7 @@ void COlePropertyPage::WatchControls() {
             QObject::connect(edit, &QLineEdit::textEdited, edit, changed);
         } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
             QObject::connect(plain, &QPlainTextEdit::textChanged, plain, changed);
-        } else if (auto* button = qobject_cast<QAbstractButton*>(widget);
-                   button && button->isCheckable()) {
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget); button && button->isCheckable()) {
             QObject::connect(button, &QAbstractButton::toggled, button, changed);
         }
     }
@@ -106,7 +106,9 @@ HRESULT COlePropertyPage::Apply() {
     });
 }
 
-HRESULT COlePropertyPage::IsPageDirty() { return m_bModified ? S_OK : S_FALSE; }
+HRESULT COlePropertyPage::IsPageDirty() {
+    return m_bModified ? S_OK : S_FALSE;
+}
 
 HRESULT COlePropertyPage::SetChangeHandler(std::function<void()> handler) {
     m_changed = std::move(handler);

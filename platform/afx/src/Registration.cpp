@@ -18,9 +18,9 @@ ThreadingModel Threading(int regFlags) {
 
 }  // namespace
 
-BOOL AfxOleRegisterControlClass(HINSTANCE instance, const CLSID& clsid, const char* progId,
-                                UINT typeNameId, UINT bitmapId, int regFlags, DWORD miscStatus,
-                                const GUID& libid, WORD verMajor, WORD verMinor) {
+BOOL AfxOleRegisterControlClass(HINSTANCE instance, const CLSID& clsid, const char* progId, UINT typeNameId,
+                                UINT bitmapId, int regFlags, DWORD miscStatus, const GUID& libid,
+                                WORD verMajor, WORD verMinor) {
     const std::string name = LoadString(instance, static_cast<int>(typeNameId));
     const std::string module = AfxGetModulePath(instance);
     const std::string key = ClassKey(clsid);
@@ -37,8 +37,7 @@ BOOL AfxOleRegisterControlClass(HINSTANCE instance, const CLSID& clsid, const ch
     return ok ? TRUE : FALSE;
 }
 
-BOOL AfxOleRegisterPropertyPageClass(HINSTANCE instance, const CLSID& clsid, UINT typeNameId,
-                                     int regFlags) {
+BOOL AfxOleRegisterPropertyPageClass(HINSTANCE instance, const CLSID& clsid, UINT typeNameId, int regFlags) {
     const std::string name = LoadString(instance, static_cast<int>(typeNameId));
     return RegisterClassServer({clsid, name, AfxGetModulePath(instance), "", Threading(regFlags)}) ? TRUE
                                                                                                    : FALSE;
@@ -46,8 +45,8 @@ BOOL AfxOleRegisterPropertyPageClass(HINSTANCE instance, const CLSID& clsid, UIN
 
 BOOL AfxOleRegisterServerClass(HINSTANCE instance, const CLSID& clsid, const char* progId,
                                const std::string& typeName) {
-    return RegisterClassServer({clsid, typeName, AfxGetModulePath(instance), progId ? progId : "",
-                                ThreadingModel::Apartment})
+    return RegisterClassServer(
+               {clsid, typeName, AfxGetModulePath(instance), progId ? progId : "", ThreadingModel::Apartment})
                ? TRUE
                : FALSE;
 }
@@ -56,8 +55,7 @@ BOOL AfxOleUnregisterClass(const CLSID& clsid, const char* progId) {
     return UnregisterClassServer(clsid, progId ? progId : "") ? TRUE : FALSE;
 }
 
-BOOL AfxOleRegisterTypeLib(HINSTANCE instance, const GUID& libid, const char* fileName,
-                           const char* helpDir) {
+BOOL AfxOleRegisterTypeLib(HINSTANCE instance, const GUID& libid, const char* fileName, const char* helpDir) {
     const std::string path = fileName && *fileName ? fileName : AfxGetModulePath(instance);
     ComPtr<ITypeLib> lib;
     if (FAILED(LoadTypeLibFromModule(path, 1, lib.put()))) {

@@ -59,13 +59,13 @@ HRESULT StdPicture::GetTypeInfo(UINT /*index*/, LCID /*lcid*/, ITypeInfo** info)
     return DISP_E_BADINDEX;
 }
 
-HRESULT StdPicture::GetIDsOfNames(const IID& /*riid*/, const std::string* names, UINT count,
-                                  LCID /*lcid*/, DISPID* ids) {
+HRESULT StdPicture::GetIDsOfNames(const IID& /*riid*/, const std::string* names, UINT count, LCID /*lcid*/,
+                                  DISPID* ids) {
     return Members().GetIDsOfNames(names, count, ids);
 }
 
-HRESULT StdPicture::Invoke(DISPID id, const IID& /*riid*/, LCID /*lcid*/, WORD flags,
-                           DISPPARAMS* params, VARIANT* result, EXCEPINFO* excep, UINT* argErr) {
+HRESULT StdPicture::Invoke(DISPID id, const IID& /*riid*/, LCID /*lcid*/, WORD flags, DISPPARAMS* params,
+                           VARIANT* result, EXCEPINFO* excep, UINT* argErr) {
     return Members().Invoke(*this, id, flags, params, result, excep, argErr);
 }
 
@@ -102,8 +102,8 @@ HRESULT StdPicture::get_Handle(HBITMAP* bitmap) {
 }
 
 HRESULT StdPicture::Render(HDC dc, LONG x, LONG y, LONG cx, LONG cy, OLE_XSIZE_HIMETRIC xSrc,
-                           OLE_YSIZE_HIMETRIC ySrc, OLE_XSIZE_HIMETRIC cxSrc,
-                           OLE_YSIZE_HIMETRIC cySrc, const RECT* /*bounds*/) {
+                           OLE_YSIZE_HIMETRIC ySrc, OLE_XSIZE_HIMETRIC cxSrc, OLE_YSIZE_HIMETRIC cySrc,
+                           const RECT* /*bounds*/) {
     if (!m_bitmap) {
         return S_OK;
     }
@@ -118,8 +118,7 @@ HRESULT StdPicture::Render(HDC dc, LONG x, LONG y, LONG cx, LONG cy, OLE_XSIZE_H
     const int height = MulDiv(-cySrc, m_pixels.cy, m_himetric.cy);
     HDC memory = CreateCompatibleDC(dc);
     HBITMAP old = SelectObject(memory, m_bitmap);
-    const BOOL drawn = old && StretchBlt(dc, x, y, cx, cy, memory, left, top, width, height,
-                                         SRCCOPY);
+    const BOOL drawn = old && StretchBlt(dc, x, y, cx, cy, memory, left, top, width, height, SRCCOPY);
     if (old) {
         SelectObject(memory, old);
     }
@@ -187,7 +186,15 @@ HRESULT OleSavePictureToBytes(IPictureDisp* picture, std::vector<std::byte>* byt
     return S_OK;
 }
 
-LONG AfxPixelsToHimetricX(LONG pixels) { return ScreenPixelsToUnits(pixels, HimetricPerInch, LOGPIXELSX); }
-LONG AfxPixelsToHimetricY(LONG pixels) { return ScreenPixelsToUnits(pixels, HimetricPerInch, LOGPIXELSY); }
-LONG AfxHimetricToPixelsX(LONG himetric) { return UnitsToScreenPixels(himetric, HimetricPerInch, LOGPIXELSX); }
-LONG AfxHimetricToPixelsY(LONG himetric) { return UnitsToScreenPixels(himetric, HimetricPerInch, LOGPIXELSY); }
+LONG AfxPixelsToHimetricX(LONG pixels) {
+    return ScreenPixelsToUnits(pixels, HimetricPerInch, LOGPIXELSX);
+}
+LONG AfxPixelsToHimetricY(LONG pixels) {
+    return ScreenPixelsToUnits(pixels, HimetricPerInch, LOGPIXELSY);
+}
+LONG AfxHimetricToPixelsX(LONG himetric) {
+    return UnitsToScreenPixels(himetric, HimetricPerInch, LOGPIXELSX);
+}
+LONG AfxHimetricToPixelsY(LONG himetric) {
+    return UnitsToScreenPixels(himetric, HimetricPerInch, LOGPIXELSY);
+}

@@ -15,17 +15,16 @@ public:
     HRESULT GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) override;
     HRESULT GetIDsOfNames(const IID& riid, const std::string* names, UINT count, LCID lcid,
                           DISPID* ids) override;
-    HRESULT Invoke(DISPID id, const IID& riid, LCID lcid, WORD flags, DISPPARAMS* params,
-                   VARIANT* result, EXCEPINFO* excep, UINT* argErr) override;
+    HRESULT Invoke(DISPID id, const IID& riid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
+                   EXCEPINFO* excep, UINT* argErr) override;
 
     // IPicture
     HRESULT get_Type(short* type) override;
     HRESULT get_Width(OLE_XSIZE_HIMETRIC* width) override;
     HRESULT get_Height(OLE_YSIZE_HIMETRIC* height) override;
     HRESULT get_Handle(HBITMAP* bitmap) override;
-    HRESULT Render(HDC dc, LONG x, LONG y, LONG cx, LONG cy, OLE_XSIZE_HIMETRIC xSrc,
-                   OLE_YSIZE_HIMETRIC ySrc, OLE_XSIZE_HIMETRIC cxSrc, OLE_YSIZE_HIMETRIC cySrc,
-                   const RECT* bounds) override;
+    HRESULT Render(HDC dc, LONG x, LONG y, LONG cx, LONG cy, OLE_XSIZE_HIMETRIC xSrc, OLE_YSIZE_HIMETRIC ySrc,
+                   OLE_XSIZE_HIMETRIC cxSrc, OLE_YSIZE_HIMETRIC cySrc, const RECT* bounds) override;
 
 private:
     static const DispatchTable<StdPicture>& Members();

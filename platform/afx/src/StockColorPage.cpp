@@ -18,13 +18,25 @@ struct NamedColor {
 };
 
 constexpr std::array<NamedColor, 19> kColors{{
-    {"Black", 0x000000},        {"Maroon", 0x000080},       {"Green", 0x008000},
-    {"Olive", 0x008080},        {"Navy", 0x800000},         {"Purple", 0x800080},
-    {"Teal", 0x808000},         {"Grey", 0x808080},         {"Silver", 0xC0C0C0},
-    {"Red", 0x0000FF},          {"Lime", 0x00FF00},         {"Yellow", 0x00FFFF},
-    {"Blue", 0xFF0000},         {"Fuchsia", 0xFF00FF},      {"Aqua", 0xFFFF00},
-    {"White", 0xFFFFFF},        {"Window background", 0x80000005},
-    {"Button face", 0x8000000F}, {"Window text", 0x80000008},
+    {"Black", 0x000000},
+    {"Maroon", 0x000080},
+    {"Green", 0x008000},
+    {"Olive", 0x008080},
+    {"Navy", 0x800000},
+    {"Purple", 0x800080},
+    {"Teal", 0x808000},
+    {"Grey", 0x808080},
+    {"Silver", 0xC0C0C0},
+    {"Red", 0x0000FF},
+    {"Lime", 0x00FF00},
+    {"Yellow", 0x00FFFF},
+    {"Blue", 0xFF0000},
+    {"Fuchsia", 0xFF00FF},
+    {"Aqua", 0xFFFF00},
+    {"White", 0xFFFFFF},
+    {"Window background", 0x80000005},
+    {"Button face", 0x8000000F},
+    {"Window text", 0x80000008},
 }};
 
 QColor ToQColor(OLE_COLOR color) {
@@ -58,8 +70,7 @@ void StockColorPage::BuildEditor(QWidget* page, QVBoxLayout* layout) {
     QObject::connect(choose, &QPushButton::clicked, page, [this, page] {
         const QColor picked = QColorDialog::getColor(Qt::white, page);
         if (picked.isValid()) {
-            SetValue(VARIANT::Color(RGB(static_cast<BYTE>(picked.red()),
-                                        static_cast<BYTE>(picked.green()),
+            SetValue(VARIANT::Color(RGB(static_cast<BYTE>(picked.red()), static_cast<BYTE>(picked.green()),
                                         static_cast<BYTE>(picked.blue()))));
         }
     });

@@ -10,16 +10,14 @@
 #include <algorithm>
 #include <memory>
 
-StockPage::StockPage(std::string title, std::vector<std::string> userTypes,
-                     std::vector<std::string> fallback)
-    : m_title(std::move(title)), m_userTypes(std::move(userTypes)),
-      m_fallback(std::move(fallback)) {}
+StockPage::StockPage(std::string title, std::vector<std::string> userTypes, std::vector<std::string> fallback)
+    : m_title(std::move(title)), m_userTypes(std::move(userTypes)), m_fallback(std::move(fallback)) {}
 
 HRESULT StockPage::SetObjects(const std::vector<ComPtr<IDispatch>>& objects) {
     return GuardedCall([&] {
         m_objects = objects;
-        m_properties = FindTypedProperties(m_objects.empty() ? nullptr : m_objects.front().get(),
-                                           m_userTypes, m_fallback);
+        m_properties = FindTypedProperties(m_objects.empty() ? nullptr : m_objects.front().get(), m_userTypes,
+                                           m_fallback);
         m_values.assign(m_properties.size(), VARIANT());
         m_changed.assign(m_properties.size(), false);
         for (std::size_t i = 0; i < m_properties.size(); ++i) {
@@ -108,8 +106,7 @@ HRESULT StockPage::Apply() {
 }
 
 HRESULT StockPage::IsPageDirty() {
-    return std::find(m_changed.begin(), m_changed.end(), true) != m_changed.end() ? S_OK
-                                                                                  : S_FALSE;
+    return std::find(m_changed.begin(), m_changed.end(), true) != m_changed.end() ? S_OK : S_FALSE;
 }
 
 HRESULT StockPage::SetChangeHandler(std::function<void()> handler) {

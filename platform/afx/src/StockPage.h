@@ -19,8 +19,7 @@ public:
     HRESULT SetChangeHandler(std::function<void()> handler) override;
 
 protected:
-    StockPage(std::string title, std::vector<std::string> userTypes,
-              std::vector<std::string> fallback);
+    StockPage(std::string title, std::vector<std::string> userTypes, std::vector<std::string> fallback);
 
     // Adds the editor's widgets below the property list.
     virtual void BuildEditor(QWidget* page, QVBoxLayout* layout) = 0;

@@ -29,8 +29,8 @@ QPixmap Preview(IDispatch* dispatch) {
     }
     QImage image(kPreviewSide, kPreviewSide, QImage::Format_RGB32);
     image.fill(Qt::white);
-    HDC dc = CreateDCOverBuffer(reinterpret_cast<std::uint32_t*>(image.bits()), image.width(),
-                                image.height(), static_cast<int>(image.bytesPerLine() / 4));
+    HDC dc = CreateDCOverBuffer(reinterpret_cast<std::uint32_t*>(image.bits()), image.width(), image.height(),
+                                static_cast<int>(image.bytesPerLine() / 4));
     const RECT bounds{0, 0, kPreviewSide, kPreviewSide};
     picture->Render(dc, 0, 0, kPreviewSide, kPreviewSide, 0, height, width, -height, &bounds);
     DeleteDC(dc);
@@ -39,8 +39,7 @@ QPixmap Preview(IDispatch* dispatch) {
 
 }  // namespace
 
-StockPicturePage::StockPicturePage()
-    : StockPage("Picture", {"IPictureDisp", "Picture"}, {"Picture"}) {}
+StockPicturePage::StockPicturePage() : StockPage("Picture", {"IPictureDisp", "Picture"}, {"Picture"}) {}
 
 void StockPicturePage::BuildEditor(QWidget* page, QVBoxLayout* layout) {
     m_preview = new QLabel(page);

@@ -12,8 +12,7 @@ bool HasMember(const std::vector<TypedProperty>& list, DISPID id) {
 
 }  // namespace
 
-std::vector<TypedProperty> FindTypedProperties(IDispatch* object,
-                                               const std::vector<std::string>& userTypes,
+std::vector<TypedProperty> FindTypedProperties(IDispatch* object, const std::vector<std::string>& userTypes,
                                                const std::vector<std::string>& fallback) {
     std::vector<TypedProperty> found;
     if (!object) {
@@ -28,8 +27,8 @@ std::vector<TypedProperty> FindTypedProperties(IDispatch* object,
             if (FAILED(info->GetMember(i, &member)) || member.invkind != INVOKE_PROPERTYPUT) {
                 continue;
             }
-            const bool typed = std::find(userTypes.begin(), userTypes.end(),
-                                         member.returnType.userType) != userTypes.end();
+            const bool typed =
+                std::find(userTypes.begin(), userTypes.end(), member.returnType.userType) != userTypes.end();
             if (typed && !HasMember(found, member.memid)) {
                 found.push_back({member.name, member.memid});
             }

@@ -48,7 +48,9 @@ BOOL CWnd::ShowWindow(int command) {
     return wasVisible;
 }
 
-BOOL CWnd::IsWindowVisible() const { return m_widget && !m_widget->isHidden() ? TRUE : FALSE; }
+BOOL CWnd::IsWindowVisible() const {
+    return m_widget && !m_widget->isHidden() ? TRUE : FALSE;
+}
 
 BOOL CWnd::EnableWindow(BOOL enable) {
     if (!m_widget) {
@@ -59,7 +61,9 @@ BOOL CWnd::EnableWindow(BOOL enable) {
     return wasDisabled;
 }
 
-BOOL CWnd::IsWindowEnabled() const { return m_widget && m_widget->isEnabled() ? TRUE : FALSE; }
+BOOL CWnd::IsWindowEnabled() const {
+    return m_widget && m_widget->isEnabled() ? TRUE : FALSE;
+}
 
 void CWnd::SetFocus() {
     if (m_widget) {

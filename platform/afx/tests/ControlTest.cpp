@@ -13,7 +13,8 @@ namespace {
 Log Without(const Log& log, const std::string& noise) {
     Log kept;
     for (const std::string& line : log) {
-        if (line != noise) kept.push_back(line);
+        if (line != noise)
+            kept.push_back(line);
     }
     return kept;
 }
@@ -23,8 +24,8 @@ TEST(ControlTest, ClickIsFiredFromTheReleaseAfterTheControlsOwnEvents) {
     host.Connect();
     host.Message(WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, 5, 6);
     host.Message(WM_LBUTTONUP, MK_SHIFT, 7, 8);
-    EXPECT_EQ(host.log, (Log{"event 1 5 5", "capture on", "event 2 7 4", "capture off", "hook 1",
-                             "event -600"}));
+    EXPECT_EQ(host.log,
+              (Log{"event 1 5 5", "capture on", "event 2 7 4", "capture off", "hook 1", "event -600"}));
 }
 
 TEST(ControlTest, ClickNeedsPressAndReleaseOfTheSameButtonInsideTheControl) {
@@ -40,8 +41,9 @@ TEST(ControlTest, ClickNeedsPressAndReleaseOfTheSameButtonInsideTheControl) {
         {"other button released", {{WM_LBUTTONDOWN, 1, 1}, {WM_RBUTTONUP, 1, 1}}, {}},
         {"right click", {{WM_RBUTTONDOWN, 1, 1}, {WM_RBUTTONUP, 29, 39}}, {"hook 2"}},
         {"middle click", {{WM_MBUTTONDOWN, 1, 1}, {WM_MBUTTONUP, 0, 0}}, {"hook 4"}},
-        {"two buttons", {{WM_LBUTTONDOWN, 1, 1}, {WM_RBUTTONDOWN, 1, 1},
-                         {WM_RBUTTONUP, 1, 1}, {WM_LBUTTONUP, 1, 1}}, {"hook 2", "hook 1"}},
+        {"two buttons",
+         {{WM_LBUTTONDOWN, 1, 1}, {WM_RBUTTONDOWN, 1, 1}, {WM_RBUTTONUP, 1, 1}, {WM_LBUTTONUP, 1, 1}},
+         {"hook 2", "hook 1"}},
     };
     for (const Case& c : cases) {
         Hosted host;  // 30 by 40 pixels
@@ -50,7 +52,8 @@ TEST(ControlTest, ClickNeedsPressAndReleaseOfTheSameButtonInsideTheControl) {
         }
         Log hooks;
         for (const std::string& line : host.log) {
-            if (line.rfind("hook", 0) == 0) hooks.push_back(line);
+            if (line.rfind("hook", 0) == 0)
+                hooks.push_back(line);
         }
         EXPECT_EQ(hooks, c.hooks) << c.name;
     }
@@ -64,7 +67,8 @@ TEST(ControlTest, CaptureIsHeldFromTheFirstPressToTheLastRelease) {
     host.Message(WM_RBUTTONUP, 0, 1, 1);
     Log capture;
     for (const std::string& line : host.log) {
-        if (line.rfind("capture", 0) == 0) capture.push_back(line);
+        if (line.rfind("capture", 0) == 0)
+            capture.push_back(line);
     }
     EXPECT_EQ(capture, (Log{"capture on", "capture off"}));
 }
@@ -75,8 +79,8 @@ TEST(ControlTest, EnabledChangesAreRequestedNotifiedAndRepaint) {
     host.control->SetEnabled(FALSE);
     host.control->SetEnabled(TRUE);
     host.control->SetEnabled(TRUE);  // no change: nothing happens
-    EXPECT_EQ(host.log, (Log{"request -514", "changed -514", "invalidate", "request -514",
-                             "changed -514", "invalidate"}));
+    EXPECT_EQ(host.log, (Log{"request -514", "changed -514", "invalidate", "request -514", "changed -514",
+                             "invalidate"}));
     EXPECT_EQ(host.control->IsDirty(), S_OK);
 }
 
@@ -114,9 +118,9 @@ TEST(ControlTest, DispatchReachesMembersAndStockProperties) {
     EXPECT_EQ(host.log, (Log{"flag changed"}));
 
     VARIANT sum;
-    EXPECT_EQ(DispInvoke(control, TestControl::kDispAdd, DISPATCH_METHOD,
-                         {VARIANT::I4(2), VARIANT::I2(40)}, &sum),
-              S_OK);
+    EXPECT_EQ(
+        DispInvoke(control, TestControl::kDispAdd, DISPATCH_METHOD, {VARIANT::I4(2), VARIANT::I2(40)}, &sum),
+        S_OK);
     EXPECT_EQ(sum.lVal, 42);
 
     EXPECT_EQ(DispPutProperty(control, DISPID_BACKCOLOR, VARIANT::Color(0x80000005)), S_OK);
@@ -138,8 +142,10 @@ TEST(ControlTest, TranslateColorResolvesSystemColours) {
         OLE_COLOR in;
         COLORREF out;
     };
-    const Case cases[] = {{0x00123456, 0x123456}, {0x8000000F, RGB(192, 192, 192)},
-                          {0x80000005, RGB(255, 255, 255)}, {0x02123456, 0x123456}};
+    const Case cases[] = {{0x00123456, 0x123456},
+                          {0x8000000F, RGB(192, 192, 192)},
+                          {0x80000005, RGB(255, 255, 255)},
+                          {0x02123456, 0x123456}};
     for (const Case& c : cases) {
         EXPECT_EQ(COleControl::TranslateColor(c.in), c.out) << std::hex << c.in;
     }

@@ -99,10 +99,8 @@ TEST(DialogTemplate, MalformedTemplatesNameTheLine) {
         {"DIALOG 0 0 10 10\nCAPTION \"open\n", "line 2: unterminated string"},
         {"DIALOG 0 0 10 10\nSTYLE POPUP FANCY\n", "line 2: unknown flag FANCY"},
         {"DIALOG 0 0 10 10\nLISTBOX \"\" 1 0 0 1 1\n", "line 2: unknown keyword LISTBOX"},
-        {"DIALOG 0 0 10 10\nLTEXT \"a\" x 0 0 1 1\n",
-         "line 2: LTEXT needs \"text\" id x y width height"},
-        {"DIALOG 0 0 10 10\nLTEXT \"a\" 1 0 0 -1 1\n",
-         "line 2: LTEXT needs \"text\" id x y width height"},
+        {"DIALOG 0 0 10 10\nLTEXT \"a\" x 0 0 1 1\n", "line 2: LTEXT needs \"text\" id x y width height"},
+        {"DIALOG 0 0 10 10\nLTEXT \"a\" 1 0 0 -1 1\n", "line 2: LTEXT needs \"text\" id x y width height"},
         {"DIALOG 0 0 10 10\nFONT 0 \"x\"\n", "line 2: FONT needs points and a face"},
     };
     for (const Case& c : cases) {
@@ -156,8 +154,7 @@ TEST_F(DialogTest, TemplateTextsFlagsAndLabelsReachTheWidgets) {
     ASSERT_NE(edit, nullptr);
     EXPECT_TRUE(edit->isReadOnly());
     EXPECT_EQ(edit->text(), QStringLiteral("A program with a long name"));  // OnInitDialog's DDX
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(edit)->text(QAccessible::Name),
-              QStringLiteral("Name:"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(edit)->text(QAccessible::Name), QStringLiteral("Name:"));
     auto* ok = qobject_cast<QPushButton*>(dialog.GetDlgItem(IDOK)->GetWidget());
     EXPECT_TRUE(ok->isDefault());
     EXPECT_FALSE(qobject_cast<QPushButton*>(dialog.GetDlgItem(1001)->GetWidget())->isDefault());
@@ -182,25 +179,28 @@ TEST_F(DialogTest, ButtonsAndKeysEndTheModalLoop) {
         std::vector<std::string> commands;
     };
     const Case cases[] = {
-        {"Yes button", [](TestDialog& d) {
-             qobject_cast<QPushButton*>(d.GetDlgItem(1001)->GetWidget())->click();
-         }, IDYES, {"command 1001"}},
-        {"Escape", [](TestDialog& d) { Key(d.GetWidget(), Qt::Key_Escape); },
-         IDCANCEL, {"command 2"}},
+        {"Yes button",
+         [](TestDialog& d) { qobject_cast<QPushButton*>(d.GetDlgItem(1001)->GetWidget())->click(); },
+         IDYES,
+         {"command 1001"}},
+        {"Escape", [](TestDialog& d) { Key(d.GetWidget(), Qt::Key_Escape); }, IDCANCEL, {"command 2"}},
         {"Enter in the edit box presses the default button",
          [](TestDialog& d) {
              d.GetDlgItem(1000)->SetFocus();
              Key(d.GetWidget(), Qt::Key_Return);
-         }, IDOK, {"command 1"}},
+         },
+         IDOK,
+         {"command 1"}},
         {"Enter on a focused button presses it",
          [](TestDialog& d) {
              d.GetDlgItem(1001)->GetWidget()->setFocus();
              QApplication::setActiveWindow(d.GetWidget());
              d.GetDlgItem(1001)->SetFocus();
              Key(d.GetWidget(), Qt::Key_Enter);
-         }, IDYES, {"command 1001"}},
-        {"close box", [](TestDialog& d) { d.GetWidget()->close(); },
-         IDCANCEL, {"system 61536", "command 2"}},
+         },
+         IDYES,
+         {"command 1001"}},
+        {"close box", [](TestDialog& d) { d.GetWidget()->close(); }, IDCANCEL, {"system 61536", "command 2"}},
     };
     for (const Case& c : cases) {
         TestDialog dialog;

@@ -106,8 +106,7 @@ TEST(PropExchange, EmptyPictureSavesAndLoadsAsEmpty) {
 TEST(PropExchange, EveryTruncationIsRefused) {
     const std::vector<std::uint8_t> image = SavedImage();
     for (std::size_t size = 0; size < image.size(); ++size) {
-        const std::vector<std::uint8_t> cut(image.begin(),
-                                            image.begin() + static_cast<std::ptrdiff_t>(size));
+        const std::vector<std::uint8_t> cut(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(size));
         EXPECT_FALSE(CPropExchange::ForLoading(cut)) << "cut at " << size;
     }
 }
@@ -122,10 +121,14 @@ TEST(PropExchange, DamagedImagesAreRefused) {
         std::uint8_t value;
     };
     const Patch patches[] = {
-        {"magic", 0, 'X'},           {"format version", 8, 2},
-        {"more properties", 16, 7},  {"empty name", 20, 0},
-        {"long name", 21, 0x10},     {"unknown tag", 28, 99},
-        {"wrong size for I2", 29, 3}, {"huge size", 32, 0xFF},
+        {"magic", 0, 'X'},
+        {"format version", 8, 2},
+        {"more properties", 16, 7},
+        {"empty name", 20, 0},
+        {"long name", 21, 0x10},
+        {"unknown tag", 28, 99},
+        {"wrong size for I2", 29, 3},
+        {"huge size", 32, 0xFF},
     };
     for (const Patch& p : patches) {
         std::vector<std::uint8_t> damaged = image;

@@ -160,7 +160,8 @@ TEST_F(PropertyPageTest, FrameShowsAPageEachAndStandardPagesEditTheirProperties)
     EXPECT_EQ(picturePage->findChild<QComboBox*>()->currentText(), QStringLiteral("Picture"));
     QPushButton* clear = nullptr;
     for (QPushButton* button : picturePage->findChildren<QPushButton*>()) {
-        if (button->text() == QStringLiteral("C&lear")) clear = button;
+        if (button->text() == QStringLiteral("C&lear"))
+            clear = button;
     }
     ASSERT_NE(clear, nullptr);
     clear->click();

@@ -88,8 +88,7 @@ TEST(Registration, FactoriesRegisterAndServeTheModulesClasses) {
     ComPtr<IClassFactory> factory;
     ASSERT_EQ(AfxDllGetClassObject(kControl, IClassFactory::iid(), factory.put_void()), S_OK);
     ComPtr<IClassFactory> none;
-    EXPECT_EQ(AfxDllGetClassObject(kPage, IClassFactory::iid(), none.put_void()),
-              CLASS_E_CLASSNOTAVAILABLE);
+    EXPECT_EQ(AfxDllGetClassObject(kPage, IClassFactory::iid(), none.put_void()), CLASS_E_CLASSNOTAVAILABLE);
     EXPECT_EQ(AfxDllCanUnloadNow(), S_FALSE) << "a held factory keeps the module";
 
     ComPtr<IOleControl> control;

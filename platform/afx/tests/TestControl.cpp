@@ -16,7 +16,8 @@ std::string Describe(const VARIANT& v) {
 }
 
 HRESULT NoTypeInfo(ITypeInfo** info) {
-    if (info) *info = nullptr;
+    if (info)
+        *info = nullptr;
     return DISP_E_BADINDEX;
 }
 
@@ -54,14 +55,15 @@ void TestControl::SetValue(short value) {
     InvalidateControl();
 }
 
-void TestControl::SetPicture(IPictureDisp* picture) { m_picture.SetPictureDispatch(picture); }
+void TestControl::SetPicture(IPictureDisp* picture) {
+    m_picture.SetPictureDispatch(picture);
+}
 
 const DispatchTable<COleControl>& TestControl::GetDispatchMap() const {
     static const AfxDispatchMap<TestControl> map =
         AfxDispatchMap<TestControl>()
             .Property("Value", kDispValue, VT_I2, &TestControl::GetValue, &TestControl::SetValue)
-            .PropertyNotify("Flag", kDispFlag, VT_BOOL, &TestControl::m_flag,
-                            &TestControl::OnFlagChanged)
+            .PropertyNotify("Flag", kDispFlag, VT_BOOL, &TestControl::m_flag, &TestControl::OnFlagChanged)
             .Property("Picture", kDispPicture, VT_DISPATCH, &TestControl::GetPicture,
                       &TestControl::SetPicture)
             .Method("Add", kDispAdd, VT_I4, {VT_I4, VT_I4}, &TestControl::Add)
@@ -165,14 +167,15 @@ HRESULT TestSite::GetTypeInfoCount(UINT* count) {
     return S_OK;
 }
 
-HRESULT TestSite::GetTypeInfo(UINT, LCID, ITypeInfo** info) { return NoTypeInfo(info); }
+HRESULT TestSite::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
+    return NoTypeInfo(info);
+}
 
 HRESULT TestSite::GetIDsOfNames(const IID&, const std::string*, UINT, LCID, DISPID*) {
     return DISP_E_UNKNOWNNAME;
 }
 
-HRESULT TestSite::Invoke(DISPID id, const IID&, LCID, WORD, DISPPARAMS*, VARIANT* result,
-                         EXCEPINFO*, UINT*) {
+HRESULT TestSite::Invoke(DISPID id, const IID&, LCID, WORD, DISPPARAMS*, VARIANT* result, EXCEPINFO*, UINT*) {
     switch (id) {
     case DISPID_AMBIENT_USERMODE: *result = VARIANT::Bool(userMode); return S_OK;
     case DISPID_AMBIENT_BACKCOLOR: *result = VARIANT::Color(backColor); return S_OK;
@@ -187,14 +190,15 @@ HRESULT TestSink::GetTypeInfoCount(UINT* count) {
     return S_OK;
 }
 
-HRESULT TestSink::GetTypeInfo(UINT, LCID, ITypeInfo** info) { return NoTypeInfo(info); }
+HRESULT TestSink::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
+    return NoTypeInfo(info);
+}
 
 HRESULT TestSink::GetIDsOfNames(const IID&, const std::string*, UINT, LCID, DISPID*) {
     return DISP_E_UNKNOWNNAME;
 }
 
-HRESULT TestSink::Invoke(DISPID id, const IID&, LCID, WORD, DISPPARAMS* params, VARIANT*,
-                         EXCEPINFO*, UINT*) {
+HRESULT TestSink::Invoke(DISPID id, const IID&, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) {
     std::string line = "event " + std::to_string(id);
     for (UINT i = params ? params->cArgs : 0; i-- > 0;) {
         line += " " + Describe(params->rgvarg[i]);
@@ -222,7 +226,9 @@ Hosted::Hosted() : site(new TestSite(log)), control(new TestControl()) {
     control->SetObjectRects(site->pos);
 }
 
-Hosted::~Hosted() { control->Close(); }
+Hosted::~Hosted() {
+    control->Close();
+}
 
 void Hosted::Connect(bool refuseEdits) {
     ComPtr<TestSink> sink(new TestSink(log, refuseEdits));

@@ -52,7 +52,8 @@ protected:
 
 private:
     void Note(const std::string& line) {
-        if (log) log->push_back(line);
+        if (log)
+            log->push_back(line);
     }
     void OnFlagChanged() { Note("flag changed"); }
     CPictureHolder m_emptyPicture;
@@ -81,8 +82,8 @@ public:
     HRESULT GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) override;
     HRESULT GetIDsOfNames(const IID& riid, const std::string* names, UINT count, LCID lcid,
                           DISPID* ids) override;
-    HRESULT Invoke(DISPID id, const IID& riid, LCID lcid, WORD flags, DISPPARAMS* params,
-                   VARIANT* result, EXCEPINFO* excep, UINT* argErr) override;
+    HRESULT Invoke(DISPID id, const IID& riid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
+                   EXCEPINFO* excep, UINT* argErr) override;
 
 private:
     Log& m_log;
@@ -97,8 +98,8 @@ public:
     HRESULT GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) override;
     HRESULT GetIDsOfNames(const IID& riid, const std::string* names, UINT count, LCID lcid,
                           DISPID* ids) override;
-    HRESULT Invoke(DISPID id, const IID& riid, LCID lcid, WORD flags, DISPPARAMS* params,
-                   VARIANT* result, EXCEPINFO* excep, UINT* argErr) override;
+    HRESULT Invoke(DISPID id, const IID& riid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
+                   EXCEPINFO* excep, UINT* argErr) override;
     HRESULT OnChanged(DISPID id) override;
     HRESULT OnRequestEdit(DISPID id) override;
 

@@ -24,7 +24,8 @@ void RegisterTestModule() {
     static const bool registered = [] {
         const std::string path = ProgramFolder() + "/pavcomtest.so";
         HMODULE module = LoadLibrary(path);
-        auto* doRegister = module ? GetProcAddressAs<DllRegisterServerFn>(module, "DllRegisterServer") : nullptr;
+        auto* doRegister =
+            module ? GetProcAddressAs<DllRegisterServerFn>(module, "DllRegisterServer") : nullptr;
         if (!doRegister || FAILED(doRegister())) {
             std::fprintf(stderr, "cannot register %s\n", path.c_str());
             std::exit(1);
@@ -59,7 +60,8 @@ void BM_InvokeMethodById(benchmark::State& state) {
     DISPPARAMS params{args, nullptr, 2, 0};
     for (auto _ : state) {
         VARIANT result;
-        benchmark::DoNotOptimize(object->Invoke(kDispidAdd, GUID_NULL, 0, DISPATCH_METHOD, &params, &result, nullptr, nullptr));
+        benchmark::DoNotOptimize(
+            object->Invoke(kDispidAdd, GUID_NULL, 0, DISPATCH_METHOD, &params, &result, nullptr, nullptr));
         benchmark::DoNotOptimize(result.lVal);
     }
 }
@@ -70,7 +72,8 @@ void BM_InvokePropertyGetById(benchmark::State& state) {
     DISPPARAMS none;
     for (auto _ : state) {
         VARIANT result;
-        benchmark::DoNotOptimize(object->Invoke(kDispidValue, GUID_NULL, 0, DISPATCH_PROPERTYGET, &none, &result, nullptr, nullptr));
+        benchmark::DoNotOptimize(object->Invoke(kDispidValue, GUID_NULL, 0, DISPATCH_PROPERTYGET, &none,
+                                                &result, nullptr, nullptr));
         benchmark::DoNotOptimize(result.iVal);
     }
 }
@@ -80,7 +83,8 @@ void BM_CallByName(benchmark::State& state) {
     ComPtr<IDispatch> object = CreateTestObject();
     for (auto _ : state) {
         VARIANT result;
-        benchmark::DoNotOptimize(DispCallByName(object.get(), "Add", DISPATCH_METHOD, {VARIANT::I4(2), VARIANT::I4(40)}, &result));
+        benchmark::DoNotOptimize(
+            DispCallByName(object.get(), "Add", DISPATCH_METHOD, {VARIANT::I4(2), VARIANT::I4(40)}, &result));
     }
 }
 BENCHMARK(BM_CallByName);

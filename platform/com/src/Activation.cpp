@@ -10,9 +10,13 @@ namespace {
 
 thread_local int t_initCount = 0;
 
-std::string ClassText(const CLSID& clsid) { return "class " + GuidToString(clsid); }
+std::string ClassText(const CLSID& clsid) {
+    return "class " + GuidToString(clsid);
+}
 
-bool IsMissing(LONG rc) { return rc == static_cast<LONG>(ERROR_FILE_NOT_FOUND); }
+bool IsMissing(LONG rc) {
+    return rc == static_cast<LONG>(ERROR_FILE_NOT_FOUND);
+}
 
 // Only a missing key means "not registered"; any other failure is the registry's own, told as it is.
 HRESULT RegistryFailure(LONG rc, const std::string& what, const std::string& key) {
@@ -29,7 +33,9 @@ LONG ReadClassesValue(const std::string& key, std::string* value) {
 
 }  // namespace
 
-HRESULT CoInitialize(void* /*reserved*/) { return t_initCount++ == 0 ? S_OK : S_FALSE; }
+HRESULT CoInitialize(void* /*reserved*/) {
+    return t_initCount++ == 0 ? S_OK : S_FALSE;
+}
 
 void CoUninitialize() {
     if (t_initCount > 0 && --t_initCount == 0) {
@@ -70,8 +76,7 @@ HRESULT CoGetClassObject(const CLSID& clsid, DWORD context, void* /*reserved*/, 
     return S_OK;
 }
 
-HRESULT CoCreateInstance(const CLSID& clsid, IUnknown* outer, DWORD context, const IID& iid,
-                         void** object) {
+HRESULT CoCreateInstance(const CLSID& clsid, IUnknown* outer, DWORD context, const IID& iid, void** object) {
     if (!object) {
         return E_POINTER;
     }
@@ -87,7 +92,8 @@ HRESULT CoCreateInstance(const CLSID& clsid, IUnknown* outer, DWORD context, con
         return ComError(hr, ClassText(clsid) + ": the class factory could not create the object");
     }
     if (!*object) {
-        return ComError(E_UNEXPECTED, ClassText(clsid) + ": the class factory answered success without an object");
+        return ComError(E_UNEXPECTED,
+                        ClassText(clsid) + ": the class factory answered success without an object");
     }
     return S_OK;
 }
@@ -102,16 +108,19 @@ HRESULT CLSIDFromProgID(const std::string& progId, CLSID* clsid) {
         return S_OK;
     }
     std::string text;
-    const LONG rc = progId.empty() ? static_cast<LONG>(ERROR_FILE_NOT_FOUND) : ReadClassesValue(progId + "\\CLSID", &text);
+    const LONG rc = progId.empty() ? static_cast<LONG>(ERROR_FILE_NOT_FOUND)
+                                   : ReadClassesValue(progId + "\\CLSID", &text);
     if (rc != static_cast<LONG>(ERROR_SUCCESS)) {
         if (!IsMissing(rc)) {
-            return ComError(REGDB_E_READREGDB, "ProgID \"" + progId + "\": the registry cannot be read: " + GetLastErrorText());
+            return ComError(REGDB_E_READREGDB,
+                            "ProgID \"" + progId + "\": the registry cannot be read: " + GetLastErrorText());
         }
         return ComError(CO_E_CLASSSTRING, "ProgID \"" + progId + "\" is not registered");
     }
     const auto guid = GuidFromString(text);
     if (!guid) {
-        return ComError(CO_E_CLASSSTRING, "ProgID \"" + progId + "\" names a malformed class identifier \"" + text + "\"");
+        return ComError(CO_E_CLASSSTRING,
+                        "ProgID \"" + progId + "\" names a malformed class identifier \"" + text + "\"");
     }
     *clsid = *guid;
     return S_OK;
@@ -128,11 +137,16 @@ HRESULT ProgIDFromCLSID(const CLSID& clsid, std::string* progId) {
         return RegistryFailure(rc, ClassText(clsid), key);
     }
     if (rc != static_cast<LONG>(ERROR_SUCCESS) || progId->empty()) {
-        return ComError(REGDB_E_CLASSNOTREG, ClassText(clsid) + " has no ProgID (no HKEY_CLASSES_ROOT\\" + key + ")");
+        return ComError(REGDB_E_CLASSNOTREG,
+                        ClassText(clsid) + " has no ProgID (no HKEY_CLASSES_ROOT\\" + key + ")");
     }
     return S_OK;
 }
 
-void CoFreeUnusedLibraries() { ServerModuleTable::Instance().FreeUnused(); }
+void CoFreeUnusedLibraries() {
+    ServerModuleTable::Instance().FreeUnused();
+}
 
-std::size_t CoLoadedModuleCount() { return ServerModuleTable::Instance().Count(); }
+std::size_t CoLoadedModuleCount() {
+    return ServerModuleTable::Instance().Count();
+}

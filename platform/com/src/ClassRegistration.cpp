@@ -13,9 +13,15 @@ bool DeleteClassesTree(const std::string& path) {
 
 }  // namespace
 
-std::string ClassKey(const CLSID& clsid) { return "CLSID\\" + GuidToString(clsid); }
-std::string ClassServerKey(const CLSID& clsid) { return ClassKey(clsid) + "\\InprocServer32"; }
-std::string ClassProgIdKey(const CLSID& clsid) { return ClassKey(clsid) + "\\ProgID"; }
+std::string ClassKey(const CLSID& clsid) {
+    return "CLSID\\" + GuidToString(clsid);
+}
+std::string ClassServerKey(const CLSID& clsid) {
+    return ClassKey(clsid) + "\\InprocServer32";
+}
+std::string ClassProgIdKey(const CLSID& clsid) {
+    return ClassKey(clsid) + "\\ProgID";
+}
 
 bool WriteClassesKey(const std::string& path, const RegistryValues& values) {
     RegKey key;

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-HRESULT DispInvoke(IDispatch* target, DISPID id, WORD flags, std::vector<VARIANT> args,
-                   VARIANT* result, EXCEPINFO* excep) {
+HRESULT DispInvoke(IDispatch* target, DISPID id, WORD flags, std::vector<VARIANT> args, VARIANT* result,
+                   EXCEPINFO* excep) {
     if (!target) {
         return E_POINTER;
     }
@@ -31,8 +31,8 @@ HRESULT DispPutProperty(IDispatch* target, DISPID id, VARIANT value) {
     return DispInvoke(target, id, DISPATCH_PROPERTYPUT, std::move(args));
 }
 
-HRESULT DispCallByName(IDispatch* target, const std::string& name, WORD flags,
-                       std::vector<VARIANT> args, VARIANT* result, EXCEPINFO* excep) {
+HRESULT DispCallByName(IDispatch* target, const std::string& name, WORD flags, std::vector<VARIANT> args,
+                       VARIANT* result, EXCEPINFO* excep) {
     if (!target) {
         return E_POINTER;
     }

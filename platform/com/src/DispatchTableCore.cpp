@@ -100,9 +100,8 @@ HRESULT DispatchTableCore::BindArguments(const std::vector<VARTYPE>& types, cons
     for (std::size_t i = 0; i < types.size(); ++i) {
         const std::size_t slot = types.size() - 1 - i;  // rgvarg holds the last argument first
         const VARIANT& given = params.rgvarg[slot];
-        const HRESULT hr = types[i] == VT_VARIANT
-                               ? VariantCopy(&call->args[i], &given)
-                               : VariantChangeType(&call->args[i], &given, 0, types[i]);
+        const HRESULT hr = types[i] == VT_VARIANT ? VariantCopy(&call->args[i], &given)
+                                                  : VariantChangeType(&call->args[i], &given, 0, types[i]);
         if (FAILED(hr)) {
             if (argErr) {
                 *argErr = static_cast<UINT>(slot);

@@ -3,14 +3,14 @@
 // which hosts and tools print and compare.
 #include "com/Activation.h"
 #include "com/ConnectionPoint.h"
-#include "com/Dispatch.h"
 #include "com/ControlInterfaces.h"
+#include "com/Dispatch.h"
 #include "com/TypeInfo.h"
 
-#define PAV_DEFINE_IID(Interface, braced)         \
-    const IID& Interface::iid() {                 \
-        static const IID id = MakeGuid(braced);   \
-        return id;                                \
+#define PAV_DEFINE_IID(Interface, braced)       \
+    const IID& Interface::iid() {               \
+        static const IID id = MakeGuid(braced); \
+        return id;                              \
     }
 
 PAV_DEFINE_IID(IUnknown, "{00000000-0000-0000-C000-000000000046}")

@@ -13,7 +13,7 @@ ServerModuleTable& ServerModuleTable::Instance() {
 }
 
 HRESULT ServerModuleTable::GetClassObject(const std::string& path, const std::string& what,
-                                    const CLSID& clsid, const IID& iid, void** object) {
+                                          const CLSID& clsid, const IID& iid, void** object) {
     std::lock_guard lock(m_mutex);
     Module module;
     const HRESULT hr = Load(path, what, &module);
@@ -24,8 +24,8 @@ HRESULT ServerModuleTable::GetClassObject(const std::string& path, const std::st
 }
 
 HRESULT ServerModuleTable::Load(const std::string& path, const std::string& what, Module* module) {
-    const auto loaded = std::find_if(m_modules.begin(), m_modules.end(),
-                                     [&path](const Module& m) { return m.path == path; });
+    const auto loaded =
+        std::find_if(m_modules.begin(), m_modules.end(), [&path](const Module& m) { return m.path == path; });
     if (loaded != m_modules.end()) {
         *module = *loaded;
         return S_OK;
@@ -38,7 +38,8 @@ HRESULT ServerModuleTable::Load(const std::string& path, const std::string& what
     m.path = path;
     m.handle = LoadLibrary(path);
     if (!m.handle) {
-        return ComError(CO_E_DLLNOTFOUND, what + ": module " + path + " does not load: " + GetLastErrorText());
+        return ComError(CO_E_DLLNOTFOUND,
+                        what + ": module " + path + " does not load: " + GetLastErrorText());
     }
     m.getClassObject = GetProcAddressAs<DllGetClassObjectFn>(m.handle, "DllGetClassObject");
     if (!m.getClassObject) {

@@ -1,11 +1,11 @@
 #pragma once
 // The in-process modules activation has loaded, each once, by path. A module leaves the table
 // only when its DllCanUnloadNow answers S_OK; one without that entry point stays loaded.
-#include "com/Activation.h"
-#include "sys/Types.h"
 #include <mutex>
 #include <string>
 #include <vector>
+#include "com/Activation.h"
+#include "sys/Types.h"
 
 class ServerModuleTable {
 public:

@@ -23,7 +23,9 @@ HRESULT TypeLib::GetName(std::string* name) {
     return S_OK;
 }
 
-UINT TypeLib::GetTypeInfoCount() { return static_cast<UINT>(m_data.types.size()); }
+UINT TypeLib::GetTypeInfoCount() {
+    return static_cast<UINT>(m_data.types.size());
+}
 
 HRESULT TypeLib::GetTypeInfo(UINT index, ITypeInfo** info) {
     if (!info) {

@@ -1,9 +1,9 @@
 #pragma once
 // Constants of the binary type library layout (described in com/TypeLibData.h), shared by its
 // writer and its reader.
-#include "com/Variant.h"
 #include <cstddef>
 #include <cstdint>
+#include "com/Variant.h"
 
 namespace typelib_format {
 

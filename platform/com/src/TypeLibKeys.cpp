@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
-std::string TypeLibKey(const GUID& libid) { return "TypeLib\\" + GuidToString(libid); }
+std::string TypeLibKey(const GUID& libid) {
+    return "TypeLib\\" + GuidToString(libid);
+}
 
 std::string TypeLibVersionName(WORD major, WORD minor) {
     char buffer[16];
@@ -16,4 +18,6 @@ std::string TypeLibLocaleName(LCID lcid) {
     return buffer;
 }
 
-std::string InterfaceKey(const IID& iid) { return "Interface\\" + GuidToString(iid); }
+std::string InterfaceKey(const IID& iid) {
+    return "Interface\\" + GuidToString(iid);
+}

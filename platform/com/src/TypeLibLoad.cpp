@@ -43,8 +43,10 @@ LONG FindRegisteredPath(const GUID& libid, WORD major, WORD minor, LCID lcid, st
     }
     for (const LCID tried : {lcid, static_cast<LCID>(lcid & 0x3FF), LCID{0}}) {
         RegKey win32;
-        rc = RegOpenKeyEx(lib.get(), best + "\\" + TypeLibLocaleName(tried) + "\\win32", 0, KEY_READ, win32.out());
-        if (rc == static_cast<LONG>(ERROR_SUCCESS) && RegQueryString(win32.get(), "", path) == static_cast<LONG>(ERROR_SUCCESS)) {
+        rc = RegOpenKeyEx(lib.get(), best + "\\" + TypeLibLocaleName(tried) + "\\win32", 0, KEY_READ,
+                          win32.out());
+        if (rc == static_cast<LONG>(ERROR_SUCCESS) &&
+            RegQueryString(win32.get(), "", path) == static_cast<LONG>(ERROR_SUCCESS)) {
             return static_cast<LONG>(ERROR_SUCCESS);
         }
     }
@@ -91,7 +93,8 @@ HRESULT LoadTypeLibFromModule(const std::string& modulePath, int id, ITypeLib** 
     *lib = nullptr;
     HMODULE module = LoadLibrary(modulePath);
     if (!module) {
-        return ComError(TYPE_E_CANTLOADLIBRARY, "module " + modulePath + " does not load: " + GetLastErrorText());
+        return ComError(TYPE_E_CANTLOADLIBRARY,
+                        "module " + modulePath + " does not load: " + GetLastErrorText());
     }
     HRESULT hr = TYPE_E_CANTLOADLIBRARY;
     if (const auto resource = FindResource(module, ResourceType::TypeLib, id)) {

@@ -42,7 +42,8 @@ std::vector<DispatchInterface> DispatchInterfaces(ITypeLib* lib) {
         TYPEKIND kind = TKIND_COCLASS;
         DispatchInterface entry;
         if (SUCCEEDED(lib->GetTypeInfo(i, info.put())) && SUCCEEDED(info->GetTypeKind(&kind)) &&
-            kind == TKIND_DISPATCH && SUCCEEDED(info->GetGuid(&entry.iid)) && SUCCEEDED(info->GetName(&entry.name))) {
+            kind == TKIND_DISPATCH && SUCCEEDED(info->GetGuid(&entry.iid)) &&
+            SUCCEEDED(info->GetName(&entry.name))) {
             found.push_back(std::move(entry));
         }
     }
@@ -65,7 +66,8 @@ void UnregisterInterfaces(const GUID& libid, WORD major, WORD minor, LCID lcid) 
     for (const DispatchInterface& itf : DispatchInterfaces(lib.get())) {
         RegKey typeLib;
         std::string owner;
-        if (RegOpenKeyEx(HKEY_CLASSES_ROOT, InterfaceKey(itf.iid) + "\\TypeLib", 0, KEY_READ, typeLib.out()) == kSuccess &&
+        if (RegOpenKeyEx(HKEY_CLASSES_ROOT, InterfaceKey(itf.iid) + "\\TypeLib", 0, KEY_READ,
+                         typeLib.out()) == kSuccess &&
             RegQueryString(typeLib.get(), "", &owner) == kSuccess && GuidFromString(owner) == libid) {
             typeLib.reset();
             RegDeleteTree(HKEY_CLASSES_ROOT, InterfaceKey(itf.iid));
@@ -114,7 +116,8 @@ std::vector<RegisteredVersion> RegisteredVersions(const GUID& libid) {
         }
         for (const std::string& locale : SubKeys(versionKey.get())) {
             if (const auto lcid = ParseHex(locale)) {
-                found.push_back({static_cast<WORD>(*major), static_cast<WORD>(*minor), static_cast<LCID>(*lcid)});
+                found.push_back(
+                    {static_cast<WORD>(*major), static_cast<WORD>(*minor), static_cast<LCID>(*lcid)});
             }
         }
     }
@@ -134,7 +137,8 @@ HRESULT RegisterTypeLib(ITypeLib* lib, const std::string& modulePath, const std:
     }
     const std::string version = TypeLibVersionName(attr.wMajorVerNum, attr.wMinorVerNum);
     const std::string base = TypeLibKey(attr.guid) + "\\" + version;
-    const std::string help = helpDir.empty() ? std::filesystem::path(modulePath).parent_path().string() : helpDir;
+    const std::string help =
+        helpDir.empty() ? std::filesystem::path(modulePath).parent_path().string() : helpDir;
     const std::vector<std::pair<std::string, std::string>> entries = {
         {base, name},
         {base + "\\" + TypeLibLocaleName(attr.lcid) + "\\win32", modulePath},
@@ -176,7 +180,8 @@ HRESULT UnRegisterTypeLib(const GUID& libid, WORD major, WORD minor, LCID lcid) 
     }
     UnregisterInterfaces(libid, major, minor, lcid);
     RegKey lib;
-    if (const LONG rc = RegOpenKeyEx(HKEY_CLASSES_ROOT, libKey, 0, KEY_ALL_ACCESS, lib.out()); rc != kSuccess) {
+    if (const LONG rc = RegOpenKeyEx(HKEY_CLASSES_ROOT, libKey, 0, KEY_ALL_ACCESS, lib.out());
+        rc != kSuccess) {
         return WriteFailure(rc, libKey);
     }
     RegDeleteTree(lib.get(), version + "\\" + TypeLibLocaleName(lcid));
@@ -205,7 +210,8 @@ HRESULT UnRegisterTypeLib(const GUID& libid, WORD major, WORD minor, LCID lcid) 
 HRESULT UnRegisterTypeLibVersions(const GUID& libid) {
     const std::vector<RegisteredVersion> found = RegisteredVersions(libid);
     if (found.empty()) {
-        return ComError(TYPE_E_LIBNOTREGISTERED, "type library " + GuidToString(libid) + " is not registered");
+        return ComError(TYPE_E_LIBNOTREGISTERED,
+                        "type library " + GuidToString(libid) + " is not registered");
     }
     HRESULT result = S_OK;
     for (const RegisteredVersion& r : found) {

@@ -5,7 +5,9 @@
 
 namespace {
 
-void Size32(std::vector<std::uint8_t>& out, std::size_t v) { AppendU32(out, static_cast<std::uint32_t>(v)); }
+void Size32(std::vector<std::uint8_t>& out, std::size_t v) {
+    AppendU32(out, static_cast<std::uint32_t>(v));
+}
 
 void WriteGuid(std::vector<std::uint8_t>& out, const GUID& g) {
     AppendU32(out, g.Data1);

@@ -1,8 +1,8 @@
 #pragma once
 // Serializes TypeLibData: types are written first into their own buffer while the string table
 // fills (each distinct string once), then header, strings and types are joined.
-#include "com/TypeLibData.h"
 #include <unordered_map>
+#include "com/TypeLibData.h"
 
 class TypeLibWriter {
 public:

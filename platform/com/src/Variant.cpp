@@ -4,7 +4,9 @@
 
 namespace {
 
-IUnknown* AsUnknown(IDispatch* d) { return d; }
+IUnknown* AsUnknown(IDispatch* d) {
+    return d;
+}
 
 // The reference a variant holds, or null.
 IUnknown* HeldReference(const VARIANT& v) {
@@ -40,8 +42,7 @@ VARIANT::VARIANT(const VARIANT& other) : vt(other.vt), lVal(0), bstrVal(other.bs
     }
 }
 
-VARIANT::VARIANT(VARIANT&& other) noexcept
-    : vt(other.vt), lVal(0), bstrVal(std::move(other.bstrVal)) {
+VARIANT::VARIANT(VARIANT&& other) noexcept : vt(other.vt), lVal(0), bstrVal(std::move(other.bstrVal)) {
     // The reference moves with the value: the source is left empty without a release.
     CopyPayload(*this, other);
     other.vt = VT_EMPTY;
@@ -70,7 +71,9 @@ VARIANT& VARIANT::operator=(VARIANT&& other) noexcept {
     return *this;
 }
 
-VARIANT::~VARIANT() { VariantClear(this); }
+VARIANT::~VARIANT() {
+    VariantClear(this);
+}
 
 VARIANT VARIANT::I2(std::int16_t v) {
     VARIANT r;

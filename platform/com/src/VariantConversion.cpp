@@ -123,7 +123,8 @@ HRESULT ToReference(const VARIANT& src, VARTYPE vt, VARIANT* out) {
     VARIANT result;
     result.vt = VT_DISPATCH;
     result.pdispVal = nullptr;
-    if (unknown && FAILED(unknown->QueryInterface(IDispatch::iid(), reinterpret_cast<void**>(&result.pdispVal)))) {
+    if (unknown &&
+        FAILED(unknown->QueryInterface(IDispatch::iid(), reinterpret_cast<void**>(&result.pdispVal)))) {
         return DISP_E_TYPEMISMATCH;
     }
     *out = std::move(result);

@@ -1,5 +1,6 @@
 // Class activation end to end: the test module registered by the real regsvr program into this
 // test's registry, created, called, listened to and unloaded; and each reason activation fails.
+#include "MountedFolders.h"
 #include "com/Activation.h"
 #include "com/ConnectionPoint.h"
 #include "module/ComTestIds.h"
@@ -7,7 +8,6 @@
 #include "support/TestDoubles.h"
 #include "sys/Errors.h"
 #include "testsupport/ProgramRun.h"
-#include "MountedFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,8 @@ namespace {
 
 void SetClassModule(const CLSID& clsid, const std::string& module) {
     RegKey key;
-    ASSERT_EQ(RegCreateKeyEx(HKEY_CLASSES_ROOT, "CLSID\\" + GuidToString(clsid) + "\\InprocServer32", KEY_WRITE, key.out()),
+    ASSERT_EQ(RegCreateKeyEx(HKEY_CLASSES_ROOT, "CLSID\\" + GuidToString(clsid) + "\\InprocServer32",
+                             KEY_WRITE, key.out()),
               static_cast<LONG>(ERROR_SUCCESS));
     ASSERT_EQ(RegSetString(key.get(), "", module), static_cast<LONG>(ERROR_SUCCESS));
 }
@@ -58,7 +59,8 @@ TEST_F(Activation, CreatesByClassIdentifierAndByProgId) {
     ASSERT_EQ(CLSIDFromProgID(GuidToString(ClsidComTest()), &clsid), S_OK);
     EXPECT_EQ(CLSIDFromProgID("PavComTest.Nothing", &clsid), CO_E_CLASSSTRING);
     EXPECT_EQ(clsid, GUID_NULL);
-    EXPECT_EQ(ProgIDFromCLSID(MakeGuid("{5A0C7E20-0000-4000-8000-0000000000FF}"), &progId), REGDB_E_CLASSNOTREG);
+    EXPECT_EQ(ProgIDFromCLSID(MakeGuid("{5A0C7E20-0000-4000-8000-0000000000FF}"), &progId),
+              REGDB_E_CLASSNOTREG);
     EXPECT_EQ(progId, "");
 }
 
@@ -66,9 +68,13 @@ TEST_F(Activation, CallsByNameAndByDispatchIdentifier) {
     ComPtr<IDispatch> object = Create();
     ASSERT_TRUE(object);
     VARIANT result;
-    ASSERT_EQ(DispCallByName(object.get(), "add", DISPATCH_METHOD, {VARIANT::I4(2), VARIANT::Str("40")}, &result), S_OK);
+    ASSERT_EQ(
+        DispCallByName(object.get(), "add", DISPATCH_METHOD, {VARIANT::I4(2), VARIANT::Str("40")}, &result),
+        S_OK);
     EXPECT_EQ(result.lVal, 42);
-    ASSERT_EQ(DispInvoke(object.get(), kDispidAdd, DISPATCH_METHOD, {VARIANT::I4(-1), VARIANT::I4(1)}, &result), S_OK);
+    ASSERT_EQ(
+        DispInvoke(object.get(), kDispidAdd, DISPATCH_METHOD, {VARIANT::I4(-1), VARIANT::I4(1)}, &result),
+        S_OK);
     EXPECT_EQ(result.lVal, 0);
     ASSERT_EQ(DispGetProperty(object.get(), kDispidCount, &result), S_OK);
     EXPECT_EQ(result.lVal, 2);
@@ -110,7 +116,8 @@ TEST_F(Activation, FiresEventsToAnAdvisedSink) {
     DWORD cookie = 0;
     ASSERT_EQ(point->Advise(sink.get(), &cookie), S_OK);
 
-    ASSERT_EQ(DispCallByName(object.get(), "Fire", DISPATCH_METHOD, {VARIANT::Bool(false), VARIANT::I2(7)}), S_OK);
+    ASSERT_EQ(DispCallByName(object.get(), "Fire", DISPATCH_METHOD, {VARIANT::Bool(false), VARIANT::I2(7)}),
+              S_OK);
     ASSERT_EQ(sink->calls.size(), 1u);
     EXPECT_EQ(sink->calls[0].id, kDispidPing);
     ASSERT_EQ(sink->calls[0].args.size(), 2u);
@@ -138,7 +145,9 @@ TEST_F(Activation, UnloadsTheModuleOnlyWhenIdle) {
 
     // A class factory held by a client keeps its module too.
     ComPtr<IClassFactory> factory;
-    ASSERT_EQ(CoGetClassObject(ClsidComTest(), CLSCTX_INPROC_SERVER, nullptr, IClassFactory::iid(), factory.put_void()), S_OK);
+    ASSERT_EQ(CoGetClassObject(ClsidComTest(), CLSCTX_INPROC_SERVER, nullptr, IClassFactory::iid(),
+                               factory.put_void()),
+              S_OK);
     CoFreeUnusedLibraries();
     EXPECT_EQ(CoLoadedModuleCount(), before + 1) << "unloaded while a factory of it is held";
     ASSERT_EQ(factory->LockServer(true), S_OK);
@@ -147,7 +156,9 @@ TEST_F(Activation, UnloadsTheModuleOnlyWhenIdle) {
     EXPECT_EQ(CoLoadedModuleCount(), before + 1) << "unloaded while a server lock is held";
 
     // The lock is released through a new factory, then nothing holds the module.
-    ASSERT_EQ(CoGetClassObject(ClsidComTest(), CLSCTX_INPROC_SERVER, nullptr, IClassFactory::iid(), factory.put_void()), S_OK);
+    ASSERT_EQ(CoGetClassObject(ClsidComTest(), CLSCTX_INPROC_SERVER, nullptr, IClassFactory::iid(),
+                               factory.put_void()),
+              S_OK);
     factory->LockServer(false);
     factory.reset();
     CoFreeUnusedLibraries();
@@ -170,8 +181,10 @@ TEST_F(Activation, EachFailureHasItsOwnStatusAndNamesClassAndModule) {
     const std::string missing = SandboxPath("missing-module.so");
     const std::string noEntry = BinPath("pavcomnoentry.so");
     const Failure cases[] = {
-        {"class not registered", MakeGuid("{5A0C7E20-0000-4000-8000-000000000001}"), "", REGDB_E_CLASSNOTREG, "not registered"},
-        {"module missing", MakeGuid("{5A0C7E20-0000-4000-8000-000000000002}"), missing, CO_E_DLLNOTFOUND, missing},
+        {"class not registered", MakeGuid("{5A0C7E20-0000-4000-8000-000000000001}"), "", REGDB_E_CLASSNOTREG,
+         "not registered"},
+        {"module missing", MakeGuid("{5A0C7E20-0000-4000-8000-000000000002}"), missing, CO_E_DLLNOTFOUND,
+         missing},
         {"no DllGetClassObject", MakeGuid("{5A0C7E20-0000-4000-8000-000000000003}"), noEntry, CO_E_ERRORINDLL,
          "DllGetClassObject"},
         {"module does not serve the class", MakeGuid("{5A0C7E20-0000-4000-8000-000000000004}"),
@@ -182,7 +195,8 @@ TEST_F(Activation, EachFailureHasItsOwnStatusAndNamesClassAndModule) {
             SetClassModule(f.clsid, f.module);
         }
         void* object = reinterpret_cast<void*>(1);
-        EXPECT_EQ(CoCreateInstance(f.clsid, nullptr, CLSCTX_INPROC_SERVER, IDispatch::iid(), &object), f.hr) << f.what;
+        EXPECT_EQ(CoCreateInstance(f.clsid, nullptr, CLSCTX_INPROC_SERVER, IDispatch::iid(), &object), f.hr)
+            << f.what;
         EXPECT_EQ(object, nullptr) << f.what;
         const std::string text = GetLastErrorText();
         EXPECT_NE(text.find(GuidToString(f.clsid)), std::string::npos) << f.what << ": " << text;
@@ -206,12 +220,14 @@ TEST_F(Activation, AFailureIsTheThreadsLastErrorUntilTheNextFailure) {
 
 TEST_F(Activation, ObjectRefusesAggregationAndUnknownInterfaces) {
     ComPtr<IClassFactory> factory;
-    ASSERT_EQ(CoGetClassObject(ClsidComTest(), CLSCTX_ALL, nullptr, IClassFactory::iid(), factory.put_void()), S_OK);
+    ASSERT_EQ(CoGetClassObject(ClsidComTest(), CLSCTX_ALL, nullptr, IClassFactory::iid(), factory.put_void()),
+              S_OK);
     ComPtr<PlainObject> outer = ComPtr<PlainObject>(new PlainObject);
     void* object = reinterpret_cast<void*>(1);
     EXPECT_EQ(factory->CreateInstance(outer.get(), IUnknown::iid(), &object), CLASS_E_NOAGGREGATION);
     EXPECT_EQ(object, nullptr);
-    EXPECT_EQ(CoCreateInstance(ClsidComTest(), nullptr, CLSCTX_INPROC_SERVER, IPlain::iid(), &object), E_NOINTERFACE);
+    EXPECT_EQ(CoCreateInstance(ClsidComTest(), nullptr, CLSCTX_INPROC_SERVER, IPlain::iid(), &object),
+              E_NOINTERFACE);
     EXPECT_EQ(object, nullptr);
 }
 
@@ -252,8 +268,9 @@ TEST(ActivationRegistry, ARegistryFailureIsPassedThroughAsItIs) {
         const ProgramResult created = RunProgram(BinPath("com_activate_probe"), {name});
         EXPECT_EQ(created.exitCode, 1);
         EXPECT_EQ(created.output.rfind("0x80040150 ", 0), 0u) << created.output;
-        EXPECT_NE(created.output.find(folder + "/HKLM.db-wal cannot be used: it is a folder, not a regular file"),
-                  std::string::npos)
+        EXPECT_NE(
+            created.output.find(folder + "/HKLM.db-wal cannot be used: it is a folder, not a regular file"),
+            std::string::npos)
             << created.output;
         EXPECT_EQ(created.output.find("not registered"), std::string::npos) << created.output;
     }

@@ -16,13 +16,13 @@ TEST(Guid, ParsesAnyCaseAndPrintsUpperCase) {
 
 TEST(Guid, RejectsMalformedText) {
     for (const char* text : {
-             "", "1DEBA8E0-5AF1-101C-96E6-0020AF38F4BB",     // no braces
-             "{1DEBA8E0-5AF1-101C-96E6-0020AF38F4B}",       // one digit short
-             "{1DEBA8E0-5AF1-101C-96E6-0020AF38F4BBB}",     // one digit too many
-             "{1DEBA8E0-5AF1-101C-96E60-020AF38F4BB}",      // dash misplaced
-             "{1DEBA8G0-5AF1-101C-96E6-0020AF38F4BB}",      // not hex
-             "{1DEBA8E0-5AF1-101C-96E6-0020AF38F4BB ",      // no closing brace
-             "{+DEBA8E0-5AF1-101C-96E6-0020AF38F4BB}",      // sign where a digit belongs
+             "", "1DEBA8E0-5AF1-101C-96E6-0020AF38F4BB",  // no braces
+             "{1DEBA8E0-5AF1-101C-96E6-0020AF38F4B}",     // one digit short
+             "{1DEBA8E0-5AF1-101C-96E6-0020AF38F4BBB}",   // one digit too many
+             "{1DEBA8E0-5AF1-101C-96E60-020AF38F4BB}",    // dash misplaced
+             "{1DEBA8G0-5AF1-101C-96E6-0020AF38F4BB}",    // not hex
+             "{1DEBA8E0-5AF1-101C-96E6-0020AF38F4BB ",    // no closing brace
+             "{+DEBA8E0-5AF1-101C-96E6-0020AF38F4BB}",    // sign where a digit belongs
          }) {
         EXPECT_FALSE(GuidFromString(text).has_value()) << text;
     }

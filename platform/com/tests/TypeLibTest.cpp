@@ -5,8 +5,8 @@
 #include "sys/Errors.h"
 #include "testsupport/ProgramRun.h"
 
-#include <fstream>
 #include <gtest/gtest.h>
+#include <fstream>
 #include <iterator>
 
 namespace {
@@ -169,8 +169,8 @@ TEST(TypeLib, DamagedHeaderFieldsAreRefused) {
     // type count 52, types offset 56.
     const Patch patches[] = {
         {"magic", 0, 0x424C5451},           {"format", 4, 2},
-        {"name index", 36, 0xFFFF},          {"string count", 44, 0x7FFFFFFF},
-        {"strings offset", 48, 0xFFFFFFF0},  {"type count", 52, 0x10000000},
+        {"name index", 36, 0xFFFF},         {"string count", 44, 0x7FFFFFFF},
+        {"strings offset", 48, 0xFFFFFFF0}, {"type count", 52, 0x10000000},
         {"types offset", 56, 0xFFFFFFFF},
     };
     for (const Patch& p : patches) {
@@ -179,7 +179,8 @@ TEST(TypeLib, DamagedHeaderFieldsAreRefused) {
             image[p.offset + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(p.value >> (8 * i));
         }
         ComPtr<ITypeLib> lib;
-        EXPECT_EQ(LoadTypeLibFromMemory(image.data(), image.size(), lib.put()), TYPE_E_CANTLOADLIBRARY) << p.what;
+        EXPECT_EQ(LoadTypeLibFromMemory(image.data(), image.size(), lib.put()), TYPE_E_CANTLOADLIBRARY)
+            << p.what;
         EXPECT_FALSE(lib) << p.what;
     }
 }

@@ -18,7 +18,7 @@ TEST(Variant, CopiesAddAndClearsReleaseReferences) {
         VARIANT moved = std::move(copy);
         EXPECT_EQ(sink->RefCount(), 3u);
         EXPECT_EQ(copy.vt, VT_EMPTY);  // NOLINT(bugprone-use-after-move): the emptied source is the point
-        moved = VARIANT::I2(4);  // assignment releases what was held
+        moved = VARIANT::I2(4);        // assignment releases what was held
         EXPECT_EQ(sink->RefCount(), 2u);
         const VARIANT& same = held;
         held = same;  // self-assignment keeps the one reference
@@ -125,7 +125,8 @@ TEST(Variant, ChangeTypeFollowsThePlatformsRules) {
         if (SUCCEEDED(c.hr)) {
             EXPECT_TRUE(SameValue(out, c.expected)) << c.what;
         } else {
-            EXPECT_TRUE(SameValue(out, VARIANT::Str("untouched"))) << c.what << ": a failure changed the output";
+            EXPECT_TRUE(SameValue(out, VARIANT::Str("untouched")))
+                << c.what << ": a failure changed the output";
         }
     }
 }

@@ -7,9 +7,9 @@
 #include "forms/MsgBoxPrompt.h"
 #include "forms/Strings.h"
 
+#include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QKeyEvent>
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -76,8 +76,7 @@ void BM_MessageBoxAnsweredThroughTheHook(benchmark::State& state) {
     SetMsgBoxHook([](MsgBoxPrompt& prompt) { prompt.Press(vbYes); });
     int answers = 0;
     for (auto _ : state) {
-        answers +=
-            MsgBox("Do you want to play again?\r\n", vbYesNo | vbQuestion, "Accessible Quintor");
+        answers += MsgBox("Do you want to play again?\r\n", vbYesNo | vbQuestion, "Accessible Quintor");
     }
     SetMsgBoxHook({});
     benchmark::DoNotOptimize(answers);

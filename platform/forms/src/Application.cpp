@@ -6,7 +6,9 @@ namespace forms {
 
 Application App;
 
-std::string Application::Path() const { return ProgramFolder(); }
+std::string Application::Path() const {
+    return ProgramFolder();
+}
 
 std::string Application::EXEName() const {
     std::string name = ProgramPath();

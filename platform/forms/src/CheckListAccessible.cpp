@@ -5,8 +5,7 @@
 
 namespace forms {
 
-CheckListAccessible::CheckListAccessible(CheckListBox& list)
-    : QAccessibleWidget(&list, QAccessible::List) {}
+CheckListAccessible::CheckListAccessible(CheckListBox& list) : QAccessibleWidget(&list, QAccessible::List) {}
 
 CheckListAccessible::~CheckListAccessible() {
     for (QAccessible::Id id : m_rows) {
@@ -14,9 +13,13 @@ CheckListAccessible::~CheckListAccessible() {
     }
 }
 
-CheckListBox& CheckListAccessible::List() const { return *static_cast<CheckListBox*>(widget()); }
+CheckListBox& CheckListAccessible::List() const {
+    return *static_cast<CheckListBox*>(widget());
+}
 
-int CheckListAccessible::childCount() const { return List().count(); }
+int CheckListAccessible::childCount() const {
+    return List().count();
+}
 
 QAccessibleInterface* CheckListAccessible::child(int index) const {
     const int rows = List().count();

@@ -141,8 +141,7 @@ void CheckListBox::mousePressEvent(QMouseEvent* event) {
     const QModelIndex index = indexAt(position);
     QPointer<CheckListBox> self(this);
     ListBox::mousePressEvent(event);
-    if (self && event->button() == Qt::LeftButton && index.isValid() &&
-        IsOnCheckBox(position, index.row())) {
+    if (self && event->button() == Qt::LeftButton && index.isValid() && IsOnCheckBox(position, index.row())) {
         const int row = index.row();
         RunGuarded([this, row] { SetSelected(row, !Selected(row)); });
     }

@@ -7,12 +7,15 @@
 
 namespace forms {
 
-CheckListRowAccessible::CheckListRowAccessible(CheckListBox& list, int row)
-    : m_list(&list), m_row(row) {}
+CheckListRowAccessible::CheckListRowAccessible(CheckListBox& list, int row) : m_list(&list), m_row(row) {}
 
-bool CheckListRowAccessible::isValid() const { return m_list && m_row < m_list->count(); }
+bool CheckListRowAccessible::isValid() const {
+    return m_list && m_row < m_list->count();
+}
 
-QObject* CheckListRowAccessible::object() const { return nullptr; }
+QObject* CheckListRowAccessible::object() const {
+    return nullptr;
+}
 
 QWindow* CheckListRowAccessible::window() const {
     return m_list ? m_list->window()->windowHandle() : nullptr;
@@ -22,13 +25,21 @@ QAccessibleInterface* CheckListRowAccessible::parent() const {
     return m_list ? QAccessible::queryAccessibleInterface(m_list.data()) : nullptr;
 }
 
-QAccessibleInterface* CheckListRowAccessible::child(int) const { return nullptr; }
+QAccessibleInterface* CheckListRowAccessible::child(int) const {
+    return nullptr;
+}
 
-int CheckListRowAccessible::childCount() const { return 0; }
+int CheckListRowAccessible::childCount() const {
+    return 0;
+}
 
-int CheckListRowAccessible::indexOfChild(const QAccessibleInterface*) const { return -1; }
+int CheckListRowAccessible::indexOfChild(const QAccessibleInterface*) const {
+    return -1;
+}
 
-QAccessibleInterface* CheckListRowAccessible::childAt(int, int) const { return nullptr; }
+QAccessibleInterface* CheckListRowAccessible::childAt(int, int) const {
+    return nullptr;
+}
 
 QString CheckListRowAccessible::text(QAccessible::Text type) const {
     if (type != QAccessible::Name || !isValid()) {
@@ -49,7 +60,9 @@ QRect CheckListRowAccessible::rect() const {
 
 // A check box, not a list item: the toolkit's bridge passes no checkable state on, and a screen
 // reader says "checked" and "not checked" only for what it knows can be checked.
-QAccessible::Role CheckListRowAccessible::role() const { return QAccessible::CheckBox; }
+QAccessible::Role CheckListRowAccessible::role() const {
+    return QAccessible::CheckBox;
+}
 
 QAccessible::State CheckListRowAccessible::state() const {
     QAccessible::State state;
@@ -70,8 +83,7 @@ QAccessible::State CheckListRowAccessible::state() const {
 }
 
 void* CheckListRowAccessible::interface_cast(QAccessible::InterfaceType type) {
-    return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
-                                                : nullptr;
+    return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
 }
 
 QStringList CheckListRowAccessible::actionNames() const {

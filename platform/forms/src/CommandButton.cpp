@@ -22,22 +22,30 @@ void CommandButton::SetCaption(const std::string& caption) {
     setText(QString::fromStdString(caption));
 }
 
-std::string CommandButton::Caption() const { return text().toStdString(); }
+std::string CommandButton::Caption() const {
+    return text().toStdString();
+}
 
 void CommandButton::SetDefault(bool isDefault) {
     setDefault(isDefault);
     Parent().SetDefaultButton(this, isDefault ? Form::ButtonRole::Taken : Form::ButtonRole::GivenUp);
 }
 
-bool CommandButton::Default() const { return isDefault(); }
+bool CommandButton::Default() const {
+    return isDefault();
+}
 
 void CommandButton::SetCancel(bool isCancel) {
     Parent().SetCancelButton(this, isCancel ? Form::ButtonRole::Taken : Form::ButtonRole::GivenUp);
 }
 
-bool CommandButton::Cancel() const { return Parent().m_cancelButton == this; }
+bool CommandButton::Cancel() const {
+    return Parent().m_cancelButton == this;
+}
 
-void CommandButton::PerformClick() { click(); }
+void CommandButton::PerformClick() {
+    click();
+}
 
 bool CommandButton::HandleOwnKey(int keyCode, int) {
     if (keyCode != vbKeyReturn) {

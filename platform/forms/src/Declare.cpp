@@ -32,8 +32,7 @@ HMODULE BoundLibrary(const std::string& library) {
 void* BindEntryPoint(const std::string& library, const std::string& entry) {
     void* function = GetProcAddress(BoundLibrary(library), entry.c_str());
     if (!function) {
-        Err::Raise(vbErrEntryPointNotFound,
-                   "Can't find DLL entry point " + entry + " in " + library);
+        Err::Raise(vbErrEntryPointNotFound, "Can't find DLL entry point " + entry + " in " + library);
     }
     return function;
 }

@@ -2,6 +2,8 @@
 
 #include "FormAccessible.h"
 
+#include "ReturnActivation.h"
+#include "RunGuarded.h"
 #include "forms/Application.h"
 #include "forms/CommandButton.h"
 #include "forms/Control.h"
@@ -9,16 +11,14 @@
 #include "forms/KeyCodes.h"
 #include "forms/Menu.h"
 #include "forms/Twips.h"
-#include "ReturnActivation.h"
-#include "RunGuarded.h"
 #include "shell/Shell.h"
 #include "sys/WindowHandle.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QHideEvent>
 #include <QEventLoop>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -68,7 +68,9 @@ constexpr int kDefaultMargin = 120;
 
 }  // namespace
 
-std::vector<Form*> Forms() { return LoadedForms(); }
+std::vector<Form*> Forms() {
+    return LoadedForms();
+}
 
 Form::Form() : m_layout(new QVBoxLayout(this)), m_client(new QWidget(this)) {
     static const bool accessibleFactoryInstalled = [] {
@@ -144,8 +146,7 @@ void Form::SizeClientArea() {
         right = std::max(right, control->Left() + control->Width());
         bottom = std::max(bottom, control->Top() + control->Height());
     }
-    m_client->setMinimumSize(TwipsToPixelsX(right + kDefaultMargin),
-                             TwipsToPixelsY(bottom + kDefaultMargin));
+    m_client->setMinimumSize(TwipsToPixelsX(right + kDefaultMargin), TwipsToPixelsY(bottom + kDefaultMargin));
 }
 
 Control* Form::ChooseFirstFocus() {
@@ -154,9 +155,8 @@ Control* Form::ChooseFirstFocus() {
     }
     // The control with the lowest tab index that can take focus gets it as the form appears.
     std::vector<Control*> order = m_controls;
-    std::stable_sort(order.begin(), order.end(), [](const Control* a, const Control* b) {
-        return a->TabIndex() < b->TabIndex();
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Control* a, const Control* b) { return a->TabIndex() < b->TabIndex(); });
     for (Control* control : order) {
         QWidget& widget = control->Widget();
         if (control->TabStop() && widget.focusPolicy() != Qt::NoFocus && widget.isEnabled() &&
@@ -215,7 +215,9 @@ void Form::ShowModal(Form* owner, Control* first) {
     }
 }
 
-void Form::Hide() { hide(); }
+void Form::Hide() {
+    hide();
+}
 
 bool Form::Unload() {
     if (!m_loaded) {
@@ -266,7 +268,9 @@ void Form::SetCaption(const std::string& caption) {
     setWindowTitle(QString::fromStdString(caption));
 }
 
-std::string Form::Caption() const { return windowTitle().toStdString(); }
+std::string Form::Caption() const {
+    return windowTitle().toStdString();
+}
 
 void Form::SetClientSize(int width, int height) {
     m_clientSized = true;
@@ -337,9 +341,8 @@ void Form::UpdateTabOrder() {
         widget.setFocusPolicy(control->TabStop() ? Qt::StrongFocus : Qt::ClickFocus);
         order.push_back(control);
     }
-    std::stable_sort(order.begin(), order.end(), [](const Control* a, const Control* b) {
-        return a->TabIndex() < b->TabIndex();
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Control* a, const Control* b) { return a->TabIndex() < b->TabIndex(); });
     for (std::size_t i = 1; i < order.size(); ++i) {
         QWidget::setTabOrder(&order[i - 1]->Widget(), &order[i]->Widget());
     }
@@ -434,8 +437,7 @@ bool Form::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     }
-    Control* control =
-        watched->isWidgetType() ? ControlOf(static_cast<QWidget*>(watched)) : nullptr;
+    Control* control = watched->isWidgetType() ? ControlOf(static_cast<QWidget*>(watched)) : nullptr;
     bool used = false;
     if (control) {
         RunGuarded([&] { used = DispatchKey(control, *keyEvent); });
@@ -466,8 +468,7 @@ bool Form::DispatchKey(Control* control, const QKeyEvent& event) {
     if (code == 0 || code == vbKeyTab) {
         return false;
     }
-    KeyInFlight key{code, code, ShiftMask(event.modifiers()), this,
-                    control ? &control->Widget() : nullptr};
+    KeyInFlight key{code, code, ShiftMask(event.modifiers()), this, control ? &control->Widget() : nullptr};
     if ((m_keyPreview || !control) && !PassToForm(key)) {
         return true;
     }

@@ -10,8 +10,12 @@ Label::Label(Form& form, std::string name)
     SetTabStop(false);
 }
 
-void Label::SetCaption(const std::string& caption) { setText(QString::fromStdString(caption)); }
+void Label::SetCaption(const std::string& caption) {
+    setText(QString::fromStdString(caption));
+}
 
-std::string Label::Caption() const { return text().toStdString(); }
+std::string Label::Caption() const {
+    return text().toStdString();
+}
 
 }  // namespace forms

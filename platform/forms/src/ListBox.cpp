@@ -30,9 +30,13 @@ void ListBox::RemoveItem(int index) {
     delete takeItem(index);
 }
 
-void ListBox::Clear() { clear(); }
+void ListBox::Clear() {
+    clear();
+}
 
-int ListBox::ListCount() const { return count(); }
+int ListBox::ListCount() const {
+    return count();
+}
 
 std::string ListBox::List(int index) const {
     const QListWidgetItem* row = item(index);
@@ -47,7 +51,9 @@ void ListBox::SetList(int index, const std::string& text) {
     row->setText(QString::fromStdString(text));
 }
 
-int ListBox::ListIndex() const { return currentRow(); }
+int ListBox::ListIndex() const {
+    return currentRow();
+}
 
 void ListBox::SetListIndex(int index) {
     if (index < -1 || index >= count()) {
@@ -59,7 +65,9 @@ void ListBox::SetListIndex(int index) {
     }
 }
 
-std::string ListBox::Text() const { return List(currentRow()); }
+std::string ListBox::Text() const {
+    return List(currentRow());
+}
 
 void ListBox::ItemAdded(QListWidgetItem&) {}
 
@@ -74,7 +82,8 @@ void ListBox::focusInEvent(QFocusEvent* event) {
     }
     // The toolkit tells screen readers that the list has the focus only once this handler and
     // the form's GotFocus have run; the row goes after it, or the reader stays on the list.
-    QMetaObject::invokeMethod(this, [this] { AnnounceCurrentRow(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { AnnounceCurrentRow(); }, Qt::QueuedConnection);
 }
 
 void ListBox::AnnounceCurrentRow() {

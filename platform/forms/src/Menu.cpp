@@ -22,14 +22,18 @@ Menu::Menu(Menu& parent, const std::string& caption, const std::string& shortcut
     });
 }
 
-Menu::~Menu() { QObject::disconnect(m_connection); }
+Menu::~Menu() {
+    QObject::disconnect(m_connection);
+}
 
 Menu& Menu::AddItem(const std::string& caption, const std::string& shortcut) {
     m_items.push_back(std::make_unique<Menu>(*this, caption, shortcut));
     return *m_items.back();
 }
 
-void Menu::AddSeparator() { Submenu().addSeparator(); }
+void Menu::AddSeparator() {
+    Submenu().addSeparator();
+}
 
 QMenu& Menu::Submenu() {
     if (!m_submenu) {
@@ -39,19 +43,29 @@ QMenu& Menu::Submenu() {
     return *m_submenu;
 }
 
-std::string Menu::Caption() const { return m_action->text().toStdString(); }
+std::string Menu::Caption() const {
+    return m_action->text().toStdString();
+}
 
-void Menu::SetEnabled(bool enabled) { m_action->setEnabled(enabled); }
+void Menu::SetEnabled(bool enabled) {
+    m_action->setEnabled(enabled);
+}
 
-bool Menu::Enabled() const { return m_action->isEnabled(); }
+bool Menu::Enabled() const {
+    return m_action->isEnabled();
+}
 
 void Menu::SetChecked(bool checked) {
     m_action->setCheckable(true);
     m_action->setChecked(checked);
 }
 
-bool Menu::Checked() const { return m_action->isChecked(); }
+bool Menu::Checked() const {
+    return m_action->isChecked();
+}
 
-void Menu::PerformClick() { m_action->trigger(); }
+void Menu::PerformClick() {
+    m_action->trigger();
+}
 
 }  // namespace forms

@@ -1,10 +1,10 @@
 #include "forms/MsgBox.h"
 
+#include "NoEscapeFilter.h"
+#include "ReturnActivation.h"
 #include "forms/Application.h"
 #include "forms/Err.h"
 #include "forms/MsgBoxPrompt.h"
-#include "NoEscapeFilter.h"
-#include "ReturnActivation.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -31,9 +31,7 @@ const std::array<ButtonGroup, 6>& ButtonGroups() {
         {vbAbortRetryIgnore,
          {QMessageBox::Abort, QMessageBox::Retry, QMessageBox::Ignore},
          QMessageBox::Abort},
-        {vbYesNoCancel,
-         {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel},
-         QMessageBox::Cancel},
+        {vbYesNoCancel, {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}, QMessageBox::Cancel},
         {vbYesNo, {QMessageBox::Yes, QMessageBox::No}, QMessageBox::NoButton},
         {vbRetryCancel, {QMessageBox::Retry, QMessageBox::Cancel}, QMessageBox::Cancel},
     }};
@@ -42,37 +40,24 @@ const std::array<ButtonGroup, 6>& ButtonGroups() {
 
 QMessageBox::Icon IconOf(int icon) {
     switch (icon) {
-        case 0:
-            return QMessageBox::NoIcon;
-        case vbCritical:
-            return QMessageBox::Critical;
-        case vbQuestion:
-            return QMessageBox::Question;
-        case vbExclamation:
-            return QMessageBox::Warning;
-        case vbInformation:
-            return QMessageBox::Information;
-        default:
-            Err::Raise(vbErrInvalidProcedureCall);
+    case 0: return QMessageBox::NoIcon;
+    case vbCritical: return QMessageBox::Critical;
+    case vbQuestion: return QMessageBox::Question;
+    case vbExclamation: return QMessageBox::Warning;
+    case vbInformation: return QMessageBox::Information;
+    default: Err::Raise(vbErrInvalidProcedureCall);
     }
 }
 
 int ResultOf(QMessageBox::StandardButton button) {
     switch (button) {
-        case QMessageBox::Ok:
-            return vbOK;
-        case QMessageBox::Cancel:
-            return vbCancel;
-        case QMessageBox::Abort:
-            return vbAbort;
-        case QMessageBox::Retry:
-            return vbRetry;
-        case QMessageBox::Ignore:
-            return vbIgnore;
-        case QMessageBox::Yes:
-            return vbYes;
-        default:
-            return vbNo;
+    case QMessageBox::Ok: return vbOK;
+    case QMessageBox::Cancel: return vbCancel;
+    case QMessageBox::Abort: return vbAbort;
+    case QMessageBox::Retry: return vbRetry;
+    case QMessageBox::Ignore: return vbIgnore;
+    case QMessageBox::Yes: return vbYes;
+    default: return vbNo;
     }
 }
 
@@ -91,7 +76,9 @@ MsgBoxHook& Hook() {
 
 }  // namespace
 
-void SetMsgBoxHook(MsgBoxHook hook) { Hook() = std::move(hook); }
+void SetMsgBoxHook(MsgBoxHook hook) {
+    Hook() = std::move(hook);
+}
 
 int MsgBox(const std::string& prompt, int buttons, const std::optional<std::string>& title) {
     const int group = buttons & 0xF;
@@ -140,7 +127,8 @@ int MsgBox(const std::string& prompt, int buttons, const std::optional<std::stri
     if (clicked) {
         return ResultOf(box.standardButton(clicked));
     }
-    return ResultOf(buttonGroup.escape != QMessageBox::NoButton ? buttonGroup.escape : buttonGroup.buttons.back());
+    return ResultOf(buttonGroup.escape != QMessageBox::NoButton ? buttonGroup.escape
+                                                                : buttonGroup.buttons.back());
 }
 
 }  // namespace forms

@@ -15,9 +15,8 @@ QMessageBox::StandardButton ButtonFor(int result) {
         QMessageBox::NoButton, QMessageBox::Ok,     QMessageBox::Cancel, QMessageBox::Abort,
         QMessageBox::Retry,    QMessageBox::Ignore, QMessageBox::Yes,    QMessageBox::No,
     };
-    return result > 0 && result < static_cast<int>(buttons.size())
-               ? buttons[static_cast<std::size_t>(result)]
-               : QMessageBox::NoButton;
+    return result > 0 && result < static_cast<int>(buttons.size()) ? buttons[static_cast<std::size_t>(result)]
+                                                                   : QMessageBox::NoButton;
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "forms/Object.h"
 
-#include "forms/Err.h"
 #include "com/Activation.h"
+#include "forms/Err.h"
 
 namespace forms {
 namespace {
@@ -17,8 +17,7 @@ IDispatch* Require(const ComPtr<IDispatch>& dispatch) {
 
 DISPID Object::IdOfName(const std::string& name) {
     DISPID id = DISPID_UNKNOWN;
-    const HRESULT hr =
-        Require(m_dispatch)->GetIDsOfNames(GUID_NULL, &name, 1, LOCALE_USER_DEFAULT, &id);
+    const HRESULT hr = Require(m_dispatch)->GetIDsOfNames(GUID_NULL, &name, 1, LOCALE_USER_DEFAULT, &id);
     if (FAILED(hr)) {
         throw Err::FromHResult(hr);
     }
@@ -39,7 +38,9 @@ VARIANT Object::Call(const std::string& name, std::vector<VARIANT> args) {
     return CallId(IdOfName(name), std::move(args));
 }
 
-VARIANT Object::Get(const std::string& name) { return GetId(IdOfName(name)); }
+VARIANT Object::Get(const std::string& name) {
+    return GetId(IdOfName(name));
+}
 
 void Object::Let(const std::string& name, VARIANT value) {
     LetId(IdOfName(name), std::move(value));
@@ -50,7 +51,9 @@ VARIANT Object::CallId(DISPID id, std::vector<VARIANT> args) {
     return Invoke(id, DISPATCH_METHOD | DISPATCH_PROPERTYGET, std::move(args));
 }
 
-VARIANT Object::GetId(DISPID id) { return Invoke(id, DISPATCH_PROPERTYGET, {}); }
+VARIANT Object::GetId(DISPID id) {
+    return Invoke(id, DISPATCH_PROPERTYGET, {});
+}
 
 void Object::LetId(DISPID id, VARIANT value) {
     std::vector<VARIANT> args;
@@ -63,8 +66,8 @@ Object CreateObject(const std::string& progId) {
     (void)initialized;
     CLSID clsid;
     ComPtr<IDispatch> dispatch;
-    if (FAILED(CLSIDFromProgID(progId, &clsid)) ||
-        FAILED(CoCreateInstanceAs<IDispatch>(clsid, &dispatch)) || !dispatch) {
+    if (FAILED(CLSIDFromProgID(progId, &clsid)) || FAILED(CoCreateInstanceAs<IDispatch>(clsid, &dispatch)) ||
+        !dispatch) {
         Err::Raise(vbErrCantCreateObject);
     }
     return Object(std::move(dispatch));

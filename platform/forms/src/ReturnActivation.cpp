@@ -8,8 +8,7 @@ namespace forms {
 
 void ReturnActivation(QWidget* previous, const QWidget* closing) {
     // While a modal window is still up, nothing behind it may become active.
-    if (QWidget* modal = QApplication::activeModalWidget();
-        modal && modal != closing && modal->isVisible()) {
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != closing && modal->isVisible()) {
         previous = modal;
     }
     if (!previous || !previous->isVisible() || previous == closing) {

@@ -18,8 +18,7 @@ void RunGuarded(const std::function<void()>& code) {
                        std::string(vbCrLf) + err.Description(),
                    vbOKOnly | vbCritical);
         } catch (...) {
-            std::fprintf(stderr, "Run-time error %ld: %s\n", err.Number(),
-                         err.Description().c_str());
+            std::fprintf(stderr, "Run-time error %ld: %s\n", err.Number(), err.Description().c_str());
         }
     }
 }

@@ -7,8 +7,7 @@
 namespace forms {
 namespace {
 
-void CheckAddress(const std::string& application, const std::string& section,
-                  const std::string& key) {
+void CheckAddress(const std::string& application, const std::string& section, const std::string& key) {
     if (application.empty() || section.empty() || key.empty()) {
         Err::Raise(vbErrInvalidProcedureCall);
     }
@@ -24,8 +23,8 @@ std::string SettingsKeyPath(const std::string& application, const std::string& s
     return "Software\\VB and VBA Program Settings\\" + application + "\\" + section;
 }
 
-std::string GetSetting(const std::string& application, const std::string& section,
-                       const std::string& key, const std::string& defaultValue) {
+std::string GetSetting(const std::string& application, const std::string& section, const std::string& key,
+                       const std::string& defaultValue) {
     CheckAddress(application, section, key);
     RegKey sectionKey;
     const LONG opened = RegOpenKeyEx(HKEY_CURRENT_USER, SettingsKeyPath(application, section), 0,
@@ -58,8 +57,7 @@ void SaveSetting(const std::string& application, const std::string& section, con
     }
 }
 
-void DeleteSetting(const std::string& application, const std::string& section,
-                   const std::string& key) {
+void DeleteSetting(const std::string& application, const std::string& section, const std::string& key) {
     CheckAddress(application, section, key);
     RegKey sectionKey;
     if (RegOpenKeyEx(HKEY_CURRENT_USER, SettingsKeyPath(application, section), 0, KEY_SET_VALUE,

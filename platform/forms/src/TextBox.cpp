@@ -12,12 +12,20 @@ TextBox::TextBox(Form& form, std::string name)
     a11y::UseLineEditAccess(*this);
 }
 
-std::string TextBox::Text() const { return text().toStdString(); }
+std::string TextBox::Text() const {
+    return text().toStdString();
+}
 
-void TextBox::SetText(const std::string& text) { setText(QString::fromStdString(text)); }
+void TextBox::SetText(const std::string& text) {
+    setText(QString::fromStdString(text));
+}
 
-void TextBox::SetLocked(bool locked) { setReadOnly(locked); }
+void TextBox::SetLocked(bool locked) {
+    setReadOnly(locked);
+}
 
-bool TextBox::Locked() const { return isReadOnly(); }
+bool TextBox::Locked() const {
+    return isReadOnly();
+}
 
 }  // namespace forms

@@ -4,9 +4,9 @@
 #include "DiceForm.h"
 #include "TestApplication.h"
 
+#include <gtest/gtest.h>
 #include <QAccessible>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>

@@ -106,8 +106,7 @@ TEST(Declare, RaisesFileNotFoundAndEntryPointNotFound) {
     Declare<int()> stop("forms_declare_module", "JFWStopSpeech");
     const Err missingEntry = RaisedBy([&] { stop(); });
     EXPECT_EQ(missingEntry.Number(), 453);
-    EXPECT_EQ(missingEntry.Description(),
-              "Can't find DLL entry point JFWStopSpeech in forms_declare_module");
+    EXPECT_EQ(missingEntry.Description(), "Can't find DLL entry point JFWStopSpeech in forms_declare_module");
 }
 
 }  // namespace

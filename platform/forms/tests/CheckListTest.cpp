@@ -4,10 +4,10 @@
 #include "forms/Err.h"
 #include "forms/Form.h"
 
+#include <gtest/gtest.h>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -57,8 +57,7 @@ TEST_F(CheckList, AClickTogglesOnTheBoxOnlyAndMakesTheRowCurrent) {
     EXPECT_EQ(form.dice->ListIndex(), 1);
     EXPECT_TRUE(form.events.empty());
     // The box sits at the row's left end, before the text.
-    QTest::mouseClick(form.dice->viewport(), Qt::LeftButton, {},
-                      QPoint(row.left() + 10, row.center().y()));
+    QTest::mouseClick(form.dice->viewport(), Qt::LeftButton, {}, QPoint(row.left() + 10, row.center().y()));
     EXPECT_EQ(form.events, (std::vector<int>{1, 1}));
     EXPECT_TRUE(form.dice->Selected(1));
 }

@@ -36,8 +36,7 @@ public:
         }
         dice->Clear();
         for (int i = 0; i < static_cast<int>(checked.size()); ++i) {
-            dice->AddItem(std::to_string(i + 1) +
-                          (checked[static_cast<std::size_t>(i)] ? " Selected" : ""));
+            dice->AddItem(std::to_string(i + 1) + (checked[static_cast<std::size_t>(i)] ? " Selected" : ""));
         }
         for (int i = 0; i < static_cast<int>(checked.size()); ++i) {
             if (checked[static_cast<std::size_t>(i)]) {

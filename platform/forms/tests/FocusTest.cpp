@@ -6,8 +6,8 @@
 #include "forms/MsgBox.h"
 #include "forms/MsgBoxPrompt.h"
 
-#include <QTest>
 #include <gtest/gtest.h>
+#include <QTest>
 
 #include <string>
 #include <vector>
@@ -78,8 +78,8 @@ TEST_F(GotFocus, FiresWhenFocusMovesBetweenControlsByTabClickOrSetFocus) {
     QTest::mouseClick(form.dice->viewport(), Qt::LeftButton);
     form.score->SetFocus();
     form.score->SetFocus();  // already there: no move
-    EXPECT_EQ(form.log, (std::vector<std::string>{"btnRollDice", "lstScore", "btnRollDice",
-                                                  "lstDice", "lstScore"}));
+    EXPECT_EQ(form.log,
+              (std::vector<std::string>{"btnRollDice", "lstScore", "btnRollDice", "lstDice", "lstScore"}));
 }
 
 TEST_F(GotFocus, DoesNotFireWhenTheWindowIsActivatedAgain) {

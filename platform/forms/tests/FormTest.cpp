@@ -6,11 +6,11 @@
 #include "forms/TextBox.h"
 #include "forms/Twips.h"
 
+#include <gtest/gtest.h>
 #include <QAccessible>
 #include <QCloseEvent>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
@@ -81,9 +81,8 @@ TEST_F(FormLife, CancelKeepsTheFormLoadedAndTheCloseBoxTakesTheSamePath) {
     EXPECT_TRUE(form.close());
     EXPECT_FALSE(form.isVisible());
     EXPECT_FALSE(form.Loaded());
-    EXPECT_EQ(g_log,
-              (std::vector<std::string>{"GameScreen Form_Load", "GameScreen Form_Unload",
-                                        "GameScreen Form_Unload", "GameScreen Form_Unload"}));
+    EXPECT_EQ(g_log, (std::vector<std::string>{"GameScreen Form_Load", "GameScreen Form_Unload",
+                                               "GameScreen Form_Unload", "GameScreen Form_Unload"}));
     // Loaded again, it loads afresh.
     form.Load();
     EXPECT_EQ(g_log.back(), "GameScreen Form_Load");
@@ -109,8 +108,8 @@ TEST_F(FormLife, ModalShowReturnsOnceTheFormIsUnloadedWithTheOwnerActiveAgain) {
     // As soon as Show returns, keys go to the window that was active before.
     EXPECT_EQ(QApplication::activeWindow(), &owner);
     EXPECT_EQ(QApplication::focusWidget(), &status);
-    EXPECT_EQ(g_log, (std::vector<std::string>{"GameScreen Form_Load", "ScoreSheet Form_Load",
-                                               "shown", "ScoreSheet Form_Unload"}));
+    EXPECT_EQ(g_log, (std::vector<std::string>{"GameScreen Form_Load", "ScoreSheet Form_Load", "shown",
+                                               "ScoreSheet Form_Unload"}));
     owner.Unload();
 }
 

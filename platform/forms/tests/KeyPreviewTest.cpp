@@ -1,6 +1,6 @@
 #include "TestApplication.h"
-#include "forms/CheckListBox.h"
 #include "forms/Application.h"
+#include "forms/CheckListBox.h"
 #include "forms/CommandButton.h"
 #include "forms/Form.h"
 #include "forms/KeyCodes.h"
@@ -9,9 +9,9 @@
 #include "forms/Strings.h"
 #include "registry/Registry.h"
 
-#include <QTest>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <QTest>
 
 #include <cstdlib>
 #include <filesystem>
@@ -143,8 +143,8 @@ TEST_F(KeyPreview, ModifierMaskIsShiftOneCtrlTwoAltFour) {
     form.log.clear();
     QTest::keyClick(form.scores, Qt::Key_F2);
     QTest::keyClick(form.scores, Qt::Key_Return);
-    EXPECT_EQ(form.log, (std::vector<std::string>{"Form 113 0", "lstScore 113 0", "Form 13 0",
-                                                  "lstScore 13 0"}));
+    EXPECT_EQ(form.log,
+              (std::vector<std::string>{"Form 113 0", "lstScore 113 0", "Form 13 0", "lstScore 13 0"}));
 }
 
 TEST_F(KeyPreview, MenuShortcutRunsItsCommandOnceAndNoKeyDown) {
@@ -152,8 +152,7 @@ TEST_F(KeyPreview, MenuShortcutRunsItsCommandOnceAndNoKeyDown) {
     form.dice->SetFocus();
     QTest::keyClick(form.dice, Qt::Key_A, Qt::ControlModifier);
     // Ctrl itself is a key the handlers see; A goes to the menu only.
-    EXPECT_EQ(form.log,
-              (std::vector<std::string>{"Form 17 2", "lstDice 17 2", "mnuOptionsSelectAll"}));
+    EXPECT_EQ(form.log, (std::vector<std::string>{"Form 17 2", "lstDice 17 2", "mnuOptionsSelectAll"}));
 }
 
 TEST_F(KeyPreview, EnterPressesTheDefaultButtonAndEscapeTheCancelButton) {
@@ -166,8 +165,8 @@ TEST_F(KeyPreview, EnterPressesTheDefaultButtonAndEscapeTheCancelButton) {
     form.scores->SetFocus();
     QTest::keyClick(form.scores, Qt::Key_Return);
     QTest::keyClick(form.scores, Qt::Key_Escape);
-    EXPECT_EQ(form.log, (std::vector<std::string>{"lstScore 13 0", "btnOK_Click", "lstScore 27 0",
-                                                  "btnCancel_Click"}));
+    EXPECT_EQ(form.log,
+              (std::vector<std::string>{"lstScore 13 0", "btnOK_Click", "lstScore 27 0", "btnCancel_Click"}));
     // A focused button takes Enter itself.
     form.log.clear();
     cancel.SetFocus();
@@ -187,9 +186,9 @@ TEST_F(KeyPreview, F1OpensTheApplicationsHelpFileThroughTheShell) {
     RegKey command;
     ASSERT_EQ(RegCreateKeyEx(HKEY_CLASSES_ROOT, ".hlp", KEY_WRITE, type.out()), ERROR_SUCCESS);
     ASSERT_EQ(RegSetString(type.get(), "", "forms.testhelp"), ERROR_SUCCESS);
-    ASSERT_EQ(RegCreateKeyEx(HKEY_CLASSES_ROOT, "forms.testhelp\\shell\\open\\command", KEY_WRITE,
-                             command.out()),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegCreateKeyEx(HKEY_CLASSES_ROOT, "forms.testhelp\\shell\\open\\command", KEY_WRITE, command.out()),
+        ERROR_SUCCESS);
     ASSERT_EQ(RegSetString(command.get(), "", "/bin/cp %1 \"" + opened + "\""), ERROR_SUCCESS);
 
     App.SetHelpFile(help);

@@ -7,9 +7,9 @@
 #include "TestApplication.h"
 #include "forms/ListBox.h"
 
+#include <gtest/gtest.h>
 #include <QAccessible>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
@@ -153,7 +153,9 @@ TEST_P(ListSelection, FocusArrivingTellsReadersTheCurrentRowAfterTheList) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothKinds, ListSelection, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& kind) { return kind.param ? "CheckList" : "ListBox"; });
+                         [](const ::testing::TestParamInfo<bool>& kind) {
+                             return kind.param ? "CheckList" : "ListBox";
+                         });
 
 }  // namespace
 }  // namespace forms

@@ -4,10 +4,10 @@
 #include "forms/MsgBox.h"
 #include "forms/MsgBoxPrompt.h"
 
+#include <gtest/gtest.h>
 #include <QAccessible>
 #include <QMessageBox>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
@@ -37,8 +37,8 @@ protected:
 
     // Shows a box whose hook first tries `wrong` (a button the box lacks, 0 for none), then
     // presses `answer`.
-    int Show(const std::string& prompt, int style, const std::optional<std::string>& title,
-             int answer, int wrong = 0) {
+    int Show(const std::string& prompt, int style, const std::optional<std::string>& title, int answer,
+             int wrong = 0) {
         SetMsgBoxHook([this, answer, wrong](MsgBoxPrompt& box) {
             seen = Seen{box.Prompt(),
                         box.Title(),
@@ -79,8 +79,7 @@ TEST_F(MessageBoxes, TheHookAnswersTheRealBoxAndGetsItsButtonsResult) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.style * 100 + c.answer);
-        EXPECT_EQ(Show("Do you want to play again?\r\n", c.style, "Accessible Quintor", c.answer),
-                  c.answer);
+        EXPECT_EQ(Show("Do you want to play again?\r\n", c.style, "Accessible Quintor", c.answer), c.answer);
         EXPECT_EQ(seen.buttons, c.buttons);
         EXPECT_EQ(seen.icon, c.icon);
         EXPECT_EQ(seen.shownIcon, c.shownIcon);
@@ -93,8 +92,7 @@ TEST_F(MessageBoxes, LineEndsBecomeLineBreaksAndTheTitleDefaultsToTheApplication
         "There is a game in progress.\r\nAre you sure you want to exit the program?\r\n";
     Show(prompt, vbYesNo | vbQuestion, std::nullopt, vbNo);
     EXPECT_EQ(seen.prompt, prompt);
-    EXPECT_EQ(seen.shownText,
-              "There is a game in progress.\nAre you sure you want to exit the program?\n");
+    EXPECT_EQ(seen.shownText, "There is a game in progress.\nAre you sure you want to exit the program?\n");
     EXPECT_EQ(seen.title, "Accessible Quintor");
 
     Show("x", vbOKOnly, "", vbOK);
@@ -102,8 +100,7 @@ TEST_F(MessageBoxes, LineEndsBecomeLineBreaksAndTheTitleDefaultsToTheApplication
 }
 
 TEST_F(MessageBoxes, PressingAButtonTheBoxLacksRaisesAndLeavesTheBoxUp) {
-    EXPECT_EQ(Show("Error: 6 Overflow in BeginGame()", vbOKOnly | vbInformation, std::nullopt, vbOK,
-                   vbYes),
+    EXPECT_EQ(Show("Error: 6 Overflow in BeginGame()", vbOKOnly | vbInformation, std::nullopt, vbOK, vbYes),
               vbOK);
     EXPECT_EQ(seen.pressError, 5);
 }

@@ -14,8 +14,7 @@ namespace {
 class Settings : public testing::Test {
 protected:
     void SetUp() override {
-        RegDeleteTree(HKEY_CURRENT_USER,
-                      "Software\\VB and VBA Program Settings\\Accessible Lexaroo");
+        RegDeleteTree(HKEY_CURRENT_USER, "Software\\VB and VBA Program Settings\\Accessible Lexaroo");
     }
 };
 
@@ -33,10 +32,10 @@ TEST_F(Settings, RoundTripThroughTheUsersHiveAsText) {
     EXPECT_EQ(GetSetting("Accessible Lexaroo", "StartUp", "Reader"), "JFW");
 
     RegKey key;
-    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER,
-                           "Software\\VB and VBA Program Settings\\Accessible Lexaroo\\StartUp", 0,
-                           KEY_READ, key.out()),
-              static_cast<LONG>(ERROR_SUCCESS));
+    ASSERT_EQ(
+        RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\VB and VBA Program Settings\\Accessible Lexaroo\\StartUp",
+                     0, KEY_READ, key.out()),
+        static_cast<LONG>(ERROR_SUCCESS));
     DWORD type = REG_NONE;
     std::vector<char> data(16);
     DWORD size = static_cast<DWORD>(data.size());
@@ -47,9 +46,8 @@ TEST_F(Settings, RoundTripThroughTheUsersHiveAsText) {
 }
 
 TEST_F(Settings, AnEmptyAddressRaisesInvalidProcedureCall) {
-    for (const auto& [app, section, key] :
-         {std::tuple{"", "StartUp", "Reader"}, std::tuple{"A", "", "Reader"},
-          std::tuple{"A", "StartUp", ""}}) {
+    for (const auto& [app, section, key] : {std::tuple{"", "StartUp", "Reader"},
+                                            std::tuple{"A", "", "Reader"}, std::tuple{"A", "StartUp", ""}}) {
         try {
             SaveSetting(app, section, key, "x");
             ADD_FAILURE() << "no error for '" << app << "' '" << section << "' '" << key << "'";

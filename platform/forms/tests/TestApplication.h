@@ -3,8 +3,8 @@
 // It is made before the first fixture's members (forms need it) and is never destroyed: its
 // teardown at exit would run after statics it relies on. Windows closing must not end it, since
 // every test shows and closes forms of its own.
-#include <QApplication>
 #include <gtest/gtest.h>
+#include <QApplication>
 
 namespace forms::testing {
 

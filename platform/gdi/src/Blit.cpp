@@ -20,17 +20,19 @@ bool RopFromCode(DWORD code, Rop* rop) {
 }
 
 // The pixel layout keeps 0xFF in the top byte, and OR and AND of two such pixels keep it too.
-void ApplyRow(Rop rop, std::uint32_t* dest, const std::uint32_t* source, const int* columns,
-              int count) {
+void ApplyRow(Rop rop, std::uint32_t* dest, const std::uint32_t* source, const int* columns, int count) {
     switch (rop) {
     case Rop::Copy:
-        for (int i = 0; i < count; ++i) dest[i] = source[columns[i]];
+        for (int i = 0; i < count; ++i)
+            dest[i] = source[columns[i]];
         break;
     case Rop::Paint:
-        for (int i = 0; i < count; ++i) dest[i] |= source[columns[i]];
+        for (int i = 0; i < count; ++i)
+            dest[i] |= source[columns[i]];
         break;
     case Rop::And:
-        for (int i = 0; i < count; ++i) dest[i] &= source[columns[i]];
+        for (int i = 0; i < count; ++i)
+            dest[i] &= source[columns[i]];
         break;
     }
 }
@@ -56,8 +58,10 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
     if (!live->bitmap) {
         return TRUE;
     }
-    if (right < left) std::swap(left, right);
-    if (bottom < top) std::swap(top, bottom);
+    if (right < left)
+        std::swap(left, right);
+    if (bottom < top)
+        std::swap(top, bottom);
     GdiBitmap& bitmap = *live->bitmap;
     if (!live->brush->null) {
         FillSpan(bitmap, left, top, right, bottom, GdiBitmap::FromColor(live->brush->color));
@@ -73,13 +77,12 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
     return TRUE;
 }
 
-BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy,
-                int sw, int sh, DWORD code) {
+BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, int sw, int sh,
+                DWORD code) {
     HDC__* to = gdi::LiveDC(dest);
     HDC__* from = gdi::LiveDC(source);
     Rop rop{};
-    if (!to || !from || !RopFromCode(code, &rop) || width < 0 || height < 0 || sw < 0 ||
-        sh < 0) {
+    if (!to || !from || !RopFromCode(code, &rop) || width < 0 || height < 0 || sw < 0 || sh < 0) {
         SetLastError(to && from ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
         return FALSE;
     }
@@ -102,10 +105,12 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int s
         const int dx = x + i;
         const auto srcX = static_cast<int>(sx + static_cast<std::int64_t>(i) * sw / width);
         if (dx < 0 || dx >= target.width || srcX < 0 || srcX >= image.width) {
-            if (!columns.empty()) break;
+            if (!columns.empty())
+                break;
             continue;
         }
-        if (firstColumn < 0) firstColumn = dx;
+        if (firstColumn < 0)
+            firstColumn = dx;
         columns.push_back(srcX);
     }
     if (columns.empty()) {
@@ -129,8 +134,7 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int s
     return TRUE;
 }
 
-BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy,
-            DWORD rop) {
+BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, DWORD rop) {
     return StretchBlt(dest, x, y, width, height, source, sx, sy, width, height, rop);
 }
 

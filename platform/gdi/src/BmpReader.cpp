@@ -61,8 +61,8 @@ std::optional<Header> ReadHeader(const BmpBytes& in) {
     } else {
         return std::nullopt;
     }
-    const bool sizesOk = h.width > 0 && h.width <= kMaxSide && h.height != 0 &&
-                         h.height <= kMaxSide && h.height >= -kMaxSide;
+    const bool sizesOk =
+        h.width > 0 && h.width <= kMaxSide && h.height != 0 && h.height <= kMaxSide && h.height >= -kMaxSide;
     const bool bitsOk = h.bits == 1 || h.bits == 4 || h.bits == 8 || h.bits == 24 || h.bits == 32;
     if (!sizesOk || !bitsOk) {
         return std::nullopt;

@@ -1,8 +1,8 @@
 #pragma once
 // A device context: the bitmap, brush and pen selected into it. A memory DC starts with its own
 // 1 by 1 bitmap, which it keeps for when another bitmap is deselected.
-#include "GdiBitmap.h"
 #include <memory>
+#include "GdiBitmap.h"
 
 struct HDC__ {
     explicit HDC__(bool isScreen);

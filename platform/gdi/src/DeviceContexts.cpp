@@ -18,8 +18,8 @@ HDC__::HDC__(bool isScreen) : screen(isScreen) {
 }
 
 HDC__::~HDC__() {
-    for (GdiObject* object : {static_cast<GdiObject*>(bitmap), static_cast<GdiObject*>(brush),
-                              static_cast<GdiObject*>(pen)}) {
+    for (GdiObject* object :
+         {static_cast<GdiObject*>(bitmap), static_cast<GdiObject*>(brush), static_cast<GdiObject*>(pen)}) {
         if (object) {
             object->selections--;
         }
@@ -73,7 +73,9 @@ HDC TheScreen() {
 
 }  // namespace
 
-HDC CreateCompatibleDC(HDC /*reference*/) { return Register(new HDC__(false)); }
+HDC CreateCompatibleDC(HDC /*reference*/) {
+    return Register(new HDC__(false));
+}
 
 BOOL DeleteDC(HDC dc) {
     if (!gdi::LiveDC(dc) || dc == TheScreen()) {
@@ -87,9 +89,13 @@ BOOL DeleteDC(HDC dc) {
     return TRUE;
 }
 
-HDC GetDC(HWND /*window*/) { return TheScreen(); }
+HDC GetDC(HWND /*window*/) {
+    return TheScreen();
+}
 
-int ReleaseDC(HWND /*window*/, HDC dc) { return dc == TheScreen() ? 1 : 0; }
+int ReleaseDC(HWND /*window*/, HDC dc) {
+    return dc == TheScreen() ? 1 : 0;
+}
 
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
     HDC__* live = gdi::LiveDC(dc);

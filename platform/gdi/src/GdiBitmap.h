@@ -1,13 +1,16 @@
 #pragma once
 // A bitmap of 32-bit pixels in the 0xFFRRGGBB layout, owning its pixels or borrowing a caller's
 // buffer (CreateDCOverBuffer).
-#include "GdiObject.h"
 #include <cstdint>
 #include <vector>
+#include "GdiObject.h"
 
 struct GdiBitmap final : GdiObject {
     GdiBitmap(int w, int h)
-        : GdiObject(Kind::Bitmap), width(w), height(h), stride(w),
+        : GdiObject(Kind::Bitmap),
+          width(w),
+          height(h),
+          stride(w),
           storage(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), kBlack),
           pixels(storage.data()) {}
     GdiBitmap(std::uint32_t* buffer, int w, int h, int s)

@@ -52,7 +52,9 @@ HBITMAP CreateDiscardableBitmap(HDC /*reference*/, int width, int height) {
     return NewBitmap(width, height);
 }
 
-HBRUSH CreateSolidBrush(COLORREF color) { return Register(new GdiBrush(color & 0xFFFFFF, false)); }
+HBRUSH CreateSolidBrush(COLORREF color) {
+    return Register(new GdiBrush(color & 0xFFFFFF, false));
+}
 
 HPEN CreatePen(int style, int width, COLORREF color) {
     if (style != PS_SOLID && style != PS_NULL) {
@@ -88,9 +90,15 @@ BOOL DeleteObject(HGDIOBJ object) {
     return TRUE;
 }
 
-BOOL DeleteObject(HBITMAP bitmap) { return DeleteObject(static_cast<HGDIOBJ>(bitmap)); }
-BOOL DeleteObject(HBRUSH brush) { return DeleteObject(static_cast<HGDIOBJ>(brush)); }
-BOOL DeleteObject(HPEN pen) { return DeleteObject(static_cast<HGDIOBJ>(pen)); }
+BOOL DeleteObject(HBITMAP bitmap) {
+    return DeleteObject(static_cast<HGDIOBJ>(bitmap));
+}
+BOOL DeleteObject(HBRUSH brush) {
+    return DeleteObject(static_cast<HGDIOBJ>(brush));
+}
+BOOL DeleteObject(HPEN pen) {
+    return DeleteObject(static_cast<HGDIOBJ>(pen));
+}
 
 int GetObject(HBITMAP bitmap, BITMAP* info) {
     GdiBitmap* live = gdi::LiveBitmap(bitmap);

@@ -39,9 +39,13 @@ bool IsLive(const void* handle) {
     return table.live.contains(handle);
 }
 
-HDC__* LiveDC(HDC dc) { return IsLive(dc) ? dc : nullptr; }
+HDC__* LiveDC(HDC dc) {
+    return IsLive(dc) ? dc : nullptr;
+}
 
-GdiObject* LiveObject(HGDIOBJ object) { return IsLive(object) ? object : nullptr; }
+GdiObject* LiveObject(HGDIOBJ object) {
+    return IsLive(object) ? object : nullptr;
+}
 
 GdiBitmap* LiveBitmap(HBITMAP bitmap) {
     GdiObject* object = LiveObject(bitmap);

@@ -17,9 +17,8 @@ int LogPixels() {
     }
     char* end = nullptr;
     const long value = std::strtol(setting, &end, 10);
-    return (end != setting && *end == '\0' && value >= 24 && value <= 960)
-               ? static_cast<int>(value)
-               : kDefaultLogPixels;
+    return (end != setting && *end == '\0' && value >= 24 && value <= 960) ? static_cast<int>(value)
+                                                                           : kDefaultLogPixels;
 }
 
 }  // namespace

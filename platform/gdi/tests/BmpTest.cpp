@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -114,10 +114,8 @@ TEST(Bmp, LoadsEachDepthInBothRowOrders) {
     std::vector<std::uint32_t> palette256 = Sixteen();
     palette256.resize(256, 0x123456);
     const TinyBmp images[] = {
-        {4, 3, indices, Sixteen(), false},
-        {4, 3, indices, Sixteen(), true},
-        {8, 3, indices, palette256, false},
-        {24, 3, expected, {}, false},
+        {4, 3, indices, Sixteen(), false},  {4, 3, indices, Sixteen(), true},
+        {8, 3, indices, palette256, false}, {24, 3, expected, {}, false},
         {24, 3, expected, {}, true},
     };
     for (const TinyBmp& image : images) {
@@ -141,19 +139,18 @@ TEST(Bmp, DamagedFilesGiveNull) {
         copy[at] = value;
         return copy;
     };
-    damaged.push_back(patched(0, std::byte('X')));      // magic
-    damaged.push_back(patched(10, std::byte(0xF0)));    // pixel offset past the end
-    damaged.push_back(patched(28, std::byte(7)));       // bit depth
-    damaged.push_back(patched(30, std::byte(1)));       // RLE compression
-    damaged.push_back(patched(21, std::byte(0x7F)));    // absurd width
+    damaged.push_back(patched(0, std::byte('X')));    // magic
+    damaged.push_back(patched(10, std::byte(0xF0)));  // pixel offset past the end
+    damaged.push_back(patched(28, std::byte(7)));     // bit depth
+    damaged.push_back(patched(30, std::byte(1)));     // RLE compression
+    damaged.push_back(patched(21, std::byte(0x7F)));  // absurd width
     for (std::size_t i = 0; i < damaged.size(); ++i) {
         EXPECT_EQ(LoadBitmapFromBytes(damaged[i]), nullptr) << "case " << i;
     }
 }
 
 TEST(Bmp, SavedBitmapLoadsBackAndFilesLoad) {
-    const TinyBmp image{24, 3, {{0xFFFFFF, 0x000000, 0xFF0000}, {0x0000FF, 0x00FF00, 0x010203}},
-                        {}, false};
+    const TinyBmp image{24, 3, {{0xFFFFFF, 0x000000, 0xFF0000}, {0x0000FF, 0x00FF00, 0x010203}}, {}, false};
     HBITMAP original = LoadBitmapFromBytes(image.Bytes());
     ASSERT_NE(original, nullptr);
     const std::vector<std::byte> saved = SaveBitmapToBytes(original);
@@ -163,8 +160,7 @@ TEST(Bmp, SavedBitmapLoadsBackAndFilesLoad) {
     const std::string path = (folder / "saved.bmp").string();
     {
         std::ofstream file(path, std::ios::binary);
-        file.write(reinterpret_cast<const char*>(saved.data()),
-                   static_cast<std::streamsize>(saved.size()));
+        file.write(reinterpret_cast<const char*>(saved.data()), static_cast<std::streamsize>(saved.size()));
     }
     HBITMAP loaded = LoadBitmapFromFile(path);
     ASSERT_NE(loaded, nullptr);

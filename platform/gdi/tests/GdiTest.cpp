@@ -53,7 +53,8 @@ public:
                 const COLORREF pixel = GetPixel(m_dc, x, y);
                 char c = '?';
                 for (const auto& [color, letter] : legend) {
-                    if (color == pixel) c = letter;
+                    if (color == pixel)
+                        c = letter;
                 }
                 row += c;
             }
@@ -150,8 +151,7 @@ TEST(Gdi, StretchBltTakesTheNearestPixelOfTheWholeSource) {
     };
     for (const Case& c : cases) {
         Surface target(c.width, c.height);
-        ASSERT_TRUE(StretchBlt(target.dc(), 0, 0, c.width, c.height, source.dc(), 0, 0, 2, 2,
-                               SRCCOPY));
+        ASSERT_TRUE(StretchBlt(target.dc(), 0, 0, c.width, c.height, source.dc(), 0, 0, 2, 2, SRCCOPY));
         EXPECT_EQ(target.Rows(kLegend), c.rows) << c.width << "x" << c.height;
     }
 }
@@ -213,10 +213,9 @@ TEST(Gdi, MulDivRoundsHalvesAwayFromZero) {
         int a, b, c, expected;
     };
     const Case cases[] = {
-        {96, 2540, 2540, 96}, {96, 2275, 2540, 86}, {96, 2725, 2540, 103},
-        {5, 1, 2, 3},         {-5, 1, 2, -3},      {5, -1, 2, -3},
-        {7, 1, 3, 2},         {8, 1, 3, 3},        {1, 1, 0, -1},
-        {0x7FFFFFFF, 2, 1, -1}, {-6, 1, -4, 2},
+        {96, 2540, 2540, 96}, {96, 2275, 2540, 86},   {96, 2725, 2540, 103}, {5, 1, 2, 3},
+        {-5, 1, 2, -3},       {5, -1, 2, -3},         {7, 1, 3, 2},          {8, 1, 3, 3},
+        {1, 1, 0, -1},        {0x7FFFFFFF, 2, 1, -1}, {-6, 1, -4, 2},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(MulDiv(c.a, c.b, c.c), c.expected) << c.a << "*" << c.b << "/" << c.c;

@@ -14,7 +14,8 @@ const char* const kLevels[] = {"Software", "PavBench", "Level3", "Level4", "Leve
 
 void prepare() {
     RegKey key;
-    RegCreateKeyEx(HKEY_LOCAL_MACHINE, "Software\\PavBench\\Level3\\Level4\\Level5", KEY_ALL_ACCESS, key.out());
+    RegCreateKeyEx(HKEY_LOCAL_MACHINE, "Software\\PavBench\\Level3\\Level4\\Level5", KEY_ALL_ACCESS,
+                   key.out());
     RegSetString(key.get(), "Value", "benchmark");
 }
 
@@ -43,7 +44,8 @@ void OpenFiveLevelPathAndQuery(benchmark::State& state) {
     prepare();
     for (auto _ : state) {
         RegKey key;
-        RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\PavBench\\Level3\\Level4\\Level5", 0, KEY_QUERY_VALUE, key.out());
+        RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\PavBench\\Level3\\Level4\\Level5", 0, KEY_QUERY_VALUE,
+                     key.out());
         std::string value;
         if (RegQueryString(key.get(), "Value", &value) != ERROR_SUCCESS) {
             state.SkipWithError("query failed");
@@ -73,7 +75,8 @@ BENCHMARK(GetFiveLevelValue);
 void RawSqliteFiveLevelsAndValue(benchmark::State& state) {
     prepare();
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2((RegistryFolder() + "/HKLM.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2((RegistryFolder() + "/HKLM.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK) {
         state.SkipWithError("cannot open the hive");
         return;
     }
@@ -83,7 +86,8 @@ void RawSqliteFiveLevelsAndValue(benchmark::State& state) {
     sqlite3_stmt* value = nullptr;
     sqlite3_prepare_v2(db, "BEGIN", -1, &begin, nullptr);
     sqlite3_prepare_v2(db, "COMMIT", -1, &commit, nullptr);
-    sqlite3_prepare_v2(db, "SELECT id, name FROM keys WHERE parent = ?1 AND folded = ?2", -1, &child, nullptr);
+    sqlite3_prepare_v2(db, "SELECT id, name FROM keys WHERE parent = ?1 AND folded = ?2", -1, &child,
+                       nullptr);
     sqlite3_prepare_v2(db, "SELECT type, data FROM vals WHERE key = ?1 AND folded = ?2", -1, &value, nullptr);
     const char* const folded[] = {"SOFTWARE", "PAVBENCH", "LEVEL3", "LEVEL4", "LEVEL5"};
     for (auto _ : state) {
@@ -104,7 +108,8 @@ void RawSqliteFiveLevelsAndValue(benchmark::State& state) {
         sqlite3_bind_text(value, 2, "VALUE", -1, SQLITE_STATIC);
         char buffer[64];
         if (sqlite3_step(value) == SQLITE_ROW) {
-            std::memcpy(buffer, sqlite3_column_blob(value, 1), static_cast<std::size_t>(sqlite3_column_bytes(value, 1)));
+            std::memcpy(buffer, sqlite3_column_blob(value, 1),
+                        static_cast<std::size_t>(sqlite3_column_bytes(value, 1)));
         }
         sqlite3_reset(value);
         sqlite3_step(commit);
@@ -129,6 +134,6 @@ void SetValue(benchmark::State& state) {
 }
 BENCHMARK(SetValue);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -2,13 +2,13 @@
 
 #include <sqlite3.h>
 
-#include <cerrno>
-#include <climits>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
+#include <cerrno>
+#include <climits>
+#include <cstring>
 
 namespace registry {
 
@@ -68,7 +68,7 @@ std::string linkTarget(const std::string& link) {
     return length > 0 ? std::string(target, static_cast<std::size_t>(length)) : std::string("?");
 }
 
-} // namespace
+}  // namespace
 
 std::string CauseOfError(int error) {
     for (const ErrorCause& entry : kErrorCauses) {
@@ -133,4 +133,4 @@ std::string ReadOnlyFault(const std::string& folder) {
     return "";
 }
 
-} // namespace registry
+}  // namespace registry

@@ -21,4 +21,4 @@ std::string FileFault(const std::string& file, int* error);
 // Why nothing can be written in `folder` ("the folder F is read-only"), or empty.
 std::string ReadOnlyFault(const std::string& folder);
 
-} // namespace registry
+}  // namespace registry

@@ -97,9 +97,10 @@ std::vector<StoredValue> Hive::values(KeyId key) {
     query.bind(1, key);
     std::vector<StoredValue> found;
     while (query.step()) {
-        found.push_back(StoredValue{query.text(0), static_cast<std::uint32_t>(query.integer(1)), query.blob(2)});
+        found.push_back(
+            StoredValue{query.text(0), static_cast<std::uint32_t>(query.integer(1)), query.blob(2)});
     }
     return found;
 }
 
-} // namespace registry
+}  // namespace registry

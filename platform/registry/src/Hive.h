@@ -57,4 +57,4 @@ private:
     std::optional<KeyId> m_classesRoot;
 };
 
-} // namespace registry
+}  // namespace registry

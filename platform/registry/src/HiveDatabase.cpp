@@ -4,14 +4,14 @@
 #include "RegistryFailure.h"
 #include "registry/Registry.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
-#include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
 
 namespace registry {
 
@@ -60,8 +60,8 @@ constexpr std::array<const char*, static_cast<std::size_t>(Sql::Count)> kStateme
 };
 
 [[noreturn]] void failBadDb(const std::string& path, const std::string& reason) {
-    Fail(ERROR_BADDB, "The registry hive " + path + " cannot be read: " + reason +
-                          ". The file was left as it is.");
+    Fail(ERROR_BADDB,
+         "The registry hive " + path + " cannot be read: " + reason + ". The file was left as it is.");
 }
 
 // The hive file and its companions are looked at before SQLite opens them: SQLite would follow a
@@ -160,8 +160,7 @@ void makeFolder(const std::string& folder, mode_t mode) {
 int pragmaInt(sqlite3* db, const char* sql) {
     sqlite3_stmt* stmt = nullptr;
     int value = -1;
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK &&
-        sqlite3_step(stmt) == SQLITE_ROW) {
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
         value = sqlite3_column_int(stmt, 0);
     }
     sqlite3_finalize(stmt);
@@ -176,14 +175,15 @@ int systemErrorOf(sqlite3* db) {
     }
     int error = 0;
     sqlite3_file* log = nullptr;
-    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) == SQLITE_OK && log && log->pMethods &&
-        log->pMethods->xFileControl(log, SQLITE_FCNTL_LAST_ERRNO, &error) == SQLITE_OK && error != 0) {
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) == SQLITE_OK && log &&
+        log->pMethods && log->pMethods->xFileControl(log, SQLITE_FCNTL_LAST_ERRNO, &error) == SQLITE_OK &&
+        error != 0) {
         return error;
     }
     return sqlite3_file_control(db, "main", SQLITE_FCNTL_LAST_ERRNO, &error) == SQLITE_OK ? error : 0;
 }
 
-} // namespace
+}  // namespace
 
 std::unique_ptr<HiveDatabase> HiveDatabase::open(const std::string& path, bool shared) {
     std::string folder = path.substr(0, path.rfind('/'));
@@ -198,7 +198,8 @@ std::unique_ptr<HiveDatabase> HiveDatabase::open(const std::string& path, bool s
     sqlite3* db = nullptr;
     int rc = readOnly.empty()
                  ? sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
-                 : sqlite3_open_v2(readOnlyUri(path).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+                 : sqlite3_open_v2(readOnlyUri(path).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                                   nullptr);
     if (shared && !readOnly.empty()) {
         readOnly += "; changing it needs the rights of whoever installed the program";
     }
@@ -312,8 +313,7 @@ sqlite3_stmt* HiveDatabase::statement(Sql which) {
     auto index = static_cast<std::size_t>(which);
     sqlite3_stmt*& stmt = m_statements[index];
     if (!stmt) {
-        int rc = sqlite3_prepare_v3(m_db, kStatements[index], -1, SQLITE_PREPARE_PERSISTENT, &stmt,
-                                    nullptr);
+        int rc = sqlite3_prepare_v3(m_db, kStatements[index], -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
         if (rc != SQLITE_OK) {
             fail(rc, "preparing a query");
         }
@@ -342,11 +342,12 @@ void HiveDatabase::writeAhead() {
 void HiveDatabase::fail(int rc, const char* what) const {
     int systemError = systemErrorOf(m_db);
     int primary = rc & 0xFF;
-    std::string cause = primary == SQLITE_READONLY && !m_readOnly.empty() ? m_readOnly
-                                                                           : CauseOfResult(rc, systemError);
+    std::string cause =
+        primary == SQLITE_READONLY && !m_readOnly.empty() ? m_readOnly : CauseOfResult(rc, systemError);
     std::string detail = cause + " (while " + what + ")";
     bool denied = primary == SQLITE_PERM || primary == SQLITE_READONLY ||
-                  (primary == SQLITE_CANTOPEN && (systemError == EACCES || systemError == EPERM || systemError == EROFS));
+                  (primary == SQLITE_CANTOPEN &&
+                   (systemError == EACCES || systemError == EPERM || systemError == EROFS));
     if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) {
         m_damaged = true;
         failBadDb(m_path, detail);
@@ -358,4 +359,4 @@ void HiveDatabase::fail(int rc, const char* what) const {
          "The registry hive " + m_path + " cannot be " + (denied ? "written" : "used") + ": " + detail + ".");
 }
 
-} // namespace registry
+}  // namespace registry

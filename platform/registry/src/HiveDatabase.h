@@ -85,4 +85,4 @@ private:
     mutable std::atomic<bool> m_damaged{false};
 };
 
-} // namespace registry
+}  // namespace registry

@@ -25,8 +25,9 @@ std::string LocationFileBeside(const std::string& modulePath) {
 std::string UserHiveFolder() {
     const std::string data = XdgDataHome();
     if (data.empty()) {
-        Fail(ERROR_PATH_NOT_FOUND, "The user's registry has no folder: neither XDG_DATA_HOME nor HOME "
-                                   "names an absolute folder, and the account has no home folder.");
+        Fail(ERROR_PATH_NOT_FOUND,
+             "The user's registry has no folder: neither XDG_DATA_HOME nor HOME "
+             "names an absolute folder, and the account has no home folder.");
     }
     return data + "/pav/registry";
 }
@@ -34,8 +35,7 @@ std::string UserHiveFolder() {
 // The folder must be absolute and plain: the hive is created there with the installer's rights.
 bool IsPlainAbsoluteFolder(const std::string& folder) {
     return !folder.empty() && folder.front() == '/' && folder.find("/../") == std::string::npos &&
-           folder.find("/./") == std::string::npos && !folder.ends_with("/..") &&
-           !folder.ends_with("/.");
+           folder.find("/./") == std::string::npos && !folder.ends_with("/..") && !folder.ends_with("/.");
 }
 
 // The folder named by the location file at `location`, or empty when there is none.
@@ -87,7 +87,7 @@ std::string InstalledMachineFolder() {
     return module.empty() ? std::string() : MachineFolderNamedIn(LocationFileBeside(module));
 }
 
-} // namespace
+}  // namespace
 
 HiveLocation LocateHive(HiveKind kind) {
     const std::string fileName = Hives::fileName(kind);
@@ -102,7 +102,7 @@ HiveLocation LocateHive(HiveKind kind) {
     return {UserHiveFolder() + "/" + fileName, false};
 }
 
-} // namespace registry
+}  // namespace registry
 
 std::string RegistryFolder() {
     const std::string file = registry::LocateHive(registry::HiveKind::User).file;

@@ -21,4 +21,4 @@ struct HiveLocation {
 // Throws RegistryFailure when the installation's location file is there but unusable.
 HiveLocation LocateHive(HiveKind kind);
 
-} // namespace registry
+}  // namespace registry

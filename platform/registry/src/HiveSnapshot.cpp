@@ -23,4 +23,4 @@ HiveSnapshot::~HiveSnapshot() {
     }
 }
 
-} // namespace registry
+}  // namespace registry

@@ -22,4 +22,4 @@ private:
     bool m_own;
 };
 
-} // namespace registry
+}  // namespace registry

@@ -31,4 +31,4 @@ void HiveTransaction::commit() {
     m_done = true;
 }
 
-} // namespace registry
+}  // namespace registry

@@ -27,4 +27,4 @@ private:
     bool m_done = false;
 };
 
-} // namespace registry
+}  // namespace registry

@@ -2,11 +2,11 @@
 
 #include "HiveLocation.h"
 
+#include <unistd.h>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <vector>
-#include <unistd.h>
 
 namespace registry {
 
@@ -44,7 +44,7 @@ void closeAtExit() {
     }
 }
 
-} // namespace
+}  // namespace
 
 Hive& Hives::get(HiveKind kind) {
     HiveTable& hives = table();
@@ -65,6 +65,8 @@ Hive& Hives::get(HiveKind kind) {
     return *open.hive;
 }
 
-std::string Hives::fileName(HiveKind kind) { return kind == HiveKind::Machine ? "HKLM.db" : "HKCU.db"; }
+std::string Hives::fileName(HiveKind kind) {
+    return kind == HiveKind::Machine ? "HKLM.db" : "HKCU.db";
+}
 
-} // namespace registry
+}  // namespace registry

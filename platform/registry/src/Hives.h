@@ -18,4 +18,4 @@ public:
     static std::string fileName(HiveKind kind);
 };
 
-} // namespace registry
+}  // namespace registry

@@ -18,7 +18,7 @@ Table& table() {
     return *instance;
 }
 
-} // namespace
+}  // namespace
 
 HKEY KeyHandles::add(RegistryKey key) {
     auto owned = std::make_unique<RegistryKey>(std::move(key));
@@ -43,4 +43,4 @@ bool KeyHandles::find(HKEY key, RegistryKey* state) {
     return true;
 }
 
-} // namespace registry
+}  // namespace registry

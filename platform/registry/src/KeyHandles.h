@@ -27,4 +27,4 @@ public:
     static bool find(HKEY key, RegistryKey* state);
 };
 
-} // namespace registry
+}  // namespace registry

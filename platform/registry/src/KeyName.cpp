@@ -44,4 +44,4 @@ bool SplitKeyPath(std::string_view path, std::vector<std::string>* levels) {
     }
 }
 
-} // namespace registry
+}  // namespace registry

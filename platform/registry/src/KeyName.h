@@ -21,4 +21,4 @@ bool IsValidName(std::string_view name);
 // path invalid: the result is then false and `levels` is left empty.
 bool SplitKeyPath(std::string_view path, std::vector<std::string>* levels);
 
-} // namespace registry
+}  // namespace registry

@@ -45,4 +45,4 @@ std::vector<std::uint8_t> Query::blob(int column) const {
     return data ? std::vector<std::uint8_t>(data, data + size(column)) : std::vector<std::uint8_t>();
 }
 
-} // namespace registry
+}  // namespace registry

@@ -32,11 +32,13 @@ public:
     std::int64_t integer(int column) const { return sqlite3_column_int64(m_stmt, column); }
     std::string text(int column) const;
     std::vector<std::uint8_t> blob(int column) const;
-    std::size_t size(int column) const { return static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, column)); }
+    std::size_t size(int column) const {
+        return static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, column));
+    }
 
 private:
     HiveDatabase& m_db;
     sqlite3_stmt* m_stmt;
 };
 
-} // namespace registry
+}  // namespace registry

@@ -37,7 +37,7 @@ std::optional<std::uint32_t> hexNumber(std::string_view digits) {
     return value;
 }
 
-} // namespace
+}  // namespace
 
 bool RegFileParser::parse(std::string_view bytes, RegFileContent* content, RegFileError* error) {
     content->keys.clear();
@@ -165,7 +165,8 @@ void RegFileParser::parseValue(std::string_view line, RegFileContent* content) {
         // "" names the default value too, like @.
         value.name = parseQuoted(rest);
         if (!IsValidName(value.name)) {
-            fail("the value name is not UTF-8 text of at most " + std::to_string(REG_MAX_NAME) + " characters without NUL");
+            fail("the value name is not UTF-8 text of at most " + std::to_string(REG_MAX_NAME) +
+                 " characters without NUL");
         }
     }
     rest = trimmed(rest);
@@ -289,9 +290,11 @@ std::vector<std::uint8_t> RegFileParser::parseHexList(std::string_view list) {
     return bytes;
 }
 
-void RegFileParser::fail(std::string message) { throw Fault{std::move(message)}; }
+void RegFileParser::fail(std::string message) {
+    throw Fault{std::move(message)};
+}
 
-} // namespace registry
+}  // namespace registry
 
 bool ParseRegFile(std::string_view bytes, RegFileContent* content, RegFileError* error) {
     return registry::RegFileParser().parse(bytes, content, error);

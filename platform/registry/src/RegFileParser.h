@@ -32,7 +32,7 @@ private:
     [[noreturn]] void fail(std::string message);
 
     std::vector<std::string> m_lines;
-    std::size_t m_line = 0; // index of the line being read
+    std::size_t m_line = 0;  // index of the line being read
 };
 
-} // namespace registry
+}  // namespace registry

@@ -1,18 +1,18 @@
 // Export and import between the registry and the export format's content.
 #include "registry/RegFile.h"
 
+#include "FaultCauses.h"
 #include "HiveSnapshot.h"
 #include "HiveTransaction.h"
 #include "Hives.h"
 #include "KeyHandles.h"
 #include "KeyName.h"
-#include "FaultCauses.h"
 #include "RegistryFailure.h"
 
-#include <cerrno>
 #include <fcntl.h>
-#include <memory>
 #include <unistd.h>
+#include <cerrno>
+#include <memory>
 #include <utility>
 
 using namespace registry;
@@ -69,7 +69,8 @@ void exportTree(Hive& hive, const RegistryKey& top, const std::string& path, Reg
         RegFileKey section;
         section.path = key.path;
         for (StoredValue& stored : hive.values(key.id)) {
-            section.values.push_back(RegFileValue{std::move(stored.name), false, stored.type, std::move(stored.data)});
+            section.values.push_back(
+                RegFileValue{std::move(stored.name), false, stored.type, std::move(stored.data)});
         }
         content->keys.push_back(std::move(section));
         std::vector<std::pair<KeyId, std::string>> children = hive.children(key.id);
@@ -118,8 +119,8 @@ public:
         int error = m_fd < 0 ? errno : ::posix_fallocate(m_fd, 0, kRoom);
         if (error != 0) {
             release();
-            Fail(ERROR_REGISTRY_IO_FAILED, "The registry hive " + db.path() + " cannot be changed: " +
-                                               CauseOfError(error) + ".");
+            Fail(ERROR_REGISTRY_IO_FAILED,
+                 "The registry hive " + db.path() + " cannot be changed: " + CauseOfError(error) + ".");
         }
     }
     ~CommitRoom() { release(); }
@@ -144,14 +145,15 @@ bool touchesHive(const RegFileContent& content, HiveKind kind) {
     for (const RegFileKey& key : content.keys) {
         HKEY root = nullptr;
         std::string subKey;
-        if (ParseRegKeyName(key.path, &root, &subKey) && (root == HKEY_CURRENT_USER) == (kind == HiveKind::User)) {
+        if (ParseRegKeyName(key.path, &root, &subKey) &&
+            (root == HKEY_CURRENT_USER) == (kind == HiveKind::User)) {
             return true;
         }
     }
     return false;
 }
 
-} // namespace
+}  // namespace
 
 bool ParseRegKeyName(std::string_view text, HKEY* root, std::string* subKey) {
     std::string_view rootPart = text.substr(0, text.find('\\'));

@@ -6,11 +6,11 @@
 #include "Utf16.h"
 #include "sys/ByteStream.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 #include <utility>
 
 using namespace registry;
@@ -23,8 +23,8 @@ constexpr std::size_t kHexLineLimit = 77;
 
 [[noreturn]] void failWriting(const std::string& file, int error) {
     DWORD code = error == EACCES || error == EPERM || error == EROFS ? ERROR_ACCESS_DENIED
-                 : error == ENOENT || error == ENOTDIR            ? ERROR_PATH_NOT_FOUND
-                                                                  : ERROR_REGISTRY_IO_FAILED;
+                 : error == ENOENT || error == ENOTDIR               ? ERROR_PATH_NOT_FOUND
+                                                                     : ERROR_REGISTRY_IO_FAILED;
     Fail(code, "Cannot write the file " + file + ": " + CauseOfError(error) + ".");
 }
 
@@ -49,7 +49,9 @@ std::string quoted(std::string_view text) {
     return out + "\"";
 }
 
-bool isStringType(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ; }
+bool isStringType(DWORD type) {
+    return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
+}
 
 // A REG_SZ that reads back unchanged from the quoted form: one final NUL, no other, no line break.
 bool fitsQuotedForm(const RegFileValue& value) {
@@ -64,7 +66,8 @@ bool fitsQuotedForm(const RegFileValue& value) {
 std::string hexForm(const RegFileValue& value, std::size_t column) {
     std::vector<std::uint8_t> bytes = value.data;
     if (isStringType(value.type)) {
-        bytes = Utf8ToUtf16Le(std::string_view(reinterpret_cast<const char*>(value.data.data()), value.data.size()));
+        bytes = Utf8ToUtf16Le(
+            std::string_view(reinterpret_cast<const char*>(value.data.data()), value.data.size()));
     }
     char prefix[24];
     if (value.type == REG_BINARY) {
@@ -96,7 +99,8 @@ std::string dataForm(const RegFileValue& value, std::size_t column) {
         return "-";
     }
     if (fitsQuotedForm(value)) {
-        return quoted(std::string_view(reinterpret_cast<const char*>(value.data.data()), value.data.size() - 1));
+        return quoted(
+            std::string_view(reinterpret_cast<const char*>(value.data.data()), value.data.size() - 1));
     }
     if (value.type == REG_DWORD && value.data.size() == 4) {
         char text[16];
@@ -113,7 +117,7 @@ std::string valueLine(const RegFileValue& value) {
     return line + dataForm(value, line.size());
 }
 
-} // namespace
+}  // namespace
 
 std::string FormatRegFile(const RegFileContent& content) {
     std::string text = std::string(kHeader) + "\n\n";

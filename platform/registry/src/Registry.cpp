@@ -23,9 +23,10 @@ using Lock = std::lock_guard<std::recursive_mutex>;
 std::vector<std::string> levelsOf(const std::string& subKey) {
     std::vector<std::string> levels;
     if (!SplitKeyPath(subKey, &levels)) {
-        Fail(ERROR_INVALID_PARAMETER, "The registry key name \"" + subKey +
-                                          "\" is not valid (an empty level, a NUL, text that is not UTF-8 or a level longer than " +
-                                          std::to_string(REG_MAX_NAME) + " characters).");
+        Fail(ERROR_INVALID_PARAMETER,
+             "The registry key name \"" + subKey +
+                 "\" is not valid (an empty level, a NUL, text that is not UTF-8 or a level longer than " +
+                 std::to_string(REG_MAX_NAME) + " characters).");
     }
     return levels;
 }
@@ -47,10 +48,10 @@ void requireAccess(const RegistryKey& key, REGSAM right, const char* what) {
 
 void requireDepth(const RegistryKey& parent, const std::string& level) {
     if (parent.depth >= REG_MAX_DEPTH) {
-        Fail(ERROR_INVALID_PARAMETER, "The registry key \"" + level + "\" cannot be made below " + parent.path +
-                                          ": it would lie " + std::to_string(parent.depth + 1) +
-                                          " levels deep, and keys lie at most " + std::to_string(REG_MAX_DEPTH) +
-                                          " levels below their hive's root.");
+        Fail(ERROR_INVALID_PARAMETER, "The registry key \"" + level + "\" cannot be made below " +
+                                          parent.path + ": it would lie " + std::to_string(parent.depth + 1) +
+                                          " levels deep, and keys lie at most " +
+                                          std::to_string(REG_MAX_DEPTH) + " levels below their hive's root.");
     }
 }
 
@@ -179,7 +180,8 @@ LONG copyValue(const StoredValue& value, const std::string& name, DWORD* type, v
     }
     if (data && *size < needed) {
         *size = needed;
-        return Report(ERROR_MORE_DATA, "The registry value \"" + name + "\" needs " + std::to_string(needed) + " bytes.");
+        return Report(ERROR_MORE_DATA,
+                      "The registry value \"" + name + "\" needs " + std::to_string(needed) + " bytes.");
     }
     if (data && needed > 0) {
         std::memcpy(data, value.data.data(), needed);
@@ -199,7 +201,7 @@ std::vector<std::string> deletionLevels(const std::string& subKey) {
     return levels;
 }
 
-} // namespace
+}  // namespace
 
 LONG RegOpenKeyEx(HKEY key, const std::string& subKey, DWORD, REGSAM access, HKEY* result) {
     return Guarded([&] {
@@ -326,7 +328,8 @@ LONG RegDeleteTree(HKEY handle, const std::string& subKey) {
 LONG RegCheckHive(HKEY root) {
     return Guarded([&] {
         if (root != HKEY_LOCAL_MACHINE && root != HKEY_CURRENT_USER) {
-            Fail(ERROR_INVALID_PARAMETER, "Only HKEY_LOCAL_MACHINE and HKEY_CURRENT_USER are hives of their own.");
+            Fail(ERROR_INVALID_PARAMETER,
+                 "Only HKEY_LOCAL_MACHINE and HKEY_CURRENT_USER are hives of their own.");
         }
         HiveDatabase& db = resolve(root).hive->db();
         Lock lock(db.mutex());

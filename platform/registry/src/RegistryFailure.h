@@ -34,4 +34,4 @@ LONG Guarded(Body&& body) {
     }
 }
 
-} // namespace registry
+}  // namespace registry

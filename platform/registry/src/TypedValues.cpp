@@ -34,12 +34,14 @@ LONG readWhole(Query&& query, DWORD* type, std::vector<std::uint8_t>* data) {
 }
 
 LONG readValue(HKEY key, const std::string& name, DWORD* type, std::vector<std::uint8_t>* data) {
-    return readWhole([&](DWORD* t, void* d, DWORD* n) { return RegQueryValueEx(key, name, t, d, n); }, type, data);
+    return readWhole([&](DWORD* t, void* d, DWORD* n) { return RegQueryValueEx(key, name, t, d, n); }, type,
+                     data);
 }
 
 // A string value's text up to its first NUL: a value written without one (or with padding)
 // still reads as text.
-LONG asString(const std::string& name, DWORD type, const std::vector<std::uint8_t>& data, std::string* value) {
+LONG asString(const std::string& name, DWORD type, const std::vector<std::uint8_t>& data,
+              std::string* value) {
     if (type != REG_SZ && type != REG_EXPAND_SZ) {
         return mismatch(name, "a string");
     }
@@ -54,7 +56,7 @@ std::vector<std::uint8_t> withNul(const std::string& text) {
     return data;
 }
 
-} // namespace
+}  // namespace
 
 LONG RegQueryString(HKEY key, const std::string& name, std::string* value) {
     DWORD type = 0;
@@ -126,9 +128,8 @@ LONG RegSetMultiString(HKEY key, const std::string& name, const std::vector<std:
     for (const std::string& value : values) {
         // An empty string would end the list early and hide every string after it.
         if (value.empty() || value.find('\0') != std::string::npos) {
-            return registry::Report(ERROR_INVALID_PARAMETER,
-                                    "A list of strings for the registry value \"" + name +
-                                        "\" holds an empty string or a NUL.");
+            return registry::Report(ERROR_INVALID_PARAMETER, "A list of strings for the registry value \"" +
+                                                                 name + "\" holds an empty string or a NUL.");
         }
         std::vector<std::uint8_t> item = withNul(value);
         data.insert(data.end(), item.begin(), item.end());

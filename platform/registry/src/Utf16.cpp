@@ -14,7 +14,11 @@ constexpr char32_t kInvalid = 0xFFFFFFFF;
 char32_t decodeUtf8(std::string_view text, std::size_t& pos) {
     auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     unsigned char lead = byte(pos);
-    std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    std::size_t length = lead < 0x80           ? 1
+                         : (lead >> 5) == 0x6  ? 2
+                         : (lead >> 4) == 0xE  ? 3
+                         : (lead >> 3) == 0x1E ? 4
+                                               : 0;
     if (length == 0 || pos + length > text.size()) {
         ++pos;
         return kInvalid;
@@ -58,7 +62,7 @@ void appendUtf8(std::string& out, char32_t code) {
     }
 }
 
-} // namespace
+}  // namespace
 
 std::vector<std::uint8_t> Utf8ToUtf16Le(std::string_view text) {
     std::vector<std::uint8_t> out;
@@ -116,4 +120,4 @@ std::optional<std::size_t> Utf8Length(std::string_view text) {
     return length;
 }
 
-} // namespace registry
+}  // namespace registry

@@ -15,6 +15,8 @@ std::vector<std::uint8_t> Utf8ToUtf16Le(std::string_view text);
 bool Utf16LeToUtf8(const std::uint8_t* data, std::size_t size, std::string* text);
 // The number of characters of `text`; nullopt when it is not valid UTF-8.
 std::optional<std::size_t> Utf8Length(std::string_view text);
-inline bool IsValidUtf8(std::string_view text) { return Utf8Length(text).has_value(); }
+inline bool IsValidUtf8(std::string_view text) {
+    return Utf8Length(text).has_value();
+}
 
-} // namespace registry
+}  // namespace registry

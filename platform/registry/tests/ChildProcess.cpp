@@ -1,12 +1,12 @@
 #include "ChildProcess.h"
 
-#include <csignal>
-#include <cstdlib>
 #include <spawn.h>
-#include <stdexcept>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
+#include <cstdlib>
+#include <stdexcept>
 
 extern char** environ;
 
@@ -22,7 +22,7 @@ std::string readAll(int fd) {
     return text;
 }
 
-} // namespace
+}  // namespace
 
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& args,
                            const std::string& input, std::optional<std::size_t> fileSizeLimit) {
@@ -99,7 +99,9 @@ bool ChildProcess::readLine(std::string* line) {
     }
 }
 
-void ChildProcess::kill(int signal) { ::kill(m_pid, signal); }
+void ChildProcess::kill(int signal) {
+    ::kill(m_pid, signal);
+}
 
 int ChildProcess::wait() {
     int status = 0;

@@ -1,16 +1,16 @@
 #pragma once
 // Starts a program of the build with an argument vector and its standard streams on pipes.
+#include <sys/types.h>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 class ChildProcess final {
 public:
     // `program` is a file name in PAV_BIN_DIR, or an absolute path. With `fileSizeLimit`, no file
     // it writes may grow past that many bytes: a write beyond fails as on a full disk.
-    ChildProcess(const std::string& program, const std::vector<std::string>& args, const std::string& input = "",
-                 std::optional<std::size_t> fileSizeLimit = std::nullopt);
+    ChildProcess(const std::string& program, const std::vector<std::string>& args,
+                 const std::string& input = "", std::optional<std::size_t> fileSizeLimit = std::nullopt);
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;

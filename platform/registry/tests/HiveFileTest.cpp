@@ -7,15 +7,15 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 namespace {
 
@@ -64,8 +64,8 @@ TEST(HiveFile, UnreadableHivesAreRefusedAndLeftAsTheyAre) {
         fs::create_directories(file.parent_path());
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE notes(text); INSERT INTO notes VALUES('mine')", nullptr, nullptr,
-                               nullptr),
+        ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE notes(text); INSERT INTO notes VALUES('mine')", nullptr,
+                               nullptr, nullptr),
                   SQLITE_OK);
         sqlite3_close(db);
         expectRefusedAndUntouched(file);
@@ -124,7 +124,7 @@ void makeHive(const fs::path& folder, const std::string& key, int values) {
 
 void bindSocket(const fs::path& file) {
     int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address {};
+    sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::strncpy(address.sun_path, file.c_str(), sizeof address.sun_path - 1);
     ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << file;
@@ -141,23 +141,48 @@ TEST(HiveFile, EachFaultIsToldWithTheFileAndItsCause) {
     struct Case {
         const char* name;
         std::function<void(const fs::path& folder)> make;
-        std::string file; // the file the message names, in the case's folder
+        std::string file;  // the file the message names, in the case's folder
         std::string prefix;
         std::string words;
     } cases[] = {
         {"wal-folder", [](const fs::path& f) { fs::create_directories(f / "HKLM.db-wal"); }, "HKLM.db-wal",
          kError, "it is a folder, not a regular file"},
-        {"dangling", [](const fs::path& f) { fs::create_directories(f); fs::create_symlink(f / "gone.db", f / "HKLM.db"); },
-         "HKLM.db", kError, "it is a link to " + (caseFolder("dangling") / "gone.db").string() + ", which does not exist"},
-        {"loop", [](const fs::path& f) { fs::create_directories(f); fs::create_symlink(f / "HKLM.db", f / "HKLM.db"); },
+        {"dangling",
+         [](const fs::path& f) {
+             fs::create_directories(f);
+             fs::create_symlink(f / "gone.db", f / "HKLM.db");
+         },
+         "HKLM.db", kError,
+         "it is a link to " + (caseFolder("dangling") / "gone.db").string() + ", which does not exist"},
+        {"loop",
+         [](const fs::path& f) {
+             fs::create_directories(f);
+             fs::create_symlink(f / "HKLM.db", f / "HKLM.db");
+         },
          "HKLM.db", kError, "its links lead round in a loop"},
-        {"socket", [](const fs::path& f) { fs::create_directories(f); bindSocket(f / "HKLM.db"); }, "HKLM.db",
-         kError, "it is a socket, not a regular file"},
-        {"device", [](const fs::path& f) { fs::create_directories(f); fs::create_symlink("/dev/null", f / "HKLM.db"); },
+        {"socket",
+         [](const fs::path& f) {
+             fs::create_directories(f);
+             bindSocket(f / "HKLM.db");
+         },
+         "HKLM.db", kError, "it is a socket, not a regular file"},
+        {"device",
+         [](const fs::path& f) {
+             fs::create_directories(f);
+             fs::create_symlink("/dev/null", f / "HKLM.db");
+         },
          "HKLM.db", kError, "it is a device, not a regular file"},
-        {"shm-socket", [](const fs::path& f) { fs::create_directories(f); bindSocket(f / "HKLM.db-shm"); }, "HKLM.db-shm",
-         kError, "it is a socket, not a regular file"},
-        {"unreadable", [](const fs::path& f) { makeHive(f, "Software\\X", 1); fs::permissions(f / "HKLM.db", fs::perms::none); },
+        {"shm-socket",
+         [](const fs::path& f) {
+             fs::create_directories(f);
+             bindSocket(f / "HKLM.db-shm");
+         },
+         "HKLM.db-shm", kError, "it is a socket, not a regular file"},
+        {"unreadable",
+         [](const fs::path& f) {
+             makeHive(f, "Software\\X", 1);
+             fs::permissions(f / "HKLM.db", fs::perms::none);
+         },
          "HKLM.db", kDenied, "permission denied"},
     };
     for (const Case& c : cases) {
@@ -197,7 +222,8 @@ TEST(HiveFile, ACheckOnRequestReadsEveryPage) {
     write(file, bytes);
     RunResult checked = run("reg", {"check", "HKLM"});
     EXPECT_EQ(checked.code, 1);
-    EXPECT_NE(checked.err.find(file.string() + " cannot be read: it is damaged"), std::string::npos) << checked.err;
+    EXPECT_NE(checked.err.find(file.string() + " cannot be read: it is damaged"), std::string::npos)
+        << checked.err;
 }
 
 // A registry in a folder that cannot be written, as on a read-only medium: reads work, and a
@@ -213,19 +239,23 @@ TEST(HiveFile, AReadOnlyRegistryIsReadAndAChangeSaysWhy) {
     EXPECT_EQ(queried.code, 0) << queried.err;
     EXPECT_NE(queried.out.find("    v2    REG_DWORD    0x2\n"), std::string::npos) << queried.out;
     EXPECT_EQ(run("reg", {"query", "HKLM\\Software\\Kept", "/s"}).code, 0);
-    EXPECT_EQ(run("reg", {"export", "HKLM\\Software\\Kept", (folder.parent_path() / "kept.reg").string(), "/y"}).code, 0);
+    EXPECT_EQ(
+        run("reg", {"export", "HKLM\\Software\\Kept", (folder.parent_path() / "kept.reg").string(), "/y"})
+            .code,
+        0);
 
     RunResult added = run("reg", {"add", "HKLM\\Software\\Kept", "/v", "v9", "/d", "x", "/f"});
     EXPECT_EQ(added.code, 1);
-    EXPECT_NE(added.err.find("The registry hive " + (folder / "HKLM.db").string() + " cannot be changed: the folder " +
-                             folder.string()),
+    EXPECT_NE(added.err.find("The registry hive " + (folder / "HKLM.db").string() +
+                             " cannot be changed: the folder " + folder.string()),
               std::string::npos)
         << added.err;
     EXPECT_NE(added.err.find("read-only"), std::string::npos) << added.err;
     RunResult user = run("reg", {"add", "HKCU\\Software\\X", "/f"});
     EXPECT_EQ(user.code, 1);
-    EXPECT_NE(user.err.find("HKCU.db cannot be created: the folder " + folder.string()), std::string::npos) << user.err;
+    EXPECT_NE(user.err.find("HKCU.db cannot be created: the folder " + folder.string()), std::string::npos)
+        << user.err;
     EXPECT_FALSE(fs::exists(folder / "HKCU.db"));
 }
 
-} // namespace
+}  // namespace

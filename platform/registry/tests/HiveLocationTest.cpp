@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -84,8 +84,8 @@ TEST_F(HiveLocation, TheInstallationNamesTheMachineHiveAndTheUserHiveStaysWithTh
     EXPECT_FALSE(fs::exists(userFolder() / "HKLM.db"));
     // Made by the library for every user to read.
     EXPECT_EQ(fs::status(machineFolder()).permissions() & fs::perms::all,
-              fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                  fs::perms::others_read | fs::perms::others_exec);
+              fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                  fs::perms::others_exec);
 
     const fs::path data = m_root / "data";
     ::setenv("XDG_DATA_HOME", data.c_str(), 1);
@@ -99,7 +99,8 @@ TEST_F(HiveLocation, TheInstallationNamesTheMachineHiveAndTheUserHiveStaysWithTh
     EXPECT_TRUE(fs::exists(sandbox / "HKLM.db"));
     EXPECT_NE(reg({"query", kKey, "/v", "a"}).code, 0) << "the installation's hive was read";
     ::unsetenv("PAV_REGISTRY");
-    EXPECT_NE(reg({"query", kKey, "/v", "b"}).code, 0) << "the override was written to the installation's hive";
+    EXPECT_NE(reg({"query", kKey, "/v", "b"}).code, 0)
+        << "the override was written to the installation's hive";
 }
 
 TEST_F(HiveLocation, WithoutALocationFileTheMachineHiveIsBesideTheUserHive) {
@@ -108,9 +109,9 @@ TEST_F(HiveLocation, WithoutALocationFileTheMachineHiveIsBesideTheUserHive) {
 }
 
 TEST_F(HiveLocation, AnUnusableLocationFileIsReportedAndNothingIsCreated) {
-    for (const std::string& text : {std::string("relative/registry\n"), std::string("\n"),
-                                    machineFolder().string() + "/../elsewhere\n",
-                                    machineFolder().string() + "/.\n"}) {
+    for (const std::string& text :
+         {std::string("relative/registry\n"), std::string("\n"), machineFolder().string() + "/../elsewhere\n",
+          machineFolder().string() + "/.\n"}) {
         writeLocation(text);
         const RegRun run = reg({"add", kKey, "/f"});
         EXPECT_NE(run.code, 0) << text;
@@ -124,10 +125,11 @@ TEST_F(HiveLocation, AReaderWhoCannotWriteTheMachineHiveReadsItAndIsToldWhoMayCh
     writeLocation(machineFolder().string() + "\n");
     ASSERT_EQ(reg({"add", kKey, "/v", "a", "/d", "installed", "/f"}).code, 0);
     if (::geteuid() != 0) {
-        fs::permissions(machineFolder() / "HKLM.db", fs::perms::owner_read | fs::perms::group_read |
-                                                         fs::perms::others_read);
-        fs::permissions(machineFolder(), fs::perms::owner_write | fs::perms::group_write |
-                                             fs::perms::others_write, fs::perm_options::remove);
+        fs::permissions(machineFolder() / "HKLM.db",
+                        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        fs::permissions(machineFolder(),
+                        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
     }
     const RegRun read = reg({"query", kKey, "/v", "a"}, true);
     EXPECT_EQ(read.code, 0) << read.err;
@@ -135,10 +137,10 @@ TEST_F(HiveLocation, AReaderWhoCannotWriteTheMachineHiveReadsItAndIsToldWhoMayCh
 
     const RegRun write = reg({"add", kKey, "/v", "b", "/d", "x", "/f"}, true);
     EXPECT_NE(write.code, 0);
-    EXPECT_EQ(write.err, "ERROR: Access is denied. The registry hive " +
-                             (machineFolder() / "HKLM.db").string() + " cannot be changed: the folder " +
-                             machineFolder().string() +
-                             " is read-only; changing it needs the rights of whoever installed the program.\n");
+    EXPECT_EQ(write.err,
+              "ERROR: Access is denied. The registry hive " + (machineFolder() / "HKLM.db").string() +
+                  " cannot be changed: the folder " + machineFolder().string() +
+                  " is read-only; changing it needs the rights of whoever installed the program.\n");
     EXPECT_EQ(reg({"query", kKey, "/v", "b"}).code, 1) << "the refused write left a value";
 }
 
@@ -150,12 +152,13 @@ TEST_F(HiveLocation, AProgramAwayFromItsInstallationNamesItsFolder) {
     fs::remove(m_lib / "machine-hive-folder");
     RegKey key;
     ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "Software\\LocationTest", KEY_ALL_ACCESS, key.out()),
-              ERROR_SUCCESS) << GetLastErrorText();
+              ERROR_SUCCESS)
+        << GetLastErrorText();
     EXPECT_TRUE(fs::exists(machineFolder() / "HKLM.db"));
     EXPECT_FALSE(fs::exists(userFolder() / "HKLM.db"));
 }
 
-} // namespace
+}  // namespace
 
 // A relative data folder would put the user's hive wherever the program was started; it is
 // ignored for the next absolute one, and nothing is made under the working folder.

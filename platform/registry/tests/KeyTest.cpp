@@ -10,11 +10,13 @@ using KeyTest = RegistryFixture;
 TEST_F(KeyTest, NamesMatchWithoutCaseAndKeepTheirSpelling) {
     DWORD disposition = 0;
     RegKey created;
-    ASSERT_EQ(RegCreateKeyEx(base(), "MixedCase\\Inner", KEY_ALL_ACCESS, created.out(), &disposition), ERROR_SUCCESS);
+    ASSERT_EQ(RegCreateKeyEx(base(), "MixedCase\\Inner", KEY_ALL_ACCESS, created.out(), &disposition),
+              ERROR_SUCCESS);
     EXPECT_EQ(disposition, REG_CREATED_NEW_KEY);
 
     RegKey again;
-    ASSERT_EQ(RegCreateKeyEx(base(), "MIXEDCASE\\inner", KEY_ALL_ACCESS, again.out(), &disposition), ERROR_SUCCESS);
+    ASSERT_EQ(RegCreateKeyEx(base(), "MIXEDCASE\\inner", KEY_ALL_ACCESS, again.out(), &disposition),
+              ERROR_SUCCESS);
     EXPECT_EQ(disposition, REG_OPENED_EXISTING_KEY);
 
     RegKey opened;
@@ -48,7 +50,8 @@ TEST_F(KeyTest, OpensLevelByLevelOrSeveralAtOnce) {
     RegKey chain[6];
     ASSERT_EQ(RegOpenKeyEx(base(), "", 0, KEY_READ, chain[0].out()), ERROR_SUCCESS);
     for (int level = 1; level <= 5; ++level) {
-        ASSERT_EQ(RegOpenKeyEx(chain[level - 1].get(), "L" + std::to_string(level), 0, KEY_READ, chain[level].out()),
+        ASSERT_EQ(RegOpenKeyEx(chain[level - 1].get(), "L" + std::to_string(level), 0, KEY_READ,
+                               chain[level].out()),
                   ERROR_SUCCESS);
     }
     RegKey direct;
@@ -71,7 +74,7 @@ TEST_F(KeyTest, RejectsMalformedNames) {
         {"a\\\\b", ERROR_INVALID_PARAMETER},
         {"\\a", ERROR_INVALID_PARAMETER},
         {std::string("a\0b", 3), ERROR_INVALID_PARAMETER},
-        {"bad\xFF", ERROR_INVALID_PARAMETER}, // not UTF-8: could not be exported unchanged
+        {"bad\xFF", ERROR_INVALID_PARAMETER},  // not UTF-8: could not be exported unchanged
     };
     for (const Case& c : cases) {
         RegKey key;
@@ -105,7 +108,8 @@ TEST_F(KeyTest, EachHandleAllowsOnlyTheRightsItWasOpenedWith) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.access);
         RegKey key;
-        ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, std::string(kBase), 0, c.access, key.out()), ERROR_SUCCESS);
+        ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, std::string(kBase), 0, c.access, key.out()),
+                  ERROR_SUCCESS);
         std::string text;
         EXPECT_EQ(RegQueryString(key.get(), "Probe", &text), expected(c.query));
         EXPECT_EQ(RegSetString(key.get(), "Probe", "y"), expected(c.set));
@@ -218,7 +222,7 @@ TEST_F(KeyTest, TheTwoHivesAreSeparate) {
     EXPECT_EQ(RegDeleteTree(HKEY_CURRENT_USER, "Software\\RegistryTest"), ERROR_SUCCESS);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -231,28 +235,32 @@ std::string chain(std::size_t levels) {
     return path;
 }
 
-} // namespace
+}  // namespace
 
 // The base key lies two levels down (Software\RegistryTest), HKEY_CLASSES_ROOT two more.
 TEST_F(KeyTest, KeysLieAtMost512LevelsBelowTheirHivesRoot) {
     RegKey deepest;
-    ASSERT_EQ(RegCreateKeyEx(base(), chain(510), KEY_ALL_ACCESS, deepest.out()), ERROR_SUCCESS) << GetLastErrorText();
+    ASSERT_EQ(RegCreateKeyEx(base(), chain(510), KEY_ALL_ACCESS, deepest.out()), ERROR_SUCCESS)
+        << GetLastErrorText();
     RegKey tooDeep;
     EXPECT_EQ(RegCreateKeyEx(deepest.get(), "one", KEY_ALL_ACCESS, tooDeep.out()), ERROR_INVALID_PARAMETER);
     EXPECT_NE(GetLastErrorText().find("513 levels deep"), std::string::npos) << GetLastErrorText();
     EXPECT_NE(GetLastErrorText().find("at most 512"), std::string::npos) << GetLastErrorText();
     // Refused whole: none of the levels of a path that would go too deep is made.
-    EXPECT_EQ(RegCreateKeyEx(base(), "fresh\\" + chain(510), KEY_ALL_ACCESS, tooDeep.out()), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(RegCreateKeyEx(base(), "fresh\\" + chain(510), KEY_ALL_ACCESS, tooDeep.out()),
+              ERROR_INVALID_PARAMETER);
     EXPECT_EQ(subkeys(base()), std::vector<std::string>{"k"});
     // A tree down to the limit is walked whole.
     RegFileContent tree;
     ASSERT_EQ(ExportRegKey("HKLM\\Software\\RegistryTest", &tree), ERROR_SUCCESS) << GetLastErrorText();
     EXPECT_EQ(tree.keys.size(), 511u);
 
-    EXPECT_EQ(RegCreateKeyEx(HKEY_CLASSES_ROOT, "RegistryTestDeep\\" + chain(510), KEY_ALL_ACCESS, tooDeep.out()),
-              ERROR_INVALID_PARAMETER);
-    EXPECT_EQ(RegCreateKeyEx(HKEY_CLASSES_ROOT, "RegistryTestDeep\\" + chain(509), KEY_ALL_ACCESS, tooDeep.out()),
-              ERROR_SUCCESS);
+    EXPECT_EQ(
+        RegCreateKeyEx(HKEY_CLASSES_ROOT, "RegistryTestDeep\\" + chain(510), KEY_ALL_ACCESS, tooDeep.out()),
+        ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(
+        RegCreateKeyEx(HKEY_CLASSES_ROOT, "RegistryTestDeep\\" + chain(509), KEY_ALL_ACCESS, tooDeep.out()),
+        ERROR_SUCCESS);
     tooDeep.reset();
     EXPECT_EQ(RegDeleteTree(HKEY_CLASSES_ROOT, "RegistryTestDeep"), ERROR_SUCCESS);
     EXPECT_EQ(RegOpenKeyEx(base(), chain(510), 0, KEY_READ, tooDeep.out()), ERROR_SUCCESS);

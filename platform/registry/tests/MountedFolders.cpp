@@ -1,19 +1,20 @@
 #include "MountedFolders.h"
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 
 namespace {
 
 // Once per process: a mount namespace of its own whose mounts do not propagate back.
 bool privateMounts(std::string* why) {
     static const int error = [] {
-        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
             return errno;
         }
         return 0;
@@ -24,7 +25,7 @@ bool privateMounts(std::string* why) {
     return error == 0;
 }
 
-} // namespace
+}  // namespace
 
 ReadOnlyFolder::ReadOnlyFolder(std::string folder) : m_folder(std::move(folder)) {
     if (::geteuid() != 0) {

@@ -7,7 +7,9 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
+Bytes bytesOf(const std::string& text) {
+    return Bytes(text.begin(), text.end());
+}
 
 const std::string kHeader = "Windows Registry Editor Version 5.00\r\n\r\n";
 
@@ -75,32 +77,32 @@ TEST(RegFileParse, KeysDownToTheDepthLimitAreRead) {
 
 TEST(RegFileParse, NamesTheLineOfTheFirstFault) {
     struct Case {
-        std::string body; // after the header, which takes lines 1 and 2
+        std::string body;  // after the header, which takes lines 1 and 2
         std::size_t line;
     } cases[] = {
-        {"\"v\"=\"x\"\r\n", 3},                                   // value before any section
-        {"[HKLM\\A]\r\n\"v\"=\"a\\n\"\r\n", 4},                   // unknown escape
-        {"[HKLM\\A]\r\n\"v\"=\"open\r\n", 4},                     // no closing quote
-        {"[HKLM\\A]\r\n\"v\"=dword:123456789\r\n", 4},            // nine digits
+        {"\"v\"=\"x\"\r\n", 3},                         // value before any section
+        {"[HKLM\\A]\r\n\"v\"=\"a\\n\"\r\n", 4},         // unknown escape
+        {"[HKLM\\A]\r\n\"v\"=\"open\r\n", 4},           // no closing quote
+        {"[HKLM\\A]\r\n\"v\"=dword:123456789\r\n", 4},  // nine digits
         {"[HKLM\\A]\r\n\"v\"=dword:xyz\r\n", 4},
         {"[HKLM\\A]\r\n\"v\"=hex:0g\r\n", 4},
         {"[HKLM\\A]\r\n\"v\"=hex:01,\r\n", 4},
-        {"[HKLM\\A]\r\n\"v\"=hex(2):41\r\n", 4},                  // odd UTF-16 bytes
-        {"[HKLM\\A]\r\n\"v\"=hex:01,\\\r\n", 4},                  // continues past the end
+        {"[HKLM\\A]\r\n\"v\"=hex(2):41\r\n", 4},  // odd UTF-16 bytes
+        {"[HKLM\\A]\r\n\"v\"=hex:01,\\\r\n", 4},  // continues past the end
         {"[HKLM\\A]\r\n\"v\"=text\r\n", 4},
         {"[HKLM\\A]\r\nv=\"x\"\r\n", 4},
         {"[HKLM\\A\r\n", 3},
         {"[HKEY_NOWHERE\\A]\r\n", 3},
         {"[HKLM\\A\\\\B]\r\n", 3},
         {"[-HKEY_LOCAL_MACHINE]\r\n", 3},
-        {"[-HKLM\\A]\r\n\"v\"=\"x\"\r\n", 4},                     // value of a deleted key
+        {"[-HKLM\\A]\r\n\"v\"=\"x\"\r\n", 4},  // value of a deleted key
         {"[HKLM\\" + std::string(REG_MAX_NAME + 1, 'k') + "]\r\n", 3},
-        {"[HKLM\\A]\r\n\"\xC3\"=\"x\"\r\n", 4},                // name not UTF-8
-        {"[HKLM\\A]\r\n\"v\"=\"\xC3(\"\r\n", 4},                 // data: a broken sequence
-        {"[HKLM\\A]\r\n\"v\"=\"ok\xFF\"\r\n", 4},                // data: a byte never in UTF-8
-        {"[HKLM\\A]\r\n\"v\"=\"\xC0\xAF\"\r\n", 4},             // data: an overlong "/"
+        {"[HKLM\\A]\r\n\"\xC3\"=\"x\"\r\n", 4},      // name not UTF-8
+        {"[HKLM\\A]\r\n\"v\"=\"\xC3(\"\r\n", 4},     // data: a broken sequence
+        {"[HKLM\\A]\r\n\"v\"=\"ok\xFF\"\r\n", 4},    // data: a byte never in UTF-8
+        {"[HKLM\\A]\r\n\"v\"=\"\xC0\xAF\"\r\n", 4},  // data: an overlong "/"
         {"[HKLM" + deepPath(REG_MAX_DEPTH + 1) + "]\r\n", 3},
-        {"[HKCR" + deepPath(REG_MAX_DEPTH - 1) + "]\r\n", 3},    // HKCR lies two levels down
+        {"[HKCR" + deepPath(REG_MAX_DEPTH - 1) + "]\r\n", 3},  // HKCR lies two levels down
     };
     for (const Case& c : cases) {
         RegFileContent content;
@@ -115,7 +117,7 @@ TEST(RegFileParse, NamesTheLineOfTheFirstFault) {
     EXPECT_FALSE(ParseRegFile("REGEDIT4\r\n[HKLM\\A]\r\n", &content, &error));
     EXPECT_EQ(error.line, 1u);
     EXPECT_FALSE(ParseRegFile("", &content, &error));
-    EXPECT_FALSE(ParseRegFile("\xFF\xFE\x00\xD8", &content, &error)); // unpaired surrogate
+    EXPECT_FALSE(ParseRegFile("\xFF\xFE\x00\xD8", &content, &error));  // unpaired surrogate
 }
 
 TEST(RegFileFormat, WritesThePlatformsFormAndReadsItBack) {
@@ -144,7 +146,8 @@ TEST(RegFileFormat, WritesThePlatformsFormAndReadsItBack) {
     EXPECT_NE(ascii.find("\"Odd\"=hex(20):01\r\n"), std::string::npos);
     // A line break cannot stand in a quoted string: such a text is written in hex form.
     EXPECT_NE(ascii.find("\"Lines\"=hex(1):61,00,0a,00,62,00,00,00\r\n"), std::string::npos);
-    for (std::size_t start = 0, end; (end = ascii.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    for (std::size_t start = 0, end; (end = ascii.find("\r\n", start)) != std::string::npos;
+         start = end + 2) {
         EXPECT_LE(end - start, 80u) << ascii.substr(start, end - start);
     }
     EXPECT_EQ(parsed(bytes), content);
@@ -193,7 +196,8 @@ TEST_F(RegFileTransfer, ImportAppliesDeletionsAndFailsWhole) {
     EXPECT_EQ(RegQueryString(base(), "New", &text), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(subkeys(base()), std::vector<std::string>{"Old"});
     RegKey user;
-    EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\RegistryTest", 0, KEY_READ, user.out()), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\RegistryTest", 0, KEY_READ, user.out()),
+              ERROR_FILE_NOT_FOUND);
 
     ASSERT_EQ(ImportRegFile(content), ERROR_SUCCESS) << GetLastErrorText();
     EXPECT_TRUE(subkeys(base()).empty());
@@ -202,4 +206,4 @@ TEST_F(RegFileTransfer, ImportAppliesDeletionsAndFailsWhole) {
     EXPECT_EQ(RegDeleteTree(HKEY_CURRENT_USER, "Software\\RegistryTest"), ERROR_SUCCESS);
 }
 
-} // namespace
+}  // namespace

@@ -109,7 +109,8 @@ TEST_F(RegTool, ChangesAskUnlessForcedAndNoAnswerMeansNo) {
     RegSetString(base(), "V", "x");
     RunResult unanswered = reg({"delete", kKey + "\\Doomed"});
     EXPECT_EQ(unanswered.code, 1);
-    EXPECT_EQ(unanswered.out.rfind("Permanently delete the registry key " + kLongKey + "\\Doomed (Yes/No)?", 0), 0u)
+    EXPECT_EQ(
+        unanswered.out.rfind("Permanently delete the registry key " + kLongKey + "\\Doomed (Yes/No)?", 0), 0u)
         << unanswered.out;
     RunResult refused = reg({"delete", kKey, "/v", "V"}, "no\n");
     EXPECT_EQ(refused.code, 1);
@@ -144,7 +145,7 @@ TEST_F(RegTool, ExportAndImportRoundTripThroughTheProgram) {
     std::filesystem::remove(file);
     RunResult exported = reg({"export", kKey, file});
     ASSERT_EQ(exported.code, 0) << exported.err;
-    EXPECT_EQ(reg({"export", kKey, file}).code, 1); // exists, and no answer to the question
+    EXPECT_EQ(reg({"export", kKey, file}).code, 1);  // exists, and no answer to the question
     EXPECT_EQ(reg({"export", kKey, file, "/y"}).code, 0);
 
     sub.reset();
@@ -190,9 +191,10 @@ std::string bothHivesFile() {
     for (int i = 0; i < 400 * 1024; ++i) {
         blob += i ? ",ab" : "ab";
     }
-    std::ofstream(file, std::ios::binary) << "Windows Registry Editor Version 5.00\n\n"
-                                          << "[HKEY_CURRENT_USER\\Software\\T\\Half]\n\"v\"=\"user\"\n\n"
-                                          << "[HKEY_LOCAL_MACHINE\\Software\\T\\Big]\n\"blob\"=hex:" << blob << "\n";
+    std::ofstream(file, std::ios::binary)
+        << "Windows Registry Editor Version 5.00\n\n"
+        << "[HKEY_CURRENT_USER\\Software\\T\\Half]\n\"v\"=\"user\"\n\n"
+        << "[HKEY_LOCAL_MACHINE\\Software\\T\\Big]\n\"blob\"=hex:" << blob << "\n";
     return file;
 }
 
@@ -246,18 +248,20 @@ TEST_F(RegTool, TreesDeeperThanTheLimitAreRefusedClearly) {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open((RegistryFolder() + "/HKLM.db").c_str(), &db), SQLITE_OK);
         sqlite3_busy_timeout(db, 60000);
-        std::string sql = "BEGIN IMMEDIATE;"
-                          "CREATE TEMP TABLE base AS SELECT k.id FROM keys k JOIN keys s ON k.parent = s.id"
-                          " WHERE s.parent = 1 AND s.folded = 'SOFTWARE' AND k.folded = 'REGISTRYTEST';"
-                          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-                          std::to_string(kLevels) +
-                          ") INSERT INTO keys(id, parent, name, folded) SELECT 1000000000 + i,"
-                          " CASE i WHEN 1 THEN (SELECT id FROM base) ELSE 1000000000 + i - 1 END, 'd', 'D' FROM n;"
-                          "COMMIT;";
+        std::string sql =
+            "BEGIN IMMEDIATE;"
+            "CREATE TEMP TABLE base AS SELECT k.id FROM keys k JOIN keys s ON k.parent = s.id"
+            " WHERE s.parent = 1 AND s.folded = 'SOFTWARE' AND k.folded = 'REGISTRYTEST';"
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+            std::to_string(kLevels) +
+            ") INSERT INTO keys(id, parent, name, folded) SELECT 1000000000 + i,"
+            " CASE i WHEN 1 THEN (SELECT id FROM base) ELSE 1000000000 + i - 1 END, 'd', 'D' FROM n;"
+            "COMMIT;";
         ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
         sqlite3_close(db);
     }
-    const std::string tooDeep = "ERROR: The registry key " + kLongKey + " holds keys more than 512 levels below"
+    const std::string tooDeep = "ERROR: The registry key " + kLongKey +
+                                " holds keys more than 512 levels below"
                                 " their hive's root, too deep to be listed.\n";
     RunResult shown = reg({"query", kKey, "/s"});
     EXPECT_EQ(shown.code, 1);
@@ -274,8 +278,9 @@ TEST_F(RegTool, TreesDeeperThanTheLimitAreRefusedClearly) {
     std::ofstream(file, std::ios::binary) << "Windows Registry Editor Version 5.00\n\n" << deepKey << "]\n";
     RunResult imported = reg({"import", file});
     EXPECT_EQ(imported.code, 1);
-    EXPECT_EQ(imported.err, "ERROR: " + file + ", line 3: the key lies 60002 levels deep; keys lie at most 512"
-                            " levels below their hive's root. Nothing was imported.\n");
+    EXPECT_EQ(imported.err, "ERROR: " + file +
+                                ", line 3: the key lies 60002 levels deep; keys lie at most 512"
+                                " levels below their hive's root. Nothing was imported.\n");
 
     // Below the 510th "d" (512 levels down) nothing new may be made.
     std::string atLimit = kKey;
@@ -314,11 +319,12 @@ TEST_F(RegTool, FailuresNameTheFileAndTheCause) {
     }
 
     std::string file = sandboxFile("not-utf8.reg");
-    std::ofstream(file, std::ios::binary) << "Windows Registry Editor Version 5.00\n\n[" << kLongKey
-                                          << "\\New]\n\"v\"=\"caf\xE9\"\n";
+    std::ofstream(file, std::ios::binary)
+        << "Windows Registry Editor Version 5.00\n\n[" << kLongKey << "\\New]\n\"v\"=\"caf\xE9\"\n";
     RunResult run = reg({"import", file});
     EXPECT_EQ(run.code, 1);
-    EXPECT_EQ(run.err, "ERROR: " + file + ", line 4: the quoted text is not valid UTF-8. Nothing was imported.\n");
+    EXPECT_EQ(run.err,
+              "ERROR: " + file + ", line 4: the quoted text is not valid UTF-8. Nothing was imported.\n");
     EXPECT_TRUE(subkeys(base()).empty());
 }
 
@@ -330,4 +336,4 @@ TEST_F(RegTool, CheckReadsTheWholeHive) {
     EXPECT_EQ(reg({"check", kKey}).code, 1);
 }
 
-} // namespace
+}  // namespace

@@ -4,9 +4,9 @@
 // Usage: registry_churn HKLM|HKCU KEY
 #include "registry/Registry.h"
 
+#include <unistd.h>
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -27,7 +27,7 @@ bool round(HKEY root, const std::string& key) {
     return true;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {

@@ -3,10 +3,10 @@
 // Usage: registry_writer HKLM|HKCU KEY COUNT
 #include "registry/Registry.h"
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 int main(int argc, char** argv) {
     if (argc != 4) {

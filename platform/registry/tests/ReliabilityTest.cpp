@@ -60,7 +60,8 @@ TEST(Reliability, EightProcessesWritingAtOnceLoseNothing) {
     }
     for (int w = 0; w < kWriters; ++w) {
         RegKey key;
-        ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\Stress\\W" + std::to_string(w), 0, KEY_READ, key.out()),
+        ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\Stress\\W" + std::to_string(w), 0, KEY_READ,
+                               key.out()),
                   ERROR_SUCCESS);
         EXPECT_EQ(storedIndexes(key.get()), range(kValues)) << "writer " << w;
     }
@@ -70,7 +71,8 @@ TEST(Reliability, ThreadsSharingTheConnectionLoseNothing) {
     constexpr int kThreads = 4;
     constexpr DWORD kValues = 200;
     RegKey key;
-    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "Software\\Threads", KEY_ALL_ACCESS, key.out()), ERROR_SUCCESS);
+    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "Software\\Threads", KEY_ALL_ACCESS, key.out()),
+              ERROR_SUCCESS);
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
@@ -139,7 +141,7 @@ TEST(Reliability, ExportsReadOneStateWhileOtherProcessesDeleteKeys) {
         }
         for (const std::string& path : paths) {
             std::size_t depth = static_cast<std::size_t>(std::count(path.begin(), path.end(), '\\'));
-            if (depth == 4) { // HKEY_LOCAL_MACHINE\Software\Churn\Cc\N
+            if (depth == 4) {  // HKEY_LOCAL_MACHINE\Software\Churn\Cc\N
                 EXPECT_TRUE(paths.count(path + "\\Sub\\Leaf")) << path << " without its subkeys";
             }
         }
@@ -151,4 +153,4 @@ TEST(Reliability, ExportsReadOneStateWhileOtherProcessesDeleteKeys) {
     }
 }
 
-} // namespace
+}  // namespace

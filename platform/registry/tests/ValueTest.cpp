@@ -9,7 +9,9 @@ using ValueTest = RegistryFixture;
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
+Bytes bytesOf(const std::string& text) {
+    return Bytes(text.begin(), text.end());
+}
 
 TEST_F(ValueTest, EveryTypeRoundTripsExactly) {
     struct Case {
@@ -128,4 +130,4 @@ TEST_F(ValueTest, EnumerationListsValuesInOrderAndDeleteRemovesThem) {
     EXPECT_EQ(RegEnumValue(base(), 1, &name, &type, &data), ERROR_NO_MORE_ITEMS);
 }
 
-} // namespace
+}  // namespace

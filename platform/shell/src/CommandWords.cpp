@@ -32,7 +32,8 @@ std::vector<std::string> SubstituteFile(const std::vector<std::string>& command,
     for (const std::string& argument : command) {
         std::string expanded;
         for (std::size_t i = 0; i < argument.size(); ++i) {
-            if (argument[i] == '%' && i + 1 < argument.size() && (argument[i + 1] == '1' || argument[i + 1] == 'L')) {
+            if (argument[i] == '%' && i + 1 < argument.size() &&
+                (argument[i + 1] == '1' || argument[i + 1] == 'L')) {
                 expanded += file;
                 substituted = true;
                 ++i;

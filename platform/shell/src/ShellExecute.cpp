@@ -6,12 +6,12 @@
 #include "sys/Errors.h"
 #include "sys/Files.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -19,11 +19,13 @@ namespace {
 constexpr std::intptr_t Started = 42;
 
 bool IsExecutableFile(const std::string& path) {
-    struct stat info{};
+    struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
-bool IsUrl(const std::string& file) { return file.find("://") != std::string::npos; }
+bool IsUrl(const std::string& file) {
+    return file.find("://") != std::string::npos;
+}
 
 // A bare program name is looked for beside the running program first, then along PATH, as the
 // platform's loader of programs does.
@@ -52,7 +54,8 @@ std::vector<std::string> Concatenate(std::vector<std::string> first, const std::
     return first;
 }
 
-std::vector<std::string> CommandFor(const std::string& file, const std::string& verb, const std::string& parameters) {
+std::vector<std::string> CommandFor(const std::string& file, const std::string& verb,
+                                    const std::string& parameters) {
     const std::vector<std::string> extra = SplitCommandLine(parameters);
     if (!IsUrl(file)) {
         if (const auto command = AssociatedCommand(file, verb)) {
@@ -87,7 +90,7 @@ std::intptr_t Fail(std::intptr_t code, const std::string& reason) {
 }
 
 bool IsFolder(const std::string& path) {
-    struct stat info{};
+    struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
@@ -97,13 +100,13 @@ std::vector<std::string> ShellOpenCommand(const std::string& file, const std::st
     return CommandFor(file, "open", parameters);
 }
 
-std::intptr_t ShellExecute(HWND /*owner*/, const char* verb, const std::string& file, const std::string& parameters,
-                           const std::string& directory, int /*show*/) {
+std::intptr_t ShellExecute(HWND /*owner*/, const char* verb, const std::string& file,
+                           const std::string& parameters, const std::string& directory, int /*show*/) {
     const std::string action = verb == nullptr || *verb == '\0' ? std::string("open") : std::string(verb);
     if (file.empty()) {
         return Fail(SE_ERR_FNF, "No file to open.");
     }
-    struct stat info{};
+    struct stat info {};
     if (!IsUrl(file) && ::stat(file.c_str(), &info) != 0) {
         const int error = errno;
         return Fail(FromErrno(error), "Cannot open \"" + file + "\": " + std::strerror(error));

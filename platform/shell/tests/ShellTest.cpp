@@ -1,16 +1,16 @@
 #include "registry/Registry.h"
 #include "shell/Shell.h"
 
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <gtest/gtest.h>
 #include <iterator>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -25,14 +25,14 @@ protected:
         std::filesystem::create_directories(dir);
     }
 
-    static void Associate(const std::string& extension, const std::string& fileClass, const std::string& command,
-                          const std::string& verb = "open") {
+    static void Associate(const std::string& extension, const std::string& fileClass,
+                          const std::string& command, const std::string& verb = "open") {
         RegKey key;
         ASSERT_EQ(RegCreateKeyEx(HKEY_CLASSES_ROOT, extension, KEY_ALL_ACCESS, key.out()), ERROR_SUCCESS);
         ASSERT_EQ(RegSetString(key.get(), "", fileClass), ERROR_SUCCESS);
         RegKey commandKey;
-        ASSERT_EQ(RegCreateKeyEx(HKEY_CLASSES_ROOT, fileClass + "\\shell\\" + verb + "\\command", KEY_ALL_ACCESS,
-                                 commandKey.out()),
+        ASSERT_EQ(RegCreateKeyEx(HKEY_CLASSES_ROOT, fileClass + "\\shell\\" + verb + "\\command",
+                                 KEY_ALL_ACCESS, commandKey.out()),
                   ERROR_SUCCESS);
         ASSERT_EQ(RegSetString(commandKey.get(), "", command), ERROR_SUCCESS);
     }
@@ -46,8 +46,9 @@ protected:
 
     // A program that writes its parent's id and then its arguments, one a line, into `out`.
     std::string recorder(const std::string& out) const {
-        return file("recorder", "#!/bin/sh\n{ echo \"$PPID\"; for a in \"$@\"; do echo \"$a\"; done; } > '" + out +
-                                    ".part'\nmv '" + out + ".part' '" + out + "'\n",
+        return file("recorder",
+                    "#!/bin/sh\n{ echo \"$PPID\"; for a in \"$@\"; do echo \"$a\"; done; } > '" + out +
+                        ".part'\nmv '" + out + ".part' '" + out + "'\n",
                     0755);
     }
 
@@ -70,7 +71,8 @@ TEST_F(ShellTest, TheAssociationBuildsAnArgumentVectorWithTheFileAsOneArgument) 
 
     Associate(".pavplain", "Pav.Plain", "viewer -r");
     const std::string plain = file("a.pavplain");
-    EXPECT_EQ(ShellOpenCommand(plain, ""), (Arguments{"viewer", "-r", plain})) << "no %1: the file is appended";
+    EXPECT_EQ(ShellOpenCommand(plain, ""), (Arguments{"viewer", "-r", plain}))
+        << "no %1: the file is appended";
 }
 
 TEST_F(ShellTest, WithoutAnAssociationAProgramStartsAndAnythingElseGoesToTheDesktop) {
@@ -121,9 +123,8 @@ TEST_F(ShellTest, StartsTheAssociatedProgramDetachedWithTheNameUninterpreted) {
 
 TEST_F(ShellTest, StartsAnExecutableFileInTheWorkingFolder) {
     const std::string out = dir + "/folder.txt";
-    const std::string program = file("where", "#!/bin/sh\npwd > '" + out + ".part'\nmv '" + out + ".part' '" + out +
-                                                  "'\n",
-                                      0755);
+    const std::string program =
+        file("where", "#!/bin/sh\npwd > '" + out + ".part'\nmv '" + out + ".part' '" + out + "'\n", 0755);
     std::filesystem::create_directory(dir + "/work");
     EXPECT_GT(ShellExecute(nullptr, "open", program, "", dir + "/work", SW_SHOW), 32);
     EXPECT_EQ(WaitForFile(out), dir + "/work\n");

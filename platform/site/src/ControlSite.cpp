@@ -59,13 +59,14 @@ QColor toQColor(OLE_COLOR color) {
 
 }  // namespace
 
-ControlSite::ControlSite(QWidget* parent)
-    : QWidget(parent), m_self(std::make_shared<ControlSite*>(this)) {
+ControlSite::ControlSite(QWidget* parent) : QWidget(parent), m_self(std::make_shared<ControlSite*>(this)) {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-ControlSite::~ControlSite() { destroyControl(); }
+ControlSite::~ControlSite() {
+    destroyControl();
+}
 
 void ControlSite::setUserMode(bool userMode) {
     m_userMode = userMode;
@@ -105,8 +106,8 @@ HRESULT ControlSite::create(const CLSID& clsid, const std::vector<std::uint8_t>*
     m_lastError.clear();
     m_clsid = clsid;
     const std::string name = GuidToString(clsid);
-    HRESULT hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IOleControl::iid(),
-                                  m_control.put_void());
+    HRESULT hr =
+        CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IOleControl::iid(), m_control.put_void());
     if (FAILED(hr)) {
         // Activation's own reason names the class and the module.
         return fail(hr, "Cannot create the control " + name, GetLastErrorText());
@@ -191,12 +192,14 @@ ComPtr<ITypeInfo> ControlSite::coclassDefaultInterface() const {
     const ComPtr<ITypeLib> lib = typeLibrary();
     ComPtr<ITypeInfo> coclass;
     UINT count = 0;
-    if (!lib || FAILED(lib->GetTypeInfoOfGuid(m_clsid, coclass.put())) || FAILED(coclass->GetImplTypeCount(&count))) {
+    if (!lib || FAILED(lib->GetTypeInfoOfGuid(m_clsid, coclass.put())) ||
+        FAILED(coclass->GetImplTypeCount(&count))) {
         return {};
     }
     for (UINT i = 0; i < count; ++i) {
         ImplTypeDesc impl;
-        const bool isSource = SUCCEEDED(coclass->GetImplType(i, &impl)) && (impl.flags & IMPLTYPEFLAG_FSOURCE);
+        const bool isSource =
+            SUCCEEDED(coclass->GetImplType(i, &impl)) && (impl.flags & IMPLTYPEFLAG_FSOURCE);
         ComPtr<ITypeInfo> info;
         if ((impl.flags & IMPLTYPEFLAG_FDEFAULT) && !isSource &&
             SUCCEEDED(lib->GetTypeInfoOfGuid(impl.iid, info.put()))) {
@@ -315,9 +318,13 @@ HRESULT ControlSite::QueryInterface(const IID& iid, void** object) {
     return E_NOINTERFACE;
 }
 
-std::uint32_t ControlSite::AddRef() { return ++m_references; }
+std::uint32_t ControlSite::AddRef() {
+    return ++m_references;
+}
 
-std::uint32_t ControlSite::Release() { return m_references > 0 ? --m_references : 0; }
+std::uint32_t ControlSite::Release() {
+    return m_references > 0 ? --m_references : 0;
+}
 
 HRESULT ControlSite::GetAmbientDispatch(IDispatch** ambient) {
     if (!ambient) {
@@ -425,7 +432,9 @@ void ControlSite::mousePressEvent(QMouseEvent* event) {
 
 // The control has no double-click handling of its own: the second press is a press like the
 // first, so each click of a double click is reported.
-void ControlSite::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+void ControlSite::mouseDoubleClickEvent(QMouseEvent* event) {
+    mousePressEvent(event);
+}
 
 void ControlSite::mouseReleaseEvent(QMouseEvent* event) {
     // Qt keeps sending to the widget that took the press, so a release outside arrives here

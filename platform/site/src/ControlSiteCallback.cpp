@@ -49,8 +49,8 @@ public:
         }
         return DISP_E_UNKNOWNNAME;
     }
-    HRESULT Invoke(DISPID id, const IID&, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
-                   EXCEPINFO*, UINT*) override {
+    HRESULT Invoke(DISPID id, const IID&, LCID, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO*,
+                   UINT*) override {
         return m_call(id, flags, params ? *params : DISPPARAMS{}, result);
     }
 

@@ -41,7 +41,8 @@ private:
             }
             return false;
         }
-        return n < m_name.size() && (m_pattern[p] == '?' || m_pattern[p] == m_name[n]) && Matches(p + 1, n + 1);
+        return n < m_name.size() && (m_pattern[p] == '?' || m_pattern[p] == m_name[n]) &&
+               Matches(p + 1, n + 1);
     }
 
     std::string_view m_pattern;
@@ -54,7 +55,8 @@ bool ReferenceWithDotStar(std::string_view pattern, std::string_view name) {
         return true;
     }
     return pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" &&
-           name.find('.') == std::string_view::npos && Reference(pattern.substr(0, pattern.size() - 2), name).Matches();
+           name.find('.') == std::string_view::npos &&
+           Reference(pattern.substr(0, pattern.size() - 2), name).Matches();
 }
 
 }  // namespace

@@ -10,12 +10,19 @@
 namespace {
 
 // The numbers of sys/Resources.h's ResourceType.
-constexpr std::array<std::pair<std::string_view, std::uint16_t>, 7> Types{{
-    {"BITMAP", 2}, {"ICON", 3}, {"DIALOG", 5}, {"STRING", 6}, {"VERSION", 16}, {"TYPELIB", 100}, {"HTML", 23}}};
+constexpr std::array<std::pair<std::string_view, std::uint16_t>, 7> Types{{{"BITMAP", 2},
+                                                                           {"ICON", 3},
+                                                                           {"DIALOG", 5},
+                                                                           {"STRING", 6},
+                                                                           {"VERSION", 16},
+                                                                           {"TYPELIB", 100},
+                                                                           {"HTML", 23}}};
 constexpr std::uint16_t StringType = 6;
 constexpr std::string_view BinaryPrefix = "${BIN}/";
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
 
 std::string_view Trim(std::string_view text) {
     while (!text.empty() && IsBlank(text.front())) {
@@ -79,7 +86,8 @@ std::string_view WithoutComment(std::string_view rest) {
 }
 
 std::uint16_t TypeNumber(std::string_view word) {
-    const auto it = std::find_if(Types.begin(), Types.end(), [word](const auto& type) { return type.first == word; });
+    const auto it =
+        std::find_if(Types.begin(), Types.end(), [word](const auto& type) { return type.first == word; });
     if (it == Types.end()) {
         throw ResourceListError("unknown resource type \"" + std::string(word) + "\"");
     }
@@ -129,7 +137,8 @@ ResourceItem ParseLine(std::string_view line, const std::filesystem::path& listF
 
 }  // namespace
 
-ResourceList ResourceList::read(const std::filesystem::path& list, const std::filesystem::path& binaryFolder) {
+ResourceList ResourceList::read(const std::filesystem::path& list,
+                                const std::filesystem::path& binaryFolder) {
     std::ifstream in(list);
     if (!in) {
         throw ResourceListError(list.string() + ": cannot be read");
@@ -143,11 +152,12 @@ ResourceList ResourceList::read(const std::filesystem::path& list, const std::fi
         }
         try {
             ResourceItem item = ParseLine(content, list.parent_path(), binaryFolder);
-            const bool duplicate = std::any_of(result.m_items.begin(), result.m_items.end(), [&item](const auto& other) {
-                return other.type == item.type && other.id == item.id;
-            });
+            const bool duplicate = std::any_of(
+                result.m_items.begin(), result.m_items.end(),
+                [&item](const auto& other) { return other.type == item.type && other.id == item.id; });
             if (duplicate) {
-                throw ResourceListError("a resource of this type with id " + std::to_string(item.id) + " is listed already");
+                throw ResourceListError("a resource of this type with id " + std::to_string(item.id) +
+                                        " is listed already");
             }
             result.m_items.push_back(std::move(item));
         } catch (const ResourceListError& error) {

@@ -26,7 +26,8 @@ std::string ReadBytes(const std::filesystem::path& file) {
 void WriteArray(std::ostream& out, std::size_t index, const std::string& bytes) {
     out << "const unsigned char resource" << index << "[] = {";
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-        out << (i % 16 == 0 ? "\n    " : " ") << static_cast<unsigned>(static_cast<unsigned char>(bytes[i])) << ',';
+        out << (i % 16 == 0 ? "\n    " : " ") << static_cast<unsigned>(static_cast<unsigned char>(bytes[i]))
+            << ',';
     }
     // A zero-length array is not C++; an empty resource still has one unused byte behind it.
     out << (bytes.empty() ? "0" : "") << "\n};\n";

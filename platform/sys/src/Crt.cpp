@@ -18,7 +18,9 @@ std::int64_t time(std::int64_t* out) {
     return now;
 }
 
-void srand(unsigned int value) { seed.store(value); }
+void srand(unsigned int value) {
+    seed.store(value);
+}
 
 int rand() {
     std::uint32_t current = seed.load();

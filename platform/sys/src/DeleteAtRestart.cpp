@@ -1,19 +1,19 @@
 #include "sys/DeleteAtRestart.h"
 
 #include "Descriptor.h"
-#include "sys/Environment.h"
 #include "PosixError.h"
+#include "sys/Environment.h"
 #include "sys/Errors.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
-#include <filesystem>
-#include <string>
-#include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -28,8 +28,8 @@ int OpenLocked(const std::string& file) {
         if (fd < 0) {
             return -1;
         }
-        struct stat held{};
-        struct stat named{};
+        struct stat held {};
+        struct stat named {};
         if (::flock(fd, LOCK_EX) != 0 || ::fstat(fd, &held) != 0) {
             const int error = errno;
             ::close(fd);
@@ -75,7 +75,7 @@ bool Unescape(std::string_view text, char escape, std::string_view special, std:
 // list. A line of another form, or whose file cannot be looked at, is kept.
 bool RemovesAFileThatIsGone(const std::string& line) {
     const std::string path = TmpfilesRemovalPath(line);
-    struct stat info{};
+    struct stat info {};
     return !path.empty() && ::lstat(path.c_str(), &info) != 0 && errno == ENOENT;
 }
 
@@ -137,7 +137,9 @@ std::string TmpfilesFolder() {
     return config + "/user-tmpfiles.d";
 }
 
-std::string TmpfilesFile() { return TmpfilesFolder() + "/" + PlatformFileName; }
+std::string TmpfilesFile() {
+    return TmpfilesFolder() + "/" + PlatformFileName;
+}
 
 std::string TmpfilesRemovalLine(const std::string& path) {
     // Inside double quotes a backslash takes the next character as it is; the path is then
@@ -174,7 +176,8 @@ std::string TmpfilesRemovalPath(const std::string& line) {
     std::string quoted;
     std::string specified;
     std::string path;
-    const std::string_view field = std::string_view(line).substr(Start.size(), line.size() - Start.size() - 1);
+    const std::string_view field =
+        std::string_view(line).substr(Start.size(), line.size() - Start.size() - 1);
     if (!Unescape(field, '\\', "\"", quoted) || !Unescape(quoted, '%', "", specified) ||
         !Unescape(specified, '\\', "*?[]{}", path)) {
         return std::string();

@@ -1,7 +1,7 @@
 #include "Descriptor.h"
 
-#include <cerrno>
 #include <unistd.h>
+#include <cerrno>
 
 Descriptor::~Descriptor() {
     if (m_fd >= 0) {

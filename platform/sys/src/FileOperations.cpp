@@ -5,22 +5,22 @@
 #include "sys/Files.h"
 #include "sys/FilesInUse.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
-#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdio>
+#include <string>
 
 namespace {
 
 bool IsFolder(const std::string& path) {
-    struct stat info{};
+    struct stat info {};
     return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 bool Exists(const std::string& path) {
-    struct stat info{};
+    struct stat info {};
     return ::lstat(path.c_str(), &info) == 0;
 }
 
@@ -70,7 +70,9 @@ bool PlaceCopy(const std::string& temporary, const std::string& to, bool replace
 
 }  // namespace
 
-bool DeleteFile(const std::string& path) { return DeleteFileAt(AT_FDCWD, path, FilesInUse::Read()); }
+bool DeleteFile(const std::string& path) {
+    return DeleteFileAt(AT_FDCWD, path, FilesInUse::Read());
+}
 
 bool DeleteFileAt(int folder, const std::string& name, const FilesInUse& inUse) {
     // One look at the file decides; the deletion itself then names the same entry.
@@ -104,7 +106,7 @@ bool RemoveDirectory(const std::string& path) {
 }
 
 bool CopyFile(const std::string& from, const std::string& to, bool failIfExists) {
-    struct stat info{};
+    struct stat info {};
     if (::stat(from.c_str(), &info) != 0) {
         return FailWithErrno(errno, "Cannot copy", from);
     }
@@ -173,7 +175,7 @@ bool RenameWithoutReplacing(const std::string& from, const std::string& to) {
 }
 
 bool Rename(const std::string& from, const std::string& to, bool replace) {
-    struct stat info{};
+    struct stat info {};
     if (::lstat(from.c_str(), &info) != 0) {
         return FailWithErrno(errno, "Cannot move", from);
     }
@@ -181,7 +183,8 @@ bool Rename(const std::string& from, const std::string& to, bool replace) {
         return replace ? FailWith(ERROR_ACCESS_DENIED, "Cannot replace the folder", to)
                        : FailWith(ERROR_ALREADY_EXISTS, "Cannot move onto", to);
     }
-    bool moved = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), replace ? 0U : RENAME_NOREPLACE) == 0;
+    bool moved =
+        ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), replace ? 0U : RENAME_NOREPLACE) == 0;
     if (!moved && !replace && errno == EINVAL) {
         moved = RenameWithoutReplacing(from, to);
     }
@@ -199,7 +202,9 @@ bool Rename(const std::string& from, const std::string& to, bool replace) {
 
 }  // namespace
 
-bool MoveFile(const std::string& from, const std::string& to) { return Rename(from, to, false); }
+bool MoveFile(const std::string& from, const std::string& to) {
+    return Rename(from, to, false);
+}
 
 bool MoveFileEx(const std::string& from, const char* to, DWORD flags) {
     if (to == nullptr) {

@@ -2,14 +2,14 @@
 
 #include "Descriptor.h"
 
-#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <string_view>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -109,4 +109,6 @@ FilesInUse FilesInUse::Read() {
     return inUse;
 }
 
-bool FilesInUse::Contains(dev_t device, ino_t inode) const { return m_files.count({device, inode}) != 0; }
+bool FilesInUse::Contains(dev_t device, ino_t inode) const {
+    return m_files.count({device, inode}) != 0;
+}

@@ -3,13 +3,13 @@
 #include "sys/Errors.h"
 #include "sys/Files.h"
 
-#include <algorithm>
 #include <dirent.h>
+#include <sys/stat.h>
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -56,7 +56,7 @@ FindHandles& Handles() {
 }
 
 bool Describe(const std::string& path, const std::string& name, WIN32_FIND_DATA& data) {
-    struct stat info{};
+    struct stat info {};
     // A dangling link is still an entry of its folder.
     if (::stat(path.c_str(), &info) != 0 && ::lstat(path.c_str(), &info) != 0) {
         return false;
@@ -92,7 +92,8 @@ HANDLE FindFirstFile(const std::string& pattern, WIN32_FIND_DATA* data) {
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : pattern.substr(0, slash);
     const std::string last = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
     if (data == nullptr || last.empty()) {
-        FailWith(data == nullptr ? ERROR_INVALID_PARAMETER : ERROR_FILE_NOT_FOUND, "Cannot search for", pattern);
+        FailWith(data == nullptr ? ERROR_INVALID_PARAMETER : ERROR_FILE_NOT_FOUND, "Cannot search for",
+                 pattern);
         return INVALID_HANDLE_VALUE;
     }
     auto state = std::make_unique<FindState>();

@@ -29,14 +29,17 @@ std::string DefaultText(DWORD code) {
     case ERROR_NO_MORE_ITEMS: return "No more data is available.";
     case ERROR_DIRECTORY: return "The directory name is invalid.";
     case ERROR_BADDB: return "The configuration registry database is corrupt.";
-    case ERROR_KEY_DELETED: return "Illegal operation attempted on a registry key that has been marked for deletion.";
+    case ERROR_KEY_DELETED:
+        return "Illegal operation attempted on a registry key that has been marked for deletion.";
     case ERROR_RESOURCE_NOT_FOUND: return "The specified resource name cannot be found in the image file.";
     default: return "System error " + std::to_string(code) + ".";
     }
 }
 }  // namespace
 
-DWORD GetLastError() { return lastError; }
+DWORD GetLastError() {
+    return lastError;
+}
 
 void SetLastError(DWORD code) {
     lastError = code;

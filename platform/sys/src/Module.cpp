@@ -5,12 +5,12 @@
 #include "sys/Errors.h"
 #include "sys/Files.h"
 
-#include <algorithm>
-#include <cctype>
 #include <dlfcn.h>
 #include <link.h>
-#include <string>
 #include <sys/stat.h>
+#include <algorithm>
+#include <cctype>
+#include <string>
 #include <vector>
 
 namespace {
@@ -38,7 +38,7 @@ std::vector<std::string> Spellings(const std::string& name) {
 }
 
 bool IsFile(const std::string& path) {
-    struct stat info{};
+    struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
@@ -105,7 +105,8 @@ HMODULE LoadLibrary(const std::string& name) {
         return nullptr;
     }
     LoadFailure failure;
-    void* handle = name.find('/') != std::string::npos ? OpenFile(name, failure) : OpenBySearch(name, failure);
+    void* handle =
+        name.find('/') != std::string::npos ? OpenFile(name, failure) : OpenBySearch(name, failure);
     if (handle == nullptr) {
         SetLastErrorText(failure.code, "The module " + name + " could not be loaded: " + failure.reason);
         return nullptr;
@@ -183,7 +184,8 @@ HMODULE ModuleFromAddress(const void* address) {
     }
     void* handle = ::dlopen(map->l_name, RTLD_NOW | RTLD_NOLOAD);
     if (handle == nullptr) {
-        SetLastErrorText(ERROR_MOD_NOT_FOUND, "The module " + std::string(map->l_name) + ": " + LoaderMessage());
+        SetLastErrorText(ERROR_MOD_NOT_FOUND,
+                         "The module " + std::string(map->l_name) + ": " + LoaderMessage());
         return nullptr;
     }
     ::dlclose(handle);

@@ -2,13 +2,13 @@
 
 #include "Descriptor.h"
 
-#include <cerrno>
-#include <cstring>
 #include <elf.h>
 #include <fcntl.h>
 #include <link.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -35,9 +35,11 @@ bool Inside(std::uint64_t offset, std::uint64_t length, std::uint64_t fileSize) 
     return offset <= fileSize && length <= fileSize - offset;
 }
 
-std::string Bytes(std::uint64_t count) { return std::to_string(count) + " bytes"; }
+std::string Bytes(std::uint64_t count) {
+    return std::to_string(count) + " bytes";
+}
 
-std::optional<std::string> HeaderFault(const ElfW(Ehdr)& header) {
+std::optional<std::string> HeaderFault(const ElfW(Ehdr) & header) {
     if (header.e_ident[EI_CLASS] != (sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32)) {
         return "it is built for a different word size";
     }
@@ -67,13 +69,14 @@ std::optional<std::string> SegmentFault(const std::vector<ElfW(Phdr)>& segments,
 
 std::optional<std::string> ModuleImageFault(const std::string& path) {
     const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    struct stat info{};
+    struct stat info {};
     if (!file.valid() || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
         return std::nullopt;
     }
     const auto fileSize = static_cast<std::uint64_t>(info.st_size);
     ElfW(Ehdr) header{};
-    const std::size_t headerBytes = fileSize < sizeof header ? static_cast<std::size_t>(fileSize) : sizeof header;
+    const std::size_t headerBytes =
+        fileSize < sizeof header ? static_cast<std::size_t>(fileSize) : sizeof header;
     if (!ReadAt(file.get(), &header, headerBytes, 0)) {
         return "its header cannot be read";
     }

@@ -28,7 +28,9 @@ ModuleTable::ModuleTable() {
     m_program.path = ProgramPath();
 }
 
-HMODULE ModuleTable::program() { return &m_program; }
+HMODULE ModuleTable::program() {
+    return &m_program;
+}
 
 HMODULE ModuleTable::entryFor(void* handle) {
     if (handle == m_program.handle) {

@@ -12,7 +12,7 @@
 struct ModuleImpl {
     void* handle = nullptr;  // the dynamic loader's handle
     std::string path;
-    int loads = 0;           // LoadLibrary calls not yet matched by FreeLibrary
+    int loads = 0;  // LoadLibrary calls not yet matched by FreeLibrary
 };
 
 class ModuleTable {

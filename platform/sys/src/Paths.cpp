@@ -1,17 +1,17 @@
-#include "sys/Environment.h"
 #include "PosixError.h"
+#include "sys/Environment.h"
 #include "sys/Errors.h"
 #include "sys/Files.h"
 #include "sys/Module.h"
 
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <pwd.h>
 #include <string>
-#include <sys/stat.h>
 #include <system_error>
-#include <unistd.h>
 
 namespace {
 
@@ -99,14 +99,16 @@ std::string WindowsFolder() {
     return folder;
 }
 
-DWORD GetTempPath(DWORD bufferSize, char* buffer) { return CopyOrNeeded(TempFolder(), buffer, bufferSize); }
+DWORD GetTempPath(DWORD bufferSize, char* buffer) {
+    return CopyOrNeeded(TempFolder(), buffer, bufferSize);
+}
 
 UINT GetWindowsDirectory(char* buffer, UINT bufferSize) {
     return CopyOrNeeded(WindowsFolder(), buffer, bufferSize);
 }
 
 DWORD GetShortPathName(const std::string& longPath, char* buffer, DWORD bufferSize) {
-    struct stat info{};
+    struct stat info {};
     if (longPath.empty() || ::stat(longPath.c_str(), &info) != 0) {
         FailWithErrno(longPath.empty() ? ENOENT : errno, "Cannot find", longPath);
         return 0;

@@ -1,7 +1,7 @@
 #pragma once
 // Turns a failed POSIX call into the platform's last error, keeping the system's wording.
-#include "sys/Types.h"
 #include <string>
+#include "sys/Types.h"
 
 DWORD ErrorFromErrno(int error);
 

@@ -31,7 +31,9 @@ bool Match(std::string_view pattern, std::string_view name) {
 
 }  // namespace
 
-bool HasWildcards(std::string_view pattern) { return pattern.find_first_of("*?") != std::string_view::npos; }
+bool HasWildcards(std::string_view pattern) {
+    return pattern.find_first_of("*?") != std::string_view::npos;
+}
 
 bool WildcardMatch(std::string_view pattern, std::string_view name) {
     if (Match(pattern, name)) {

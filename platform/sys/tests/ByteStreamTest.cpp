@@ -42,7 +42,11 @@ TEST(ByteStream, AReadPastTheEndFailsThatReadAndEveryLaterOne) {
         {"Bytes of four", [](ByteReader& in) { EXPECT_TRUE(in.Bytes(4).empty()); }},
         {"a count near the size's limit", [](ByteReader& in) { in.Bytes(SIZE_MAX); }},
         {"Seek past the end", [](ByteReader& in) { EXPECT_FALSE(in.Seek(4)); }},
-        {"U16 after two bytes", [](ByteReader& in) { in.U16(); in.U16(); }},
+        {"U16 after two bytes",
+         [](ByteReader& in) {
+             in.U16();
+             in.U16();
+         }},
     };
     for (const Case& c : cases) {
         ByteReader in(data);

@@ -1,8 +1,8 @@
 #include "sys/Crt.h"
 
+#include <gtest/gtest.h>
 #include <cstdint>
 #include <ctime>
-#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,14 +1,14 @@
-#include "testsupport/Sandbox.h"
 #include "sys/DeleteAtRestart.h"
 #include "sys/Errors.h"
 #include "sys/Files.h"
+#include "testsupport/Sandbox.h"
 
-#include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -52,8 +52,8 @@ TEST_F(DeleteAtRestartTest, KeepsEveryLineAlreadyThereAndAddsEachPathOnce) {
     ASSERT_TRUE(ScheduleBootRemoval(dir + "/second%file"));
     ASSERT_TRUE(ScheduleBootRemoval(dir + "/first file"));
 
-    EXPECT_EQ(ReadTextFile(TmpfilesFile()), existing + "\n" + TmpfilesRemovalLine(dir + "/first file") + "\n" +
-                                                TmpfilesRemovalLine(dir + "/second%file") + "\n");
+    EXPECT_EQ(ReadTextFile(TmpfilesFile()), existing + "\n" + TmpfilesRemovalLine(dir + "/first file") +
+                                                "\n" + TmpfilesRemovalLine(dir + "/second%file") + "\n");
     // Nothing but the platform's file is left in the folder (no temporary file).
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(TmpfilesFolder()), {}), 1);
 }
@@ -62,7 +62,8 @@ TEST_F(DeleteAtRestartTest, KeepsEveryLineAlreadyThereAndAddsEachPathOnce) {
 // of another form and of files still there stay.
 TEST_F(DeleteAtRestartTest, AddingDropsTheLinesOfFilesAlreadyGone) {
     std::filesystem::create_directories(TmpfilesFolder());
-    const std::string foreign = "r! /var/tmp/gone-but-not-ours\nr! \"%t/gone-specifier\"\nr! \"/gone/lone*glob\"";
+    const std::string foreign =
+        "r! /var/tmp/gone-but-not-ours\nr! \"%t/gone-specifier\"\nr! \"/gone/lone*glob\"";
     WriteTextFile(TmpfilesFile(), foreign + "\n");
     const std::string kept = dir + "/still here";
     WriteTextFile(kept, "x");
@@ -70,8 +71,8 @@ TEST_F(DeleteAtRestartTest, AddingDropsTheLinesOfFilesAlreadyGone) {
     ASSERT_TRUE(ScheduleBootRemoval(kept));
     ASSERT_TRUE(ScheduleBootRemoval(dir + "/gone 100%"));
     ASSERT_TRUE(ScheduleBootRemoval(dir + "/new"));
-    EXPECT_EQ(ReadTextFile(TmpfilesFile()), foreign + "\n" + TmpfilesRemovalLine(kept) + "\n" +
-                                                TmpfilesRemovalLine(dir + "/new") + "\n");
+    EXPECT_EQ(ReadTextFile(TmpfilesFile()),
+              foreign + "\n" + TmpfilesRemovalLine(kept) + "\n" + TmpfilesRemovalLine(dir + "/new") + "\n");
 }
 
 TEST_F(DeleteAtRestartTest, RelativePathsAreRecordedAbsoluteAndBadPathsRefused) {
@@ -112,7 +113,8 @@ TEST_F(DeleteAtRestartTest, ProcessesSchedulingAtOnceLoseNoLine) {
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), Writers * PathsEach);
     for (int writer = 0; writer < Writers; ++writer) {
         for (int i = 0; i < PathsEach; ++i) {
-            const std::string line = TmpfilesRemovalLine(dir + "/w" + std::to_string(writer) + "-" + std::to_string(i));
+            const std::string line =
+                TmpfilesRemovalLine(dir + "/w" + std::to_string(writer) + "-" + std::to_string(i));
             EXPECT_NE(text.find(line + "\n"), std::string::npos) << line;
         }
     }
@@ -130,14 +132,16 @@ int RunBootRemoval(const std::string& file) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-bool HaveSystemdTmpfiles() { return std::system("systemd-tmpfiles --version > /dev/null 2>&1") == 0; }
+bool HaveSystemdTmpfiles() {
+    return std::system("systemd-tmpfiles --version > /dev/null 2>&1") == 0;
+}
 
 TEST_F(DeleteAtRestartTest, TheBootServiceRemovesExactlyTheScheduledFiles) {
     if (!HaveSystemdTmpfiles()) {
         GTEST_SKIP() << "systemd-tmpfiles is not installed, so the boot-time removal cannot be run";
     }
-    const std::vector<std::string> doomed = {"~qz-12.EXE", "with blank", "100%d", "st*r", "[x]", "{a,b}",
-                                             R"(back\slash)", R"(q"uote)", "folder"};
+    const std::vector<std::string> doomed = {"~qz-12.EXE", "with blank",    "100%d",     "st*r",  "[x]",
+                                             "{a,b}",      R"(back\slash)", R"(q"uote)", "folder"};
     // Names that a wrongly escaped line would match as a glob or a specifier.
     const std::vector<std::string> kept = {"stXr", "x", "a", "100", "back", "keep.txt"};
     for (const auto& name : doomed) {

@@ -1,18 +1,18 @@
-#include "testsupport/Sandbox.h"
 #include "sys/Errors.h"
 #include "sys/Files.h"
 #include "sys/FilesInUse.h"
+#include "testsupport/Sandbox.h"
 
-#include <chrono>
-#include <csignal>
-#include <cstdlib>
 #include <fcntl.h>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -91,7 +91,8 @@ private:
 TEST_F(FilesTest, FileThatAnotherProcessHoldsOpenOrRunsIsInUse) {
     WriteTextFile(path("open"), "x");
     std::filesystem::copy_file("/bin/sleep", path("program"));
-    for (const auto& [file, hold] : {std::pair{path("open"), Holder::Open}, std::pair{path("program"), Holder::Run}}) {
+    for (const auto& [file, hold] :
+         {std::pair{path("open"), Holder::Open}, std::pair{path("program"), Holder::Run}}) {
         Holder holder(file, hold);
         EXPECT_FALSE(DeleteFile(file)) << file;
         EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION) << file;
@@ -168,7 +169,7 @@ TEST_F(FilesTest, CopyFileHonoursTheOverwriteFlagAndKeepsTheMode) {
 
     ASSERT_TRUE(CopyFile(path("program"), path("target"), false));
     EXPECT_EQ(ReadTextFile(path("target")), "#!/bin/sh\n");
-    struct stat info{};
+    struct stat info {};
     ASSERT_EQ(::stat(path("target").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0755U) << "a copied program must still start";
 

@@ -1,9 +1,9 @@
-#include "testsupport/Sandbox.h"
 #include "sys/Errors.h"
 #include "sys/Files.h"
+#include "testsupport/Sandbox.h"
 
-#include <filesystem>
 #include <gtest/gtest.h>
+#include <filesystem>
 #include <set>
 
 namespace {
@@ -16,7 +16,8 @@ struct FindCase {
 class FindFirstFileTest : public ::testing::TestWithParam<FindCase> {
 protected:
     void SetUp() override {
-        for (const char* name : {"a.txt", "b.txt", "ab.dat", "README", "sub/inner.txt", "x%y?.txt", "*star"}) {
+        for (const char* name :
+             {"a.txt", "b.txt", "ab.dat", "README", "sub/inner.txt", "x%y?.txt", "*star"}) {
             std::filesystem::create_directories(std::filesystem::path(dir + "/" + name).parent_path());
             WriteTextFile(dir + "/" + name, "12345");
         }
@@ -47,19 +48,12 @@ INSTANTIATE_TEST_SUITE_P(
     Patterns, FindFirstFileTest,
     ::testing::Values(FindCase{"*", {"a.txt", "b.txt", "ab.dat", "README", "sub", "x%y?.txt", "*star"}},
                       FindCase{"*.*", {"a.txt", "b.txt", "ab.dat", "README", "sub", "x%y?.txt", "*star"}},
-                      FindCase{"*r", {"*star"}},
-                      FindCase{"*.txt", {"a.txt", "b.txt", "x%y?.txt"}},
-                      FindCase{"?.txt", {"a.txt", "b.txt"}},
-                      FindCase{"a*", {"a.txt", "ab.dat"}},
-                      FindCase{"*b*", {"b.txt", "ab.dat", "sub"}},
-                      FindCase{"??????", {"README", "ab.dat"}},
-                      FindCase{"a.txt", {"a.txt"}},
-                      FindCase{"sub", {"sub"}},
-                      FindCase{"sub/*.txt", {"inner.txt"}},
-                      FindCase{"A.TXT", {}},
-                      FindCase{"?", {}},
-                      FindCase{"*.none", {}},
-                      FindCase{"s?b/inner.txt", {}}));
+                      FindCase{"*r", {"*star"}}, FindCase{"*.txt", {"a.txt", "b.txt", "x%y?.txt"}},
+                      FindCase{"?.txt", {"a.txt", "b.txt"}}, FindCase{"a*", {"a.txt", "ab.dat"}},
+                      FindCase{"*b*", {"b.txt", "ab.dat", "sub"}}, FindCase{"??????", {"README", "ab.dat"}},
+                      FindCase{"a.txt", {"a.txt"}}, FindCase{"sub", {"sub"}},
+                      FindCase{"sub/*.txt", {"inner.txt"}}, FindCase{"A.TXT", {}}, FindCase{"?", {}},
+                      FindCase{"*.none", {}}, FindCase{"s?b/inner.txt", {}}));
 
 class FindFileTest : public ::testing::Test {
 protected:

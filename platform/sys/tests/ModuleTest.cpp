@@ -59,7 +59,9 @@ TEST(ModuleTest, TellsAMissingModuleFromAMissingEntryPoint) {
     EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
 }
 
-int LocalFunction() { return 1; }
+int LocalFunction() {
+    return 1;
+}
 
 TEST(ModuleTest, HandlesOfLoadedModulesAndOfTheProgram) {
     HMODULE program = GetModuleHandle(nullptr);

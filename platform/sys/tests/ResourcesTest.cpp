@@ -1,19 +1,22 @@
-#include "testsupport/Sandbox.h"
 #include "sys/Errors.h"
 #include "sys/Files.h"
 #include "sys/Module.h"
 #include "sys/Resources.h"
+#include "testsupport/Sandbox.h"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <cstdlib>
 
 namespace {
 
-std::string Fixture(const std::string& name) { return std::string(std::getenv("PAV_SYS_FIXTURES")) + "/" + name; }
+std::string Fixture(const std::string& name) {
+    return std::string(std::getenv("PAV_SYS_FIXTURES")) + "/" + name;
+}
 
 std::string AsText(std::optional<std::span<const std::byte>> bytes) {
-    return bytes ? std::string(reinterpret_cast<const char*>(bytes->data()), bytes->size()) : std::string("<none>");
+    return bytes ? std::string(reinterpret_cast<const char*>(bytes->data()), bytes->size())
+                 : std::string("<none>");
 }
 
 TEST(ResourcesTest, TheProgramFindsEachListedResourceByTypeAndId) {
@@ -26,7 +29,8 @@ TEST(ResourcesTest, TheProgramFindsEachListedResourceByTypeAndId) {
     EXPECT_EQ(LoadString(nullptr, 1), "program string");
     EXPECT_EQ(LoadString(nullptr, 2), "quote \" backslash \\ line\nend # not a comment");
 
-    EXPECT_FALSE(FindResource(nullptr, ResourceType::Bitmap, 1).has_value()) << "a string's id is not a bitmap's";
+    EXPECT_FALSE(FindResource(nullptr, ResourceType::Bitmap, 1).has_value())
+        << "a string's id is not a bitmap's";
     EXPECT_EQ(GetLastError(), ERROR_RESOURCE_NOT_FOUND);
     EXPECT_EQ(LoadString(nullptr, 99), "");
 }
@@ -56,9 +60,10 @@ class ResourceCompilerTest : public ::testing::TestWithParam<BadList> {};
 
 TEST_P(ResourceCompilerTest, RefusesABadListNamingTheLine) {
     const std::string dir = SandboxFolder();
-    WriteTextFile(dir + "/list.txt", std::string("# a comment\nSTRING 1 \"fine\"\n") + GetParam().line + "\n");
-    const std::string command = "'" + ProgramFolder() + "/pavrc' '" + dir + "/list.txt' '" + dir + "' '" + dir +
-                                "/out.cpp' '" + dir + "/out.d' 2> '" + dir + "/errors.txt'";
+    WriteTextFile(dir + "/list.txt",
+                  std::string("# a comment\nSTRING 1 \"fine\"\n") + GetParam().line + "\n");
+    const std::string command = "'" + ProgramFolder() + "/pavrc' '" + dir + "/list.txt' '" + dir + "' '" +
+                                dir + "/out.cpp' '" + dir + "/out.d' 2> '" + dir + "/errors.txt'";
     const int status = std::system(command.c_str());
     EXPECT_EQ(WEXITSTATUS(status), 1);
     const std::string errors = ReadTextFile(dir + "/errors.txt");

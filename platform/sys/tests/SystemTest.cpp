@@ -1,7 +1,7 @@
 #include "sys/System.h"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
+#include <cstdlib>
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The whole-file reader: bytes as they are, and no answer for what is not a readable file.
-#include "testsupport/Sandbox.h"
 #include "sys/WholeFile.h"
+#include "testsupport/Sandbox.h"
 
 #include <gtest/gtest.h>
 

@@ -25,7 +25,8 @@ std::string modulePath() {
 
 PAV_EXPORT HRESULT DllGetClassObject(const CLSID& clsid, const IID& iid, void** object) {
     return GuardedCall([&] {
-        return ClassFactory::Serve(g_module, clsid, iid, object, {{SpeakObject::clsid(), &SpeakObject::Create}});
+        return ClassFactory::Serve(g_module, clsid, iid, object,
+                                   {{SpeakObject::clsid(), &SpeakObject::Create}});
     });
 }
 
@@ -37,8 +38,9 @@ PAV_EXPORT HRESULT DllCanUnloadNow() {
 PAV_EXPORT HRESULT DllRegisterServer() {
     return GuardedCall([] {
         const std::string path = modulePath();
-        const bool ok = !path.empty() && RegisterClassServer({SpeakObject::clsid(), "Speech object", path,
-                                                              SpeakObject::progId, ThreadingModel::Unspecified});
+        const bool ok =
+            !path.empty() && RegisterClassServer({SpeakObject::clsid(), "Speech object", path,
+                                                  SpeakObject::progId, ThreadingModel::Unspecified});
         return ok ? S_OK : SELFREG_E_CLASS;
     });
 }

@@ -26,11 +26,10 @@ bool PulseAudioOutput::open(int sampleRate) {
     attr.minreq = static_cast<std::uint32_t>(-1);
     attr.fragsize = static_cast<std::uint32_t>(-1);
     int error = 0;
-    m_stream = pa_simple_new(nullptr, m_clientName.c_str(), PA_STREAM_PLAYBACK, nullptr, "speech",
-                             &format, nullptr, &attr, &error);
+    m_stream = pa_simple_new(nullptr, m_clientName.c_str(), PA_STREAM_PLAYBACK, nullptr, "speech", &format,
+                             nullptr, &attr, &error);
     if (!m_stream) {
-        std::fprintf(stderr, "gwspeak: no audio device (%s); speech is not played.\n",
-                     pa_strerror(error));
+        std::fprintf(stderr, "gwspeak: no audio device (%s); speech is not played.\n", pa_strerror(error));
         return false;
     }
     return true;

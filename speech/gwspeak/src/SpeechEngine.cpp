@@ -23,8 +23,9 @@ SpeechEngine& SpeechEngine::instance() {
 SpeechEngine::SpeechEngine(std::unique_ptr<AudioOutput> output) {
     m_sampleRate = espeak_Initialize(AUDIO_OUTPUT_RETRIEVAL, 100, nullptr, espeakINITIALIZE_DONT_EXIT);
     if (m_sampleRate <= 0) {
-        std::fprintf(stderr, "gwspeak: the speech synthesiser could not start (is espeak-ng-data "
-                             "installed?).\n");
+        std::fprintf(stderr,
+                     "gwspeak: the speech synthesiser could not start (is espeak-ng-data "
+                     "installed?).\n");
         return;
     }
     espeak_SetVoiceByName("en");
@@ -58,8 +59,8 @@ bool SpeechEngine::speak(const std::string& utf8Text) {
         return false;
     }
     std::lock_guard lock(m_synthMutex);
-    return espeak_Synth(utf8Text.c_str(), utf8Text.size() + 1, 0, POS_CHARACTER, 0,
-                        espeakCHARS_UTF8, nullptr, nullptr) == EE_OK;
+    return espeak_Synth(utf8Text.c_str(), utf8Text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr,
+                        nullptr) == EE_OK;
 }
 
 bool SpeechEngine::silence() {

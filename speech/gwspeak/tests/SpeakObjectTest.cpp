@@ -1,8 +1,8 @@
 // "GWSpeak.Speak" as the game reaches it: registered with regsvr, created by ProgID, called by
 // name. This machine has no audio device: the calls still succeed and say so once.
 #include "com/Activation.h"
-#include "sys/Errors.h"
 #include "com/Dispatch.h"
+#include "sys/Errors.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,9 @@
 
 namespace {
 
-int run(const std::string& command) { return std::system(command.c_str()); }
+int run(const std::string& command) {
+    return std::system(command.c_str());
+}
 
 class SpeakObject : public testing::Test {
 protected:
@@ -32,13 +34,12 @@ TEST_F(SpeakObject, IsCreatedByProgIdAndSpeaksAndSilencesByName) {
 
     testing::internal::CaptureStderr();
     VARIANT result;
-    EXPECT_EQ(DispCallByName(speech.get(), "SpeakString", DISPATCH_METHOD, {VARIANT::Str("Your dice ")},
-                             &result),
-              S_OK);
+    EXPECT_EQ(
+        DispCallByName(speech.get(), "SpeakString", DISPATCH_METHOD, {VARIANT::Str("Your dice ")}, &result),
+        S_OK);
     EXPECT_EQ(result.vt, VT_BOOL);
     EXPECT_EQ(result.boolVal, VARIANT_TRUE);
-    EXPECT_EQ(DispCallByName(speech.get(), "speakstring", DISPATCH_METHOD, {VARIANT::Str("Score ")}),
-              S_OK);
+    EXPECT_EQ(DispCallByName(speech.get(), "speakstring", DISPATCH_METHOD, {VARIANT::Str("Score ")}), S_OK);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_EQ(DispCallByName(speech.get(), "Silence", DISPATCH_METHOD, {}), S_OK);
     const std::string errors = testing::internal::GetCapturedStderr();

@@ -51,7 +51,9 @@ RecordingOutput::Shared& shared() {
     return s;
 }
 
-SpeechEngine& engine() { return SpeechEngine::instance(std::make_unique<RecordingOutput>(shared())); }
+SpeechEngine& engine() {
+    return SpeechEngine::instance(std::make_unique<RecordingOutput>(shared()));
+}
 
 std::vector<std::int16_t> takeSamples() {
     std::lock_guard lock(shared().mutex);

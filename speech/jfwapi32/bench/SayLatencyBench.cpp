@@ -5,10 +5,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <dlfcn.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <dlfcn.h>
 #include <string>
 #include <vector>
 

@@ -1,13 +1,13 @@
 #include "SpeechConnection.h"
 
+#include <iconv.h>
+#include <langinfo.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iconv.h>
-#include <langinfo.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -189,8 +189,10 @@ bool SpeechConnection::sendCancel() {
 
 void SpeechConnection::reportFailure(const std::string& reason) {
     if (!m_failureReported) {
-        std::fprintf(stderr, "JFWAPI32: cannot reach the speech server (%s); speech is off until it "
-                             "answers again.\n", reason.c_str());
+        std::fprintf(stderr,
+                     "JFWAPI32: cannot reach the speech server (%s); speech is off until it "
+                     "answers again.\n",
+                     reason.c_str());
         m_failureReported = true;
     }
 }

@@ -1,17 +1,17 @@
 #include "SpeechServer.h"
 
-#include <cerrno>
-#include <chrono>
-#include <csignal>
-#include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -49,7 +49,7 @@ bool Accepts(const std::string& socketPath) {
     sigset_t none;
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    struct sigaction standard{};
+    struct sigaction standard {};
     standard.sa_handler = SIG_DFL;
     ::sigaction(SIGPIPE, &standard, nullptr);
     const int null = ::open("/dev/null", O_RDWR);
@@ -70,8 +70,13 @@ bool SpeechServer::start(const std::string& socketPath) {
     }
     const char* command = std::getenv("SPEECHD_CMD");
     std::vector<std::string> args{command && *command ? command : "speech-dispatcher",
-                                  "--run-single", "--timeout", kIdleSeconds,
-                                  "--communication-method", "unix_socket", "--socket-path", socketPath};
+                                  "--run-single",
+                                  "--timeout",
+                                  kIdleSeconds,
+                                  "--communication-method",
+                                  "unix_socket",
+                                  "--socket-path",
+                                  socketPath};
     std::vector<char*> argv;
     for (std::string& arg : args) {
         argv.push_back(arg.data());

@@ -4,8 +4,8 @@
 // with an output module gone (no sound device, a crashed synthesiser) it waits for that module's
 // answer at shutdown for ever and leaves SIGTERM unanswered, so the server the library's
 // autospawn started outlived the game.
-#include <string>
 #include <sys/types.h>
+#include <string>
 
 class SpeechServer {
 public:

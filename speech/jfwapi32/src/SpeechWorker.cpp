@@ -2,11 +2,11 @@
 
 #include "SpeechConnection.h"
 
+#include <pthread.h>
 #include <condition_variable>
 #include <csignal>
 #include <deque>
 #include <mutex>
-#include <pthread.h>
 
 struct SpeechWorker::Request {
     enum class Kind { Say, Stop, Quit };
@@ -36,8 +36,7 @@ struct SpeechWorker::State {
 };
 
 SpeechWorker::SpeechWorker(std::unique_ptr<SpeechConnection> connection)
-    : m_state(std::make_shared<State>(std::move(connection))),
-      m_thread([state = m_state] { run(state); }) {}
+    : m_state(std::make_shared<State>(std::move(connection))), m_thread([state = m_state] { run(state); }) {}
 
 SpeechWorker::~SpeechWorker() {
     std::unique_lock lock(m_state->mutex);
@@ -58,7 +57,9 @@ bool SpeechWorker::say(std::string text, bool interrupt) {
     return submit(Request{Request::Kind::Say, std::move(text), interrupt, 0});
 }
 
-bool SpeechWorker::stop() { return submit(Request{Request::Kind::Stop, {}, false, 0}); }
+bool SpeechWorker::stop() {
+    return submit(Request{Request::Kind::Stop, {}, false, 0});
+}
 
 bool SpeechWorker::submit(Request request) {
     State& state = *m_state;

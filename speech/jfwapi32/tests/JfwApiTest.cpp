@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <dlfcn.h>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -41,8 +41,7 @@ const Library& library() {
 }
 
 PrivateSpeechServer& server() {
-    static PrivateSpeechServer instance(std::string(std::getenv("PAV_TEST_SANDBOX")) + "/speechd",
-                                        400ms);
+    static PrivateSpeechServer instance(std::string(std::getenv("PAV_TEST_SANDBOX")) + "/speechd", 400ms);
     return instance;
 }
 
@@ -84,9 +83,18 @@ TEST_F(JfwApi, ServerThatAppearsLaterIsUsed) {
 
 TEST_F(JfwApi, TextsReachTheServerUnchangedInOrderAtMessagePriority) {
     const std::vector<std::string> texts = {
-        "Roll number 2 ", ".", "..", ".leading", "line one\r\n.\r\nline two", "a\r\n..\r\nb",
-        "ends with\r\n.", "lf only\n.\nstays", "Stra\xc3\x9f" "e \xc3\xa9 \xc3\xbc",
-        "It's $HOME `id` \"quoted\"", "Your dice  ",
+        "Roll number 2 ",
+        ".",
+        "..",
+        ".leading",
+        "line one\r\n.\r\nline two",
+        "a\r\n..\r\nb",
+        "ends with\r\n.",
+        "lf only\n.\nstays",
+        "Stra\xc3\x9f"
+        "e \xc3\xa9 \xc3\xbc",
+        "It's $HOME `id` \"quoted\"",
+        "Your dice  ",
     };
     constexpr int kMessagePriority = 2;
     const std::size_t before = server().queued().size();
@@ -190,8 +198,9 @@ TEST_F(JfwApi, StalledServerNeverBlocksTheCaller) {
     std::vector<std::string> ours;
     for (std::size_t extra = 0; extra < 2 && ours.size() < 10; ++extra) {
         const auto spoken = server().waitForSpoken(before + 10 + extra, 15s);
-        const auto first = std::find(spoken.begin() + static_cast<std::ptrdiff_t>(std::min(before, spoken.size())),
-                                     spoken.end(), "while stalled 0");
+        const auto first =
+            std::find(spoken.begin() + static_cast<std::ptrdiff_t>(std::min(before, spoken.size())),
+                      spoken.end(), "while stalled 0");
         ours.assign(first, spoken.end());
     }
     ASSERT_EQ(ours.size(), 10u);

@@ -27,7 +27,9 @@ LONG SetDefault(const std::string& key, const std::string& value) {
     return rc == ERROR_SUCCESS ? RegSetString(opened.get(), "", value) : rc;
 }
 
-bool Gone(LONG rc) { return rc == ERROR_SUCCESS || rc == ERROR_FILE_NOT_FOUND; }
+bool Gone(LONG rc) {
+    return rc == ERROR_SUCCESS || rc == ERROR_FILE_NOT_FOUND;
+}
 
 }  // namespace
 
@@ -35,8 +37,8 @@ PAV_EXPORT HRESULT DllRegisterServer() {
     const std::string viewer = ViewerPath();
     const bool ok = !viewer.empty() && SetDefault(Extension, FileType) == ERROR_SUCCESS &&
                     SetDefault(FileType, "Help file") == ERROR_SUCCESS &&
-                    SetDefault(std::string(FileType) + "\\shell\\open\\command", "\"" + viewer + "\" \"%1\"") ==
-                        ERROR_SUCCESS;
+                    SetDefault(std::string(FileType) + "\\shell\\open\\command",
+                               "\"" + viewer + "\" \"%1\"") == ERROR_SUCCESS;
     return ok ? S_OK : SELFREG_E_CLASS;
 }
 

@@ -14,9 +14,9 @@ HelpWindow::HelpWindow(const HelpDocument& document, QWidget* parent) : QTextBro
     setHtml(document.html());
     setWindowTitle(document.title());
     setAccessibleName(document.title());
-    setAccessibleDescription(
-        QStringLiteral("Help document. Use the arrow keys and Page Up or Page Down to read, Home and End to go to "
-                       "the start or the end, Escape to close."));
+    setAccessibleDescription(QStringLiteral(
+        "Help document. Use the arrow keys and Page Up or Page Down to read, Home and End to go to "
+        "the start or the end, Escape to close."));
     resize(720, 560);
 }
 

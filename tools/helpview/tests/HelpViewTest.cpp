@@ -1,6 +1,7 @@
 #include "HelpDocument.h"
 #include "HelpWindow.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -8,7 +9,6 @@
 #include <QScrollBar>
 #include <QTest>
 #include <cstdlib>
-#include <gtest/gtest.h>
 #include <memory>
 
 namespace {
@@ -50,8 +50,9 @@ protected:
 
 TEST_F(HelpViewTest, TakesTheTitleFromTheDocumentAndHonoursItsCharset) {
     QString error;
-    const auto titled = HelpDocument::load(write("quinhelp.hlp", "<html><head><title> Quintor  help </title></head>"
-                                                                 "<body><p>Rules</p></body></html>"),
+    const auto titled = HelpDocument::load(write("quinhelp.hlp",
+                                                 "<html><head><title> Quintor  help </title></head>"
+                                                 "<body><p>Rules</p></body></html>"),
                                            &error);
     ASSERT_TRUE(titled) << error.toStdString();
     EXPECT_EQ(titled->title(), "Quintor help");
@@ -61,7 +62,8 @@ TEST_F(HelpViewTest, TakesTheTitleFromTheDocumentAndHonoursItsCharset) {
     EXPECT_EQ(untitled->title(), "plain.hlp");
 
     const auto latin = HelpDocument::load(
-        write("latin.hlp", "<html><head><meta charset=\"iso-8859-1\"><title>Caf\xe9</title></head></html>"), &error);
+        write("latin.hlp", "<html><head><meta charset=\"iso-8859-1\"><title>Caf\xe9</title></head></html>"),
+        &error);
     ASSERT_TRUE(latin);
     EXPECT_EQ(latin->title(), QString::fromUtf8("Caf\xc3\xa9"));
 }

@@ -10,7 +10,8 @@
 namespace {
 
 bool Is(const IdlToken& t, std::string_view keyword) {
-    return (t.kind == IdlToken::Name || t.kind == IdlToken::Punct) && EqualsNoCase(t.text, std::string(keyword));
+    return (t.kind == IdlToken::Name || t.kind == IdlToken::Punct) &&
+           EqualsNoCase(t.text, std::string(keyword));
 }
 
 struct TypeName {
@@ -20,12 +21,22 @@ struct TypeName {
 };
 
 constexpr TypeName kTypes[] = {
-    {"i2", VT_I2, ""},          {"short", VT_I2, ""},         {"i4", VT_I4, ""},
-    {"long", VT_I4, ""},        {"r4", VT_R4, ""},            {"float", VT_R4, ""},
-    {"bool", VT_BOOL, ""},      {"boolean", VT_BOOL, ""},     {"variant_bool", VT_BOOL, ""},
-    {"bstr", VT_BSTR, ""},      {"void", VT_VOID, ""},        {"idispatch", VT_DISPATCH, ""},
-    {"variant", VT_VARIANT, ""}, {"ole_color", VT_USERDEFINED, "OLE_COLOR"},
-    {"ipicturedisp", VT_USERDEFINED, "IPictureDisp"}, {"picture", VT_USERDEFINED, "IPictureDisp"},
+    {"i2", VT_I2, ""},
+    {"short", VT_I2, ""},
+    {"i4", VT_I4, ""},
+    {"long", VT_I4, ""},
+    {"r4", VT_R4, ""},
+    {"float", VT_R4, ""},
+    {"bool", VT_BOOL, ""},
+    {"boolean", VT_BOOL, ""},
+    {"variant_bool", VT_BOOL, ""},
+    {"bstr", VT_BSTR, ""},
+    {"void", VT_VOID, ""},
+    {"idispatch", VT_DISPATCH, ""},
+    {"variant", VT_VARIANT, ""},
+    {"ole_color", VT_USERDEFINED, "OLE_COLOR"},
+    {"ipicturedisp", VT_USERDEFINED, "IPictureDisp"},
+    {"picture", VT_USERDEFINED, "IPictureDisp"},
 };
 
 struct FlagName {
@@ -142,8 +153,9 @@ void IdlParser::LibraryItem(TypeLibData& lib) {
         unsigned major = 0;
         unsigned minor = 0;
         char extra = 0;
-        if (t.kind != IdlToken::Number || std::sscanf(t.text.c_str(), "%u.%u%c", &major, &minor, &extra) != 2 ||
-            major > 0xFFFF || minor > 0xFFFF) {
+        if (t.kind != IdlToken::Number ||
+            std::sscanf(t.text.c_str(), "%u.%u%c", &major, &minor, &extra) != 2 || major > 0xFFFF ||
+            minor > 0xFFFF) {
             throw IdlError(line, "expected a version MAJOR.MINOR");
         }
         Take();
@@ -179,7 +191,8 @@ TypeInfoData IdlParser::DispInterface() {
         } else if (TakeIf("method")) {
             Method(info);
         } else {
-            throw IdlError(Peek().line, "expected 'uuid', 'property', 'method' or '}' in dispinterface " + info.name);
+            throw IdlError(Peek().line,
+                           "expected 'uuid', 'property', 'method' or '}' in dispinterface " + info.name);
         }
     }
     if (info.guid == GUID_NULL) {
@@ -214,7 +227,8 @@ void IdlParser::Property(TypeInfoData& info) {
     }
     for (const MemberDesc& m : info.members) {
         if (m.memid == get.memid || EqualsNoCase(m.name, get.name)) {
-            throw IdlError(line, "property " + get.name + " repeats the name or dispatch identifier of " + m.name);
+            throw IdlError(line,
+                           "property " + get.name + " repeats the name or dispatch identifier of " + m.name);
         }
     }
     info.members.push_back(get);
@@ -251,7 +265,8 @@ void IdlParser::Method(TypeInfoData& info) {
     }
     for (const MemberDesc& other : info.members) {
         if (other.memid == m.memid || EqualsNoCase(other.name, m.name)) {
-            throw IdlError(line, "method " + m.name + " repeats the name or dispatch identifier of " + other.name);
+            throw IdlError(line,
+                           "method " + m.name + " repeats the name or dispatch identifier of " + other.name);
         }
     }
     info.members.push_back(std::move(m));
@@ -297,7 +312,8 @@ void IdlParser::CoClass(TypeLibData& lib) {
         }
     }
     if (defaults > 1 || sources > 1) {
-        throw IdlError(line, "coclass " + info.name + " has more than one default interface or default source");
+        throw IdlError(line,
+                       "coclass " + info.name + " has more than one default interface or default source");
     }
     lib.types.push_back(std::move(info));
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Reads a type library description (syntax: see main.cpp) into TypeLibData, checking what the
 // binary form cannot express or a loader would trip on: missing or repeated GUIDs, repeated
-// names or dispatch identifiers within an interface, a uuid given twice, VOID outside a method's result, coclass
-// interfaces that name no dispinterface of the file.
+// names or dispatch identifiers within an interface, a uuid given twice, VOID outside a method's result,
+// coclass interfaces that name no dispinterface of the file.
 #include "IdlLexer.h"
 #include "com/TypeLibData.h"
 

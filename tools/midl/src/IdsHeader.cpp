@@ -22,8 +22,7 @@ std::string InterfaceName(const std::string& name) {
 std::string IdsHeader(const TypeLibData& lib, const std::string& nameSpace, const std::string& source) {
     std::ostringstream out;
     out << "#pragma once\n"
-        << "// The identifiers of type library " << lib.name << ", written by midl from " << source
-        << ".\n"
+        << "// The identifiers of type library " << lib.name << ", written by midl from " << source << ".\n"
         << "#include \"com/Dispatch.h\"\n"
         << "#include \"com/Guid.h\"\n\n"
         << "namespace " << nameSpace << " {\n\n";

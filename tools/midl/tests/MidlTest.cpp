@@ -2,9 +2,9 @@
 #include "com/TypeLibData.h"
 #include "testsupport/ProgramRun.h"
 
+#include <gtest/gtest.h>
 #include <filesystem>
 #include <fstream>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -38,11 +38,13 @@ TEST(Midl, CompilesADescriptionThatComLoads) {
                 method variant Echo(Variant v, IDispatch d, float f) id -4
             }
             dispinterface Events { uuid {11111111-2222-3333-4444-555555555558} }
-        })", out);
+        })",
+                                      out);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.output, "");
     std::ifstream in(out, std::ios::binary);
-    const std::vector<std::uint8_t> image{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::vector<std::uint8_t> image{std::istreambuf_iterator<char>(in),
+                                          std::istreambuf_iterator<char>()};
     const auto lib = ParseTypeLib(image);
     ASSERT_TRUE(lib.has_value());
     EXPECT_EQ(lib->name, "Sample");
@@ -69,7 +71,7 @@ TEST(Midl, CompilesADescriptionThatComLoads) {
 
 struct Refused {
     const char* what;
-    std::string body;  // inside "library L {\n uuid ...\n" unless it starts with '!'
+    std::string body;     // inside "library L {\n uuid ...\n" unless it starts with '!'
     std::string message;  // "in.idl:LINE: ..." part expected in the output
 };
 
@@ -89,13 +91,15 @@ TEST(Midl, RefusesFaultyDescriptionsNamingTheLine) {
         {"interface without uuid", "dispinterface F {\n}", ":3: dispinterface F has no uuid"},
         {"unknown type", std::string(kFace) + "property INT V id 1\n}", ":5: unknown type 'INT'"},
         {"VOID property", std::string(kFace) + "property VOID V id 1\n}", ":5: a property cannot be VOID"},
-        {"VOID parameter", std::string(kFace) + "method VOID M(VOID v) id 1\n}", ":5: a parameter cannot be VOID"},
+        {"VOID parameter", std::string(kFace) + "method VOID M(VOID v) id 1\n}",
+         ":5: a parameter cannot be VOID"},
         {"repeated dispatch identifier", std::string(kFace) + "property I2 A id 1\nmethod VOID B() id 1\n}",
          ":6: method B repeats the name or dispatch identifier of A"},
-        {"names differing only in case", std::string(kFace) + "property I2 Size id 1\nproperty I2 SIZE id 2\n}",
-         ":6: property SIZE repeats"},
+        {"names differing only in case",
+         std::string(kFace) + "property I2 Size id 1\nproperty I2 SIZE id 2\n}", ":6: property SIZE repeats"},
         {"missing id", std::string(kFace) + "property I2 A 1\n}", ":5: expected 'id', found '1'"},
-        {"unknown flag", std::string(kFace) + "property I2 A id 1 shiny\n}", ":5: expected 'uuid', 'property', 'method'"},
+        {"unknown flag", std::string(kFace) + "property I2 A id 1 shiny\n}",
+         ":5: expected 'uuid', 'property', 'method'"},
         {"coclass naming no dispinterface",
          "coclass C {\n uuid {11111111-2222-3333-4444-555555555556}\n interface Nope default\n}",
          ":5: no dispinterface Nope in this library"},
@@ -193,11 +197,12 @@ TEST(Midl, WritesTheHeaderOfTheLibrarysIdentifiers) {
             dispinterface A { uuid {11111111-2222-3333-4444-555555555557} method VOID Go() id 1 }
             dispinterface B { uuid {11111111-2222-3333-4444-555555555558} method VOID Go() id 2 }
         })";
-    const ProgramResult refused =
-        RunProgram(BinPath("midl"), {WriteFile("clash.idl", clash), SandboxPath("clash.tlb"),
-                                     SandboxPath("ids/Clash.h"), "clash"});
+    const ProgramResult refused = RunProgram(
+        BinPath("midl"),
+        {WriteFile("clash.idl", clash), SandboxPath("clash.tlb"), SandboxPath("ids/Clash.h"), "clash"});
     EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_NE(refused.output.find("members named Go have different ids"), std::string::npos) << refused.output;
+    EXPECT_NE(refused.output.find("members named Go have different ids"), std::string::npos)
+        << refused.output;
     EXPECT_FALSE(std::filesystem::exists(SandboxPath("ids/Clash.h")));
 }
 

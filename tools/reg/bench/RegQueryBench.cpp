@@ -7,16 +7,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -69,7 +69,9 @@ double Median(std::vector<double> values) {
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-std::string Reg() { return EnvironmentValue("PAV_BIN_DIR") + "/reg"; }
+std::string Reg() {
+    return EnvironmentValue("PAV_BIN_DIR") + "/reg";
+}
 
 // A registry folder whose HKLM holds `keys` keys Software\Bench\K0... with a value each.
 std::string Registry(long keys) {
@@ -132,6 +134,6 @@ BENCHMARK(BM_RegQueryBesideSqlite3)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(40);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -11,12 +11,11 @@ std::string lowered(std::string text) {
     return text;
 }
 
-
-} // namespace
+}  // namespace
 
 std::optional<RegArguments> RegArguments::parse(const std::vector<std::string>& args,
-                                              const std::set<std::string>& withValue,
-                                              const std::set<std::string>& flags) {
+                                                const std::set<std::string>& withValue,
+                                                const std::set<std::string>& flags) {
     RegArguments line;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -35,7 +34,9 @@ std::optional<RegArguments> RegArguments::parse(const std::vector<std::string>& 
     return line;
 }
 
-bool RegArguments::has(const std::string& name) const { return m_switches.count(name) > 0; }
+bool RegArguments::has(const std::string& name) const {
+    return m_switches.count(name) > 0;
+}
 
 std::optional<std::string> RegArguments::value(const std::string& name) const {
     auto it = m_switches.find(name);

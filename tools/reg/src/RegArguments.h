@@ -13,8 +13,8 @@ class RegArguments final {
 public:
     // `withValue`: the switches that take the next argument as their value.
     static std::optional<RegArguments> parse(const std::vector<std::string>& args,
-                                            const std::set<std::string>& withValue,
-                                            const std::set<std::string>& flags);
+                                             const std::set<std::string>& withValue,
+                                             const std::set<std::string>& flags);
 
     const std::vector<std::string>& arguments() const { return m_arguments; }
     bool has(const std::string& name) const;

@@ -5,11 +5,11 @@
 #include "sys/Errors.h"
 #include "sys/WholeFile.h"
 
+#include <sys/stat.h>
 #include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <iostream>
-#include <sys/stat.h>
 
 namespace {
 
@@ -62,7 +62,7 @@ bool fileExists(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0;
 }
 
-} // namespace
+}  // namespace
 
 int RegTool::run(const std::vector<std::string>& args) {
     if (args.empty()) {
@@ -208,7 +208,8 @@ int RegTool::add(const RegArguments& line) {
     std::string name = line.value("v").value_or("");
     std::vector<std::uint8_t> data;
     std::string reason;
-    if (setsValue && !ValueText::read(type, line.value("d").value_or(""), line.value("s").value_or("\\0"), &data, &reason)) {
+    if (setsValue && !ValueText::read(type, line.value("d").value_or(""), line.value("s").value_or("\\0"),
+                                      &data, &reason)) {
         m_err << "ERROR: " << reason << "\n";
         return 1;
     }
@@ -221,7 +222,8 @@ int RegTool::add(const RegArguments& line) {
     }
     DWORD size = 0;
     if (!line.has("f") && RegQueryValueEx(key.get(), name, nullptr, nullptr, &size) == ERROR_SUCCESS &&
-        !confirm("Value " + (name.empty() ? std::string(kDefaultName) : name) + " exists, overwrite(Yes/No)? ")) {
+        !confirm("Value " + (name.empty() ? std::string(kDefaultName) : name) +
+                 " exists, overwrite(Yes/No)? ")) {
         m_out << "The operation was canceled by the user.\n";
         return 1;
     }
@@ -278,8 +280,8 @@ int RegTool::remove(const RegArguments& line) {
     if (LONG result = RegQueryValueEx(key.get(), name, nullptr, nullptr, &size); result != ERROR_SUCCESS) {
         return failure(result);
     }
-    if (!line.has("f") &&
-        !confirm("Delete the registry value " + (name.empty() ? std::string(kDefaultName) : name) + " (Yes/No)? ")) {
+    if (!line.has("f") && !confirm("Delete the registry value " +
+                                   (name.empty() ? std::string(kDefaultName) : name) + " (Yes/No)? ")) {
         return 1;
     }
     LONG result = RegDeleteValue(key.get(), name);
@@ -292,7 +294,8 @@ int RegTool::exportKey(const RegArguments& line) {
     if (LONG result = ExportRegKey(line.arguments()[0], &content); result != ERROR_SUCCESS) {
         return failure(result);
     }
-    if (fileExists(file) && !line.has("y") && !confirm("File " + file + " already exists. Overwrite (Yes/No)? ")) {
+    if (fileExists(file) && !line.has("y") &&
+        !confirm("File " + file + " already exists. Overwrite (Yes/No)? ")) {
         return 1;
     }
     if (LONG result = WriteRegFile(file, content); result != ERROR_SUCCESS) {
@@ -355,7 +358,8 @@ bool RegTool::confirm(const std::string& question) {
 }
 
 int RegTool::syntaxError(const std::string& operation) {
-    m_err << "ERROR: Invalid syntax.\nType \"REG " << (operation.empty() ? "" : operation + " ") << "/?\" for usage.\n";
+    m_err << "ERROR: Invalid syntax.\nType \"REG " << (operation.empty() ? "" : operation + " ")
+          << "/?\" for usage.\n";
     return 1;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The reg operations: query, add, delete, export, import, and a check of a hive. Each prints the platform's usual
-// messages and returns the exit code (0 success, 1 failure). Questions (overwrite? delete?) are
-// read from `in`; an answer other than yes, or no answer at all, leaves everything unchanged.
+// The reg operations: query, add, delete, export, import, and a check of a hive. Each prints the platform's
+// usual messages and returns the exit code (0 success, 1 failure). Questions (overwrite? delete?) are read
+// from `in`; an answer other than yes, or no answer at all, leaves everything unchanged.
 #include "RegArguments.h"
 #include "registry/Registry.h"
 

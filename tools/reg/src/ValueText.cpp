@@ -95,7 +95,7 @@ bool readMulti(const std::string& text, const std::string& separator, std::vecto
     return true;
 }
 
-} // namespace
+}  // namespace
 
 std::string typeName(DWORD type) {
     for (const TypeName& entry : kTypes) {
@@ -127,8 +127,7 @@ std::string show(DWORD type, const std::vector<std::uint8_t>& data) {
     std::size_t end = 0;
     switch (type) {
     case REG_SZ:
-    case REG_EXPAND_SZ:
-        return upTo(data, 0, &end);
+    case REG_EXPAND_SZ: return upTo(data, 0, &end);
     case REG_DWORD:
         if (data.size() == 4) {
             char text[16];
@@ -147,19 +146,16 @@ std::string show(DWORD type, const std::vector<std::uint8_t>& data) {
         }
         return out;
     }
-    default:
-        return hexBytes(data);
+    default: return hexBytes(data);
     }
 }
 
-bool read(DWORD type, const std::string& text, const std::string& separator,
-          std::vector<std::uint8_t>* data, std::string* reason) {
+bool read(DWORD type, const std::string& text, const std::string& separator, std::vector<std::uint8_t>* data,
+          std::string* reason) {
     data->clear();
     switch (type) {
     case REG_SZ:
-    case REG_EXPAND_SZ:
-        *data = withNul(text);
-        return true;
+    case REG_EXPAND_SZ: *data = withNul(text); return true;
     case REG_DWORD:
         if (!readDword(text, data)) {
             *reason = "Specify a decimal number or a 0x hexadecimal number up to 0xffffffff for REG_DWORD.";
@@ -181,4 +177,4 @@ bool read(DWORD type, const std::string& text, const std::string& separator,
     }
 }
 
-} // namespace ValueText
+}  // namespace ValueText

@@ -16,7 +16,7 @@ std::optional<DWORD> typeFromName(const std::string& name);
 std::string show(DWORD type, const std::vector<std::uint8_t>& data);
 
 // The data to store for `text` of `type`; false with a reason when `text` does not fit the type.
-bool read(DWORD type, const std::string& text, const std::string& separator,
-          std::vector<std::uint8_t>* data, std::string* reason);
+bool read(DWORD type, const std::string& text, const std::string& separator, std::vector<std::uint8_t>* data,
+          std::string* reason);
 
-} // namespace ValueText
+}  // namespace ValueText

@@ -98,7 +98,8 @@ int main(int argc, char** argv) {
     const HRESULT hr = function();
     FreeLibrary(module);
     if (FAILED(hr)) {
-        report(std::cerr, std::string(entry) + " in " + path + " failed. Return code was: " + HResultToHex(hr));
+        report(std::cerr,
+               std::string(entry) + " in " + path + " failed. Return code was: " + HResultToHex(hr));
         return kCallFailed;
     }
     report(std::cout, std::string(entry) + " in " + path + " succeeded.");

@@ -12,7 +12,8 @@ const char* const kClassServerKey = "CLSID\\{5A0C7E13-3B1D-4C2E-9F60-7A1B2C3D4E5
 std::string RegisteredModule() {
     RegKey key;
     std::string path;
-    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, kClassServerKey, 0, KEY_READ, key.out()) != static_cast<LONG>(ERROR_SUCCESS) ||
+    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, kClassServerKey, 0, KEY_READ, key.out()) !=
+            static_cast<LONG>(ERROR_SUCCESS) ||
         RegQueryString(key.get(), "", &path) != static_cast<LONG>(ERROR_SUCCESS)) {
         return "<absent>";
     }
@@ -60,8 +61,13 @@ TEST(Regsvr, EachFailureHasItsOwnMessageAndExitCode) {
         {"unknown switch", {"/x", module}, 1, "usage:"},
         {"two modules", {module, module}, 1, "usage:"},
         {"module missing", {missing}, 3, "LoadLibrary(\"" + missing + "\") failed: "},
-        {"entry point missing", {noEntry}, 4, noEntry + " was loaded, but the DllRegisterServer entry point was not found."},
-        {"unregistering what is not registered", {"/u", module}, 5,
+        {"entry point missing",
+         {noEntry},
+         4,
+         noEntry + " was loaded, but the DllRegisterServer entry point was not found."},
+        {"unregistering what is not registered",
+         {"/u", module},
+         5,
          "DllUnregisterServer in " + module + " failed. Return code was: 0x80040200\n"},
     };
     for (const Failure& f : cases) {

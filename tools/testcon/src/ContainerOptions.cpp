@@ -61,7 +61,8 @@ const char* ContainerOptions::Usage() {
            "  CLASS is a ProgID or a braced class identifier; X, Y, W and H are pixels.\n";
 }
 
-std::optional<ContainerOptions> ContainerOptions::Parse(const std::vector<std::string>& args, std::string* error) {
+std::optional<ContainerOptions> ContainerOptions::Parse(const std::vector<std::string>& args,
+                                                        std::string* error) {
     ContainerOptions line;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];

@@ -61,7 +61,9 @@ QString describe(const VARIANT& value) {
     return QString::fromStdString(text.bstrVal);
 }
 
-QString hex(HRESULT hr) { return QString::fromStdString(HResultToHex(hr)); }
+QString hex(HRESULT hr) {
+    return QString::fromStdString(HResultToHex(hr));
+}
 
 QPushButton* button(const QString& text, QWidget* parent) {
     auto* b = new QPushButton(text, parent);
@@ -91,7 +93,8 @@ ContainerWindow::ContainerWindow(bool designMode) : m_designMode(designMode) {
 
 void ContainerWindow::buildMenus() {
     QMenu* control = menuBar()->addMenu("&Control");
-    control->addAction("&Insert from class field", QKeySequence("Ctrl+N"), this, &ContainerWindow::createFromField);
+    control->addAction("&Insert from class field", QKeySequence("Ctrl+N"), this,
+                       &ContainerWindow::createFromField);
     control->addAction("&Remove current", QKeySequence("Del"), this, &ContainerWindow::removeCurrent);
     control->addSeparator();
     control->addAction("&Properties...", QKeySequence("Ctrl+P"), this, &ContainerWindow::showPropertyPages);
@@ -160,8 +163,10 @@ QWidget* ContainerWindow::buildSidePanel() {
 
     auto* calls = new QHBoxLayout;
     const std::vector<std::pair<QString, void (ContainerWindow::*)()>> actions{
-        {"&Get", &ContainerWindow::getProperty},     {"S&et", &ContainerWindow::setProperty},
-        {"Pict&ure...", &ContainerWindow::setPicture}, {"In&voke", &ContainerWindow::invokeMethod},
+        {"&Get", &ContainerWindow::getProperty},
+        {"S&et", &ContainerWindow::setProperty},
+        {"Pict&ure...", &ContainerWindow::setPicture},
+        {"In&voke", &ContainerWindow::invokeMethod},
         {"Mo&ve", &ContainerWindow::moveImage}};
     for (const auto& [text, slot] : actions) {
         auto* b = button(text, panel);
@@ -242,7 +247,7 @@ void ContainerWindow::applyPendingSizes() {
 site::ControlSite* ContainerWindow::current() const {
     const int row = m_controls->currentRow();
     return row >= 0 && row < static_cast<int>(m_hosted.size()) ? m_hosted[static_cast<std::size_t>(row)].site
-                                                                : nullptr;
+                                                               : nullptr;
 }
 
 void ContainerWindow::createFromField() {
@@ -297,7 +302,8 @@ void ContainerWindow::showMembers() {
             }
             type += "(" + params.join(", ") + ")";
         }
-        auto* row = new QTreeWidgetItem({QString::fromStdString(member.name), kind, type, QString::number(member.memid)});
+        auto* row = new QTreeWidgetItem(
+            {QString::fromStdString(member.name), kind, type, QString::number(member.memid)});
         row->setData(0, Qt::UserRole, member.memid);
         m_members->addTopLevelItem(row);
     }
@@ -357,7 +363,8 @@ void ContainerWindow::setPicture() {
     if (FAILED(report(OleLoadPictureFile(file.toStdString(), picture.put()), "Load " + file))) {
         return;
     }
-    report(current()->putProperty(id, VARIANT::Dispatch(picture.get())), QString("Set %1 to %2").arg(name, file));
+    report(current()->putProperty(id, VARIANT::Dispatch(picture.get())),
+           QString("Set %1 to %2").arg(name, file));
 }
 
 void ContainerWindow::invokeMethod() {
@@ -374,7 +381,8 @@ void ContainerWindow::invokeMethod() {
         }
     }
     VARIANT result;
-    if (SUCCEEDED(report(current()->invoke(id, DISPATCH_METHOD, std::move(args), &result), "Invoke " + name)) &&
+    if (SUCCEEDED(
+            report(current()->invoke(id, DISPATCH_METHOD, std::move(args), &result), "Invoke " + name)) &&
         result.vt != VT_EMPTY) {
         log(QString("%1 returned %2").arg(name, describe(result)));
     }
@@ -420,7 +428,8 @@ void ContainerWindow::saveState() {
     if (FAILED(report(site->saveState(&image), "Save state"))) {
         return;
     }
-    const QString file = QFileDialog::getSaveFileName(this, "Save control state", {}, "Control state (*.state)");
+    const QString file =
+        QFileDialog::getSaveFileName(this, "Save control state", {}, "Control state (*.state)");
     if (file.isEmpty()) {
         return;
     }
@@ -436,7 +445,8 @@ void ContainerWindow::loadState() {
     if (!site || !site->hasControl()) {
         return log("Choose a control first");
     }
-    const QString file = QFileDialog::getOpenFileName(this, "Load control state", {}, "Control state (*.state)");
+    const QString file =
+        QFileDialog::getOpenFileName(this, "Load control state", {}, "Control state (*.state)");
     if (file.isEmpty()) {
         return;
     }
@@ -458,13 +468,16 @@ void ContainerWindow::setRunMode(bool run) {
     log(run ? "Run mode" : "Design mode");
 }
 
-void ContainerWindow::log(const QString& line) { m_log->appendPlainText(line); }
+void ContainerWindow::log(const QString& line) {
+    m_log->appendPlainText(line);
+}
 
 void ContainerWindow::logEvent(int index, const site::ControlEvent& event) {
     QStringList args;
     for (const VARIANT& arg : event.args) {
         args << describe(arg);
     }
-    const QString name = event.name.empty() ? QString("event %1").arg(event.id) : QString::fromStdString(event.name);
+    const QString name =
+        event.name.empty() ? QString("event %1").arg(event.id) : QString::fromStdString(event.name);
     log(QString("[%1] %2(%3)").arg(index + 1).arg(name, args.join(", ")));
 }

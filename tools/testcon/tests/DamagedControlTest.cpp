@@ -22,12 +22,13 @@ TEST(DamagedControl, TheContainerReportsATruncatedModuleAndFails) {
         const std::string module =
             TruncatedCopy(BinPath("pavdice.so"), bytes, "pavdice-" + std::to_string(bytes) + ".so");
         RegisterDiceModuleAs(module);
-        const ProgramResult run = RunProgram(
-            BinPath("testcon"), {"--control", "PAVDICE.PavadiceCtrl", "--screenshot", SandboxPath("shot.png")});
+        const ProgramResult run = RunProgram(BinPath("testcon"), {"--control", "PAVDICE.PavadiceCtrl",
+                                                                  "--screenshot", SandboxPath("shot.png")});
         EXPECT_EQ(run.signal, 0) << bytes << " bytes: " << run.output;
         EXPECT_EQ(run.exitCode, 1) << bytes << " bytes: " << run.output;
         EXPECT_NE(run.output.find("testcon: "), std::string::npos) << run.output;
-        EXPECT_NE(run.output.find(module + " is not a whole loadable module"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(module + " is not a whole loadable module"), std::string::npos)
+            << run.output;
     }
 }
 

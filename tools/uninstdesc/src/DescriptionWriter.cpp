@@ -1,18 +1,18 @@
 #include "uninstdesc/DescriptionWriter.h"
 
+#include "sys/WholeFile.h"
 #include "uninstall/DescriptionCheck.h"
 #include "uninstall/DescriptionLayout.h"
 #include "uninstall/OwnPath.h"
-#include "sys/WholeFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -35,7 +35,8 @@ std::string NameLine(const std::vector<std::string>& lines, std::size_t index) {
 
 // The output must relocate when started, or it would run in place and list its own file for
 // deletion at the next start; and it must be the last entry, the one a failed run keeps.
-bool CheckOutput(const std::string& output, const UninstallDescriptionText& description, std::string& failure) {
+bool CheckOutput(const std::string& output, const UninstallDescriptionText& description,
+                 std::string& failure) {
     if (!IsInstalledUninstallerName(MakeOwnPath(output))) {
         failure = "the output " + output + " must be named like an uninstaller (ending in \"uninstall\")";
         return false;
@@ -69,8 +70,7 @@ bool CarriesDescription(const std::string& bytes) {
                                           DescriptionMarker.size()) == DescriptionMarker;
 }
 
-bool WriteAtomically(const std::string& output, const std::string& bytes, mode_t mode,
-                     std::string& failure) {
+bool WriteAtomically(const std::string& output, const std::string& bytes, mode_t mode, std::string& failure) {
     std::string temporary = output + ".XXXXXX";
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) {

@@ -62,8 +62,9 @@ std::optional<DescriptionProblem> FindDescriptionProblem(const std::vector<std::
         if (std::any_of(lines[i].begin(), lines[i].end(), IsControlByte)) {
             return DescriptionProblem{i, "the line holds control bytes, not text"};
         }
-        const std::optional<std::string> problem =
-            i == 0 ? std::nullopt : i < DescriptionHeaderLines ? BaseProblem(lines[i]) : FileProblem(lines[i]);
+        const std::optional<std::string> problem = i == 0                       ? std::nullopt
+                                                   : i < DescriptionHeaderLines ? BaseProblem(lines[i])
+                                                                                : FileProblem(lines[i]);
         if (problem) {
             return DescriptionProblem{i, *problem};
         }

@@ -1,8 +1,8 @@
 #pragma once
 // Opens a registry key given as a path whose levels are joined by a separator ("->"), one level
 // after another with query access. The caller closes the key it gets.
-#include "registry/Registry.h"
 #include <string>
+#include "registry/Registry.h"
 
 inline constexpr const char* RegistryPathSeparator = "->";
 

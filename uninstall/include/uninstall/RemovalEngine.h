@@ -6,15 +6,15 @@
 // Every deletion is made relative to folders opened without following a link (FolderChain), and
 // a file that another process has open or mapped is kept (read from /proc once per pass and once
 // per retry).
-#include "sys/FilesInUse.h"
-#include "sys/Types.h"
-#include "uninstall/FolderChain.h"
-#include "uninstall/RemovalWindow.h"
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+#include "sys/FilesInUse.h"
+#include "sys/Types.h"
+#include "uninstall/FolderChain.h"
+#include "uninstall/RemovalWindow.h"
 
 inline constexpr int RemovalRetryBudget = 40;
 inline constexpr DWORD RemovalRetryWaitMs = 100;

@@ -11,7 +11,6 @@ public:
     virtual void ShowRemovingState(const std::string& progressText) = 0;
     virtual void HideLabel() = 0;
     // A modal message box owned by the window, with an OK button.
-    virtual void ShowMessage(const std::string& text, const std::string& caption,
-                             MessageIcon icon) = 0;
+    virtual void ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) = 0;
     virtual void CloseWindow() = 0;
 };

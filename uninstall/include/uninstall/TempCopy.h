@@ -3,10 +3,10 @@
 // created exclusively (no existing file, no symbolic link followed, owner-only) and written through
 // that same open file, so nothing else in a shared folder can make us overwrite or start another
 // file.
-#include "sys/Types.h"
-#include "uninstall/UniqueFd.h"
 #include <optional>
 #include <string>
+#include "sys/Types.h"
+#include "uninstall/UniqueFd.h"
 
 inline constexpr int TempCopyCandidates = 1000;
 

@@ -30,7 +30,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string ServerFolder() { return EnvironmentValue("PAV_TEST_SANDBOX") + "/speechd"; }
+std::string ServerFolder() {
+    return EnvironmentValue("PAV_TEST_SANDBOX") + "/speechd";
+}
 
 ServerQueueLog& QueueLog() {
     static ServerQueueLog log(ServerFolder() + "/log/speech-dispatcher.log");
@@ -87,8 +89,7 @@ double Median(std::vector<double> values) {
 }
 
 // Times `key`, pressed where the focus is after `prepare`.
-void TimeKeyToServer(benchmark::State& state, Qt::Key key,
-                     const std::function<void(GameScreen&)>& prepare) {
+void TimeKeyToServer(benchmark::State& state, Qt::Key key, const std::function<void(GameScreen&)>& prepare) {
     Running game;
     if (!game.ok) {
         state.SkipWithError("the game did not start speaking to the server");

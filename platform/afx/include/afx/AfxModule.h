@@ -3,9 +3,9 @@
 // bitmaps, type library), its factories and its count of live objects. A control module switches
 // itself in at each exported entry point; every control and page switches in the module that
 // created it at each call it receives, so resource lookups find that module's resources.
+#include <string>
 #include "sys/Module.h"
 #include "sys/Types.h"
-#include <string>
 
 // The current module; the running program when nothing is switched in.
 HMODULE AfxGetResourceHandle();
@@ -28,8 +28,8 @@ private:
 // The module that holds the code of the function where it is written. The anchor is a static
 // of that function, so its address lies in the calling module even when the framework is a
 // shared library used by several modules.
-#define AFX_MANAGE_STATE_THIS_MODULE()                                    \
-    static const char afxModuleAnchor = 0;                                \
+#define AFX_MANAGE_STATE_THIS_MODULE()     \
+    static const char afxModuleAnchor = 0; \
     AfxModuleStateScope afxModuleScope(ModuleFromAddress(&afxModuleAnchor))
 
 // Live objects and locks of the current module, for AfxDllCanUnloadNow.

@@ -4,8 +4,8 @@
 // between the members and the properties of the controls the page edits. A failed validation
 // marks the exchange failed and every later DDX_/DDV_/DDP_ call of the same exchange does
 // nothing.
-#include "sys/Types.h"
 #include <string>
+#include "sys/Types.h"
 
 class CDialog;
 class CWnd;

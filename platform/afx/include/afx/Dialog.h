@@ -7,16 +7,16 @@
 // the default button or else runs OnOK, Escape and the close box run OnCancel, Shift+F10 or the
 // Menu key open the system menu stand-in. A static text names the control that follows it for
 // a screen reader.
-#include "afx/Icon.h"
-#include "afx/SystemMenu.h"
-#include "afx/MessageBox.h"
-#include "afx/Wnd.h"
-#include "afx/DialogTemplate.h"
-#include "com/ControlInterfaces.h"
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include "afx/DialogTemplate.h"
+#include "afx/Icon.h"
+#include "afx/MessageBox.h"
+#include "afx/SystemMenu.h"
+#include "afx/Wnd.h"
+#include "com/ControlInterfaces.h"
 
 class CDataExchange;
 class QAbstractButton;
@@ -67,8 +67,7 @@ public:
     BOOL SetWindowPos(HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
     // The system menu stand-in, which starts with "&Close" (SC_CLOSE). `revert` resets it.
     CMenu* GetSystemMenu(BOOL revert);
-    int MessageBox(const std::string& text, const std::string& caption = {},
-                   UINT flags = MB_OK);
+    int MessageBox(const std::string& text, const std::string& caption = {}, UINT flags = MB_OK);
 
     // Loaded at construction; empty when the template could not be loaded.
     const std::optional<DialogTemplate>& GetTemplate() const { return m_template; }

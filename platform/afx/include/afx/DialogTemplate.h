@@ -8,14 +8,13 @@
 // KIND: LTEXT CTEXT RTEXT EDITTEXT PUSHBUTTON DEFPUSHBUTTON AUTOCHECKBOX ICON; flags TABSTOP
 // BORDER AUTOHSCROLL READONLY MULTILINE NOTVISIBLE GROUP. `#` starts a comment; strings take the
 // escapes \" and \\. Positions and sizes are dialog units.
-#include "sys/Types.h"
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+#include "sys/Types.h"
 
-enum class DialogItemKind { LText, CText, RText, EditText, PushButton, DefPushButton,
-                            AutoCheckBox, Icon };
+enum class DialogItemKind { LText, CText, RText, EditText, PushButton, DefPushButton, AutoCheckBox, Icon };
 
 // Item and dialog flags, combined as bits.
 enum DialogFlag : unsigned {
@@ -52,8 +51,6 @@ struct DialogTemplate {
 };
 
 // nullopt on a malformed template; `error` then names the line and the reason.
-std::optional<DialogTemplate> ParseDialogTemplate(std::string_view text,
-                                                  std::string* error = nullptr);
+std::optional<DialogTemplate> ParseDialogTemplate(std::string_view text, std::string* error = nullptr);
 // DIALOG resource `id` of `module`.
-std::optional<DialogTemplate> LoadDialogTemplate(HMODULE module, int id,
-                                                 std::string* error = nullptr);
+std::optional<DialogTemplate> LoadDialogTemplate(HMODULE module, int id, std::string* error = nullptr);

@@ -11,12 +11,12 @@
 // Values cross as: VT_I2 short, VT_I4 and OLE_COLOR long/unsigned, VT_R4 float, VT_BOOL BOOL or
 // bool, VT_BSTR std::string, VT_DISPATCH an interface pointer (a getter returns a new reference;
 // a setter receives a borrowed one, null for an empty value).
-#include "afx/OleControl.h"
-#include "com/DispatchTable.h"
 #include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
+#include "afx/OleControl.h"
+#include "com/DispatchTable.h"
 
 namespace afx_detail {
 
@@ -100,8 +100,7 @@ public:
         return *this;
     }
     template <class V>
-    AfxDispatchMap& ReadOnlyProperty(std::string name, DISPID id, VARTYPE vt,
-                                     V (Derived::*get)()) {
+    AfxDispatchMap& ReadOnlyProperty(std::string name, DISPID id, VARTYPE vt, V (Derived::*get)()) {
         DispatchTable::Property(std::move(name), id, vt, Getter(get, vt));
         return *this;
     }
@@ -126,11 +125,10 @@ public:
         return *this;
     }
     template <class R, class... A>
-    AfxDispatchMap& Method(std::string name, DISPID id, VARTYPE result,
-                           std::vector<VARTYPE> params, R (Derived::*method)(A...)) {
-        DispatchTable::Method(std::move(name), id, result == VT_EMPTY ? VT_VOID : result,
-                              std::move(params), Caller(method, result,
-                                                        std::index_sequence_for<A...>{}));
+    AfxDispatchMap& Method(std::string name, DISPID id, VARTYPE result, std::vector<VARTYPE> params,
+                           R (Derived::*method)(A...)) {
+        DispatchTable::Method(std::move(name), id, result == VT_EMPTY ? VT_VOID : result, std::move(params),
+                              Caller(method, result, std::index_sequence_for<A...>{}));
         return *this;
     }
 
@@ -162,11 +160,10 @@ public:
         return *this;
     }
     AfxDispatchMap& StockAboutBox() {
-        DispatchTable::Method("AboutBox", DISPID_ABOUTBOX, VT_VOID, {},
-                              [](COleControl& self, DispatchCall&) {
-                                  self.AboutBox();
-                                  return S_OK;
-                              });
+        DispatchTable::Method("AboutBox", DISPID_ABOUTBOX, VT_VOID, {}, [](COleControl& self, DispatchCall&) {
+            self.AboutBox();
+            return S_OK;
+        });
         return *this;
     }
 
@@ -194,8 +191,7 @@ private:
         return [method, result](COleControl& self, DispatchCall& call) {
             std::tuple<afx_detail::Plain<A>...> args{};
             HRESULT hr = S_OK;
-            ((hr = SUCCEEDED(hr) ? afx_detail::FromVariant(call.args[I], &std::get<I>(args)) : hr),
-             ...);
+            ((hr = SUCCEEDED(hr) ? afx_detail::FromVariant(call.args[I], &std::get<I>(args)) : hr), ...);
             if (FAILED(hr)) {
                 return hr;
             }

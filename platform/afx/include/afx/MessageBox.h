@@ -1,8 +1,8 @@
 #pragma once
 // Modal message boxes. Tests and tools without a screen install a handler that answers instead.
-#include "sys/Types.h"
 #include <functional>
 #include <string>
+#include "sys/Types.h"
 
 constexpr UINT MB_OK = 0x0;
 constexpr UINT MB_OKCANCEL = 0x1;

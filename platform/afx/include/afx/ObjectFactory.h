@@ -2,10 +2,10 @@
 // Class factories of a module, constructed as globals of that module: each knows its class
 // identifier, ProgID and a creator, and joins the list of factories of its module, which
 // AfxDllGetClassObject searches and UpdateRegistryAll visits.
+#include <string>
 #include "com/Activation.h"
 #include "com/ComObject.h"
 #include "sys/Types.h"
-#include <string>
 
 class COleObjectFactory {
 public:

@@ -12,18 +12,18 @@
 // resources. A derived class that overrides an interface method itself (GetUserType, GetPages,
 // GetClassID, ...) is called directly by the host: it writes AFX_MANAGE_STATE_THIS_MODULE() at
 // its top, or uses GetModule(), before it looks up a resource.
-#include "afx/PropertyNotifySink.h"
-#include "com/ComObject.h"
-#include "com/ConnectionPointImpl.h"
-#include "com/DispatchTable.h"
-#include "com/ControlInterfaces.h"
-#include "com/TypeInfo.h"
-#include "gdi/Gdi.h"
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+#include "afx/PropertyNotifySink.h"
+#include "com/ComObject.h"
+#include "com/ConnectionPointImpl.h"
+#include "com/ControlInterfaces.h"
+#include "com/DispatchTable.h"
+#include "com/TypeInfo.h"
+#include "gdi/Gdi.h"
 
 class CPropExchange;
 class AfxPropertyNotifyPoint;
@@ -43,8 +43,7 @@ struct AfxTypeLibId {
     WORD minor = 0;
 };
 
-class COleControl
-    : public ComObject<IOleControl, IPersistStreamInit, IDispatch, IConnectionPointContainer> {
+class COleControl : public ComObject<IOleControl, IPersistStreamInit, IDispatch, IConnectionPointContainer> {
 public:
     COleControl(const COleControl&) = delete;
     COleControl& operator=(const COleControl&) = delete;
@@ -81,8 +80,8 @@ public:
     HRESULT GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) override;
     HRESULT GetIDsOfNames(const IID& riid, const std::string* names, UINT count, LCID lcid,
                           DISPID* ids) override;
-    HRESULT Invoke(DISPID id, const IID& riid, LCID lcid, WORD flags, DISPPARAMS* params,
-                   VARIANT* result, EXCEPINFO* excep, UINT* argErr) override;
+    HRESULT Invoke(DISPID id, const IID& riid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
+                   EXCEPINFO* excep, UINT* argErr) override;
 
     // --- IConnectionPointContainer: the event interface and IPropertyNotifySink ---
     HRESULT FindConnectionPoint(const IID& iid, IConnectionPoint** point) override;

@@ -3,12 +3,12 @@
 // HIMETRIC, renders itself stretched into a device context, and is a dispatch object
 // ("IPictureDisp") with the properties Handle, Type, Width and Height so that hosts can pass it
 // through dispatch interfaces as a property value.
-#include "com/Dispatch.h"
-#include "gdi/Gdi.h"
 #include <cstddef>
 #include <span>
 #include <string>
 #include <vector>
+#include "com/Dispatch.h"
+#include "gdi/Gdi.h"
 
 constexpr short PICTYPE_UNINITIALIZED = -1;
 constexpr short PICTYPE_NONE = 0;
@@ -35,8 +35,8 @@ struct IPicture : IUnknown {
     // Draws the whole picture (or the source part given in HIMETRIC, origin bottom-left as on
     // the platform; pass 0, height, width, -height for all of it) stretched over x, y, cx, cy.
     virtual HRESULT Render(HDC dc, LONG x, LONG y, LONG cx, LONG cy, OLE_XSIZE_HIMETRIC xSrc,
-                           OLE_YSIZE_HIMETRIC ySrc, OLE_XSIZE_HIMETRIC cxSrc,
-                           OLE_YSIZE_HIMETRIC cySrc, const RECT* bounds) = 0;
+                           OLE_YSIZE_HIMETRIC ySrc, OLE_XSIZE_HIMETRIC cxSrc, OLE_YSIZE_HIMETRIC cySrc,
+                           const RECT* bounds) = 0;
 
 protected:
     ~IPicture() = default;

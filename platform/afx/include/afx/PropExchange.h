@@ -4,8 +4,6 @@
 // version, the state version, then named, typed properties (pictures as their BMP bytes).
 // Loading checks every length against the data; a damaged or truncated image is refused as a
 // whole, and the control then loads every default.
-#include "com/Variant.h"
-#include "gdi/Gdi.h"
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -13,6 +11,8 @@
 #include <span>
 #include <string>
 #include <vector>
+#include "com/Variant.h"
+#include "gdi/Gdi.h"
 
 class CPictureHolder;
 
@@ -68,9 +68,7 @@ bool PX_Long(CPropExchange* px, const char* name, LONG& value, LONG defaultValue
 bool PX_Bool(CPropExchange* px, const char* name, BOOL& value, BOOL defaultValue);
 bool PX_Bool(CPropExchange* px, const char* name, BOOL& value);
 bool PX_Color(CPropExchange* px, const char* name, OLE_COLOR& value, OLE_COLOR defaultValue);
-bool PX_String(CPropExchange* px, const char* name, std::string& value,
-               const std::string& defaultValue);
+bool PX_String(CPropExchange* px, const char* name, std::string& value, const std::string& defaultValue);
 // Loading without a stored picture makes `picture` hold the default's picture (the same object).
-bool PX_Picture(CPropExchange* px, const char* name, CPictureHolder& picture,
-                CPictureHolder& defaultPicture);
+bool PX_Picture(CPropExchange* px, const char* name, CPictureHolder& picture, CPictureHolder& defaultPicture);
 bool PX_Picture(CPropExchange* px, const char* name, CPictureHolder& picture);

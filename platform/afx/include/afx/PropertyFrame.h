@@ -5,11 +5,11 @@
 //  - the standard colour page edits the OLE_COLOR-typed properties of the objects' type
 //    information (BackColor when there is none);
 //  - the standard picture page edits the picture-typed properties (Picture1, ...).
-#include "afx/PropertyPage.h"
-#include "com/Dispatch.h"
 #include <memory>
 #include <string>
 #include <vector>
+#include "afx/PropertyPage.h"
+#include "com/Dispatch.h"
 
 class QDialog;
 class QTabWidget;
@@ -23,8 +23,8 @@ ComPtr<IPropertyPage> AfxCreateStockPage(const CLSID& clsid);
 
 class AfxPropertyFrame {
 public:
-    AfxPropertyFrame(HWND owner, const std::string& caption,
-                     std::vector<ComPtr<IDispatch>> objects, const std::vector<CLSID>& pages);
+    AfxPropertyFrame(HWND owner, const std::string& caption, std::vector<ComPtr<IDispatch>> objects,
+                     const std::vector<CLSID>& pages);
     ~AfxPropertyFrame();
     AfxPropertyFrame(const AfxPropertyFrame&) = delete;
     AfxPropertyFrame& operator=(const AfxPropertyFrame&) = delete;
@@ -49,6 +49,5 @@ private:
 };
 
 // Shows the frame modally for `objects`; S_OK after it closes.
-HRESULT OleCreatePropertyFrame(HWND owner, const std::string& caption,
-                               std::vector<ComPtr<IDispatch>> objects,
+HRESULT OleCreatePropertyFrame(HWND owner, const std::string& caption, std::vector<ComPtr<IDispatch>> objects,
                                const std::vector<CLSID>& pages);

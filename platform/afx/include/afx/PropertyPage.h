@@ -3,14 +3,14 @@
 // interfaces; the property frame shows one tab per page. COlePropertyPage builds its face from
 // a child DIALOG template of its module, its caption from a string, and moves values with
 // DoDataExchange (DDX_/DDP_, afx/DataExchange.h).
-#include "afx/Dialog.h"
-#include "com/ComObject.h"
-#include "com/Dispatch.h"
 #include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
+#include "afx/Dialog.h"
+#include "com/ComObject.h"
+#include "com/Dispatch.h"
 
 class QWidget;
 

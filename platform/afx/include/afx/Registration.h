@@ -12,9 +12,9 @@
 //   CLSID\{clsid}\Insertable            only with afxRegInsertable
 //   <ProgID>                            default: user type name; <ProgID>\CLSID default: clsid
 // For a property page class: CLSID\{clsid} with its name and InprocServer32.
+#include <string>
 #include "com/Guid.h"
 #include "sys/Types.h"
-#include <string>
 
 constexpr int afxRegDefault = 0x0;
 constexpr int afxRegInsertable = 0x1;
@@ -22,9 +22,9 @@ constexpr int afxRegApartmentThreading = 0x2;
 
 // Each returns TRUE on success; FALSE leaves the registry as far as it got and sets the last
 // error (GetLastErrorText).
-BOOL AfxOleRegisterControlClass(HINSTANCE instance, const CLSID& clsid, const char* progId,
-                                UINT typeNameId, UINT bitmapId, int regFlags, DWORD miscStatus,
-                                const GUID& libid, WORD verMajor, WORD verMinor);
+BOOL AfxOleRegisterControlClass(HINSTANCE instance, const CLSID& clsid, const char* progId, UINT typeNameId,
+                                UINT bitmapId, int regFlags, DWORD miscStatus, const GUID& libid,
+                                WORD verMajor, WORD verMinor);
 BOOL AfxOleRegisterPropertyPageClass(HINSTANCE instance, const CLSID& clsid, UINT typeNameId,
                                      int regFlags = afxRegApartmentThreading);
 // A plain creatable class (for factories without registration data of their own).

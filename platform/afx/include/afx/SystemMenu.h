@@ -2,9 +2,9 @@
 // A menu as a list of items. Here it stands in for a window's system menu: the window manager
 // owns the real one, so the dialog offers these items in its own context menu (Shift+F10 or the
 // Menu key) and sends the chosen item's command to OnSysCommand.
-#include "sys/Types.h"
 #include <string>
 #include <vector>
+#include "sys/Types.h"
 
 constexpr UINT MF_STRING = 0x0;
 constexpr UINT MF_SEPARATOR = 0x800;

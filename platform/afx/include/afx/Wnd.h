@@ -1,12 +1,11 @@
 #pragma once
 // A window of a dialog: the dialog itself or one of its controls. A thin wrapper around the Qt
 // widget that renders it; the dialog owns both.
+#include <string>
 #include "sys/Types.h"
 #include "sys/WindowHandle.h"
-#include <string>
 
 class QWidget;
-
 
 class CWnd {
 public:

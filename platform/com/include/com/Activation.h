@@ -2,8 +2,8 @@
 // Class activation: a class is found in HKEY_CLASSES_ROOT\CLSID\{...}\InprocServer32 (default
 // value: the module's path), its module loaded once, its factory asked through the module's
 // DllGetClassObject; idle modules are unloaded through DllCanUnloadNow.
-#include "com/Unknown.h"
 #include <string>
+#include "com/Unknown.h"
 
 constexpr DWORD CLSCTX_INPROC_SERVER = 0x1;
 constexpr DWORD CLSCTX_ALL = 0x17;
@@ -30,10 +30,8 @@ void CoUninitialize();
 // does not load), CO_E_ERRORINDLL (no DllGetClassObject), CLASS_E_CLASSNOTAVAILABLE, or the
 // factory's own result. *object is null on every failure; GetLastErrorText() names the class and
 // the module concerned.
-HRESULT CoGetClassObject(const CLSID& clsid, DWORD context, void* reserved, const IID& iid,
-                         void** object);
-HRESULT CoCreateInstance(const CLSID& clsid, IUnknown* outer, DWORD context, const IID& iid,
-                         void** object);
+HRESULT CoGetClassObject(const CLSID& clsid, DWORD context, void* reserved, const IID& iid, void** object);
+HRESULT CoCreateInstance(const CLSID& clsid, IUnknown* outer, DWORD context, const IID& iid, void** object);
 template <class I>
 HRESULT CoCreateInstanceAs(const CLSID& clsid, ComPtr<I>* result) {
     return CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, I::iid(), result->put_void());

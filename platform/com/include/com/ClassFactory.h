@@ -5,9 +5,9 @@
 //
 // Each factory counts as a live object of its module, so the module stays loaded while any
 // client holds a factory, and LockServer adds a module lock.
+#include <initializer_list>
 #include "com/Activation.h"
 #include "com/ComObject.h"
-#include <initializer_list>
 
 class ClassFactory final : public ComObject<IClassFactory> {
 public:

@@ -2,8 +2,8 @@
 // Counts what keeps an in-process module in use: its live objects (class factories included) and
 // the server locks its clients hold. A module answers DllCanUnloadNow from it, so activation
 // never unloads a module while anything still points into it. One instance per module.
-#include "com/Status.h"
 #include <atomic>
+#include "com/Status.h"
 
 class ComModule {
 public:

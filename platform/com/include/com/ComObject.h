@@ -8,11 +8,11 @@
 // derived from it; a class overrides FindInterface to answer more (embedded parts, say). The
 // object deletes itself when the last reference goes. Given a ComModule, the object counts as one
 // of that module's live objects for its whole life.
-#include "com/ComModule.h"
-#include "com/Dispatch.h"
 #include <atomic>
 #include <tuple>
 #include <type_traits>
+#include "com/ComModule.h"
+#include "com/Dispatch.h"
 
 template <class... Interfaces>
 class ComObject : public Interfaces... {

@@ -1,8 +1,8 @@
 #pragma once
 // Events through connection points. A source offers one connection point per event interface;
 // a sink is an IDispatch whose Invoke receives each event by dispatch identifier.
-#include "com/Dispatch.h"
 #include <vector>
+#include "com/Dispatch.h"
 
 struct IConnectionPoint : IUnknown {
     static const IID& iid();

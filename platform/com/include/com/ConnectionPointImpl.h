@@ -2,8 +2,8 @@
 // The connection point an object embeds for one event interface. Events go to every sink in the
 // order they were advised, through IDispatch; a sink may unadvise itself or others from inside an
 // event.
-#include "com/SinkPoint.h"
 #include <vector>
+#include "com/SinkPoint.h"
 
 class ConnectionPointImpl final : public SinkPoint<IDispatch> {
 public:

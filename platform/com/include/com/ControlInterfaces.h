@@ -2,10 +2,10 @@
 // The contract between a control and the site that hosts it. The control side is implemented by
 // afx's COleControl; the host side by the control site (site::ControlSite) and the test container.
 // Drawing goes into a device context of the gdi piece (HDC), declared here only by name.
-#include "com/ConnectionPoint.h"
-#include "com/Dispatch.h"
 #include <cstdint>
 #include <vector>
+#include "com/ConnectionPoint.h"
+#include "com/Dispatch.h"
 
 struct HDC__;
 using HDC = HDC__*;
@@ -30,8 +30,12 @@ constexpr LPARAM MAKELPARAM(int x, int y) {
     return static_cast<LPARAM>((static_cast<std::uint32_t>(static_cast<std::uint16_t>(y)) << 16) |
                                static_cast<std::uint16_t>(x));
 }
-constexpr int GET_X_LPARAM(LPARAM lp) { return static_cast<std::int16_t>(lp & 0xFFFF); }
-constexpr int GET_Y_LPARAM(LPARAM lp) { return static_cast<std::int16_t>((lp >> 16) & 0xFFFF); }
+constexpr int GET_X_LPARAM(LPARAM lp) {
+    return static_cast<std::int16_t>(lp & 0xFFFF);
+}
+constexpr int GET_Y_LPARAM(LPARAM lp) {
+    return static_cast<std::int16_t>((lp >> 16) & 0xFFFF);
+}
 
 constexpr LONG OLEIVERB_PRIMARY = 0;
 constexpr LONG OLEIVERB_PROPERTIES = -7;  // verb 1 of the control shows its pages as well

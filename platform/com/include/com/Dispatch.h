@@ -1,8 +1,8 @@
 #pragma once
 // IDispatch: late-bound calls by dispatch identifier and by name.
-#include "com/Variant.h"
 #include <string>
 #include <vector>
+#include "com/Variant.h"
 
 struct ITypeInfo;
 
@@ -61,6 +61,5 @@ HRESULT DispInvoke(IDispatch* target, DISPID id, WORD flags, std::vector<VARIANT
                    VARIANT* result = nullptr, EXCEPINFO* excep = nullptr);
 HRESULT DispGetProperty(IDispatch* target, DISPID id, VARIANT* result);
 HRESULT DispPutProperty(IDispatch* target, DISPID id, VARIANT value);
-HRESULT DispCallByName(IDispatch* target, const std::string& name, WORD flags,
-                       std::vector<VARIANT> args, VARIANT* result = nullptr,
-                       EXCEPINFO* excep = nullptr);
+HRESULT DispCallByName(IDispatch* target, const std::string& name, WORD flags, std::vector<VARIANT> args,
+                       VARIANT* result = nullptr, EXCEPINFO* excep = nullptr);

@@ -33,8 +33,8 @@ public:
     HRESULT Invoke(DISPID id, const IID& /*riid*/, LCID /*lcid*/, WORD flags, DISPPARAMS* params,
                    VARIANT* result, EXCEPINFO* excep, UINT* argErr) override {
         return GuardedCall([&] {
-            return Derived::DispatchMembers().Invoke(static_cast<Derived&>(*this), id, flags, params,
-                                                     result, excep, argErr);
+            return Derived::DispatchMembers().Invoke(static_cast<Derived&>(*this), id, flags, params, result,
+                                                     excep, argErr);
         });
     }
 

@@ -12,11 +12,11 @@
 //   a handler's DispatchCall::Raise                           DISP_E_EXCEPTION with EXCEPINFO
 // Arguments reach the handler in natural order, converted to the declared types (VT_VARIANT
 // takes any). It does not know type libraries; GetTypeInfo is the object's own business.
-#include "com/Dispatch.h"
 #include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
+#include "com/Dispatch.h"
 
 // One late-bound call, as a handler sees it.
 struct DispatchCall {
@@ -54,12 +54,12 @@ protected:
 
     void Add(DispatchEntry entry);
     // Finds the member and accessor for a call and fills `call` with its converted arguments.
-    HRESULT Bind(DISPID id, WORD flags, const DISPPARAMS* params, DispatchCall* call,
-                 Binding* binding, UINT* argErr) const;
+    HRESULT Bind(DISPID id, WORD flags, const DISPPARAMS* params, DispatchCall* call, Binding* binding,
+                 UINT* argErr) const;
 
 private:
-    HRESULT BindArguments(const std::vector<VARTYPE>& types, const DISPPARAMS& params,
-                          DispatchCall* call, UINT* argErr) const;
+    HRESULT BindArguments(const std::vector<VARTYPE>& types, const DISPPARAMS& params, DispatchCall* call,
+                          UINT* argErr) const;
 
     std::vector<DispatchEntry> m_entries;
     std::unordered_map<DISPID, std::size_t> m_byId;
@@ -85,8 +85,8 @@ public:
         return *this;
     }
 
-    HRESULT Invoke(T& self, DISPID id, WORD flags, DISPPARAMS* params, VARIANT* result,
-                   EXCEPINFO* excep, UINT* argErr) const {
+    HRESULT Invoke(T& self, DISPID id, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* excep,
+                   UINT* argErr) const {
         DispatchCall call;
         call.excep = excep;
         Binding binding;

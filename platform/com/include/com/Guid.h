@@ -1,11 +1,11 @@
 #pragma once
 // GUIDs, printed and parsed in the braced form "{1DEBA8E0-5AF1-101C-96E6-0020AF38F4BB}".
-#include "sys/Types.h"
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include "sys/Types.h"
 
 struct GUID {
     std::uint32_t Data1 = 0;

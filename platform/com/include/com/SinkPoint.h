@@ -4,12 +4,12 @@
 // interface's IID or `Sink` itself (an event interface is a dispatch interface, so a dispatch
 // point takes any IDispatch). The owner calls its sinks through Sinks(), a snapshot, so that a
 // sink may advise or unadvise from inside a call.
-#include "com/ConnectionPoint.h"
-#include "com/Guarded.h"
 #include <algorithm>
 #include <cstddef>
 #include <utility>
 #include <vector>
+#include "com/ConnectionPoint.h"
+#include "com/Guarded.h"
 
 template <class Sink>
 class SinkPoint : public IConnectionPoint {

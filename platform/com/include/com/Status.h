@@ -2,9 +2,15 @@
 // Status codes. No C++ exception crosses a module boundary: every interface call returns one.
 #include "sys/Types.h"
 
-constexpr bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
-constexpr bool FAILED(HRESULT hr) { return hr < 0; }
-constexpr HRESULT MakeHResult(DWORD code) { return static_cast<HRESULT>(code); }
+constexpr bool SUCCEEDED(HRESULT hr) {
+    return hr >= 0;
+}
+constexpr bool FAILED(HRESULT hr) {
+    return hr < 0;
+}
+constexpr HRESULT MakeHResult(DWORD code) {
+    return static_cast<HRESULT>(code);
+}
 constexpr HRESULT HRESULT_FROM_WIN32(DWORD code) {
     return code == 0 ? 0 : static_cast<HRESULT>((code & 0xFFFF) | 0x80070000u);
 }

@@ -4,9 +4,9 @@
 // build time from a readable description (see tools/midl) into a compact format of our own,
 // carried as a module resource (ResourceType::TypeLib) and registered under
 // HKEY_CLASSES_ROOT\TypeLib\{guid}\MAJOR.MINOR\LCID\win32.
-#include "com/Dispatch.h"
 #include <string>
 #include <vector>
+#include "com/Dispatch.h"
 
 enum TYPEKIND { TKIND_DISPATCH = 4, TKIND_COCLASS = 5 };
 enum INVOKEKIND { INVOKE_FUNC = 1, INVOKE_PROPERTYGET = 2, INVOKE_PROPERTYPUT = 4 };

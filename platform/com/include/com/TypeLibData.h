@@ -13,12 +13,12 @@
 //   impl     GUID, u32 flags
 // Names are indices into the strings. A GUID is u32, u16, u16, 8 bytes. The reader checks every
 // offset, count and index against the image; a damaged image is refused, never read past.
-#include "com/TypeInfo.h"
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
+#include "com/TypeInfo.h"
 
 constexpr int FUNCFLAG_FREQUESTEDIT = 0x8;
 
@@ -26,8 +26,8 @@ struct TypeInfoData {
     TYPEKIND kind = TKIND_DISPATCH;
     GUID guid;
     std::string name;
-    std::vector<MemberDesc> members;     // dispatch interfaces
-    std::vector<ImplTypeDesc> implTypes; // coclasses
+    std::vector<MemberDesc> members;      // dispatch interfaces
+    std::vector<ImplTypeDesc> implTypes;  // coclasses
 };
 
 struct TypeLibData {

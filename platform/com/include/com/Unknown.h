@@ -1,10 +1,10 @@
 #pragma once
 // Reference-counted interfaces. Interfaces are abstract classes; objects that implement several
 // derive from each and answer QueryInterface for every IID they carry.
-#include "com/Guid.h"
-#include "com/Status.h"
 #include <cstdint>
 #include <utility>
+#include "com/Guid.h"
+#include "com/Status.h"
 
 // Each interface names its IID as `static const IID& iid()`, so that typed helpers (ComPtr's
 // queries, CoCreateInstanceAs) ask for it without a cast at the call site.

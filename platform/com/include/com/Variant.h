@@ -1,9 +1,9 @@
 #pragma once
 // Variants with the types the system passes through dispatch interfaces. A VARIANT owns its
 // string and holds a reference on a dispatch or unknown pointer; copies add a reference.
-#include "com/Unknown.h"
 #include <cstdint>
 #include <string>
+#include "com/Unknown.h"
 
 struct IDispatch;
 
@@ -65,7 +65,7 @@ struct VARIANT {
     static VARIANT Dispatch(IDispatch* v);  // adds a reference
     static VARIANT Unknown(IUnknown* v);    // adds a reference
     static VARIANT Error(HRESULT v);
-    static VARIANT Color(OLE_COLOR v);      // VT_I4 holding the colour bits
+    static VARIANT Color(OLE_COLOR v);  // VT_I4 holding the colour bits
 };
 
 // Releases what the variant holds and makes it VT_EMPTY.

@@ -34,15 +34,17 @@ HRESULT DllGetClassObject(const CLSID& clsid, const IID& iid, void** object) {
     return ClassFactory::Serve(g_module, clsid, iid, object, {{ClsidComTest(), &ComTest::Create}});
 }
 
-HRESULT DllCanUnloadNow() { return g_module.CanUnloadNow(); }
+HRESULT DllCanUnloadNow() {
+    return g_module.CanUnloadNow();
+}
 
 HRESULT DllRegisterServer() {
     const std::string path = ModulePath();
     if (const HRESULT hr = RegisterTypeLibrary(path); FAILED(hr)) {
         return hr;
     }
-    if (!RegisterClassServer({ClsidComTest(), "Pav COM Test Object", path, kComTestProgId,
-                              ThreadingModel::Unspecified})) {
+    if (!RegisterClassServer(
+            {ClsidComTest(), "Pav COM Test Object", path, kComTestProgId, ThreadingModel::Unspecified})) {
         return SELFREG_E_CLASS;
     }
     return S_OK;

@@ -1,9 +1,9 @@
 #pragma once
 // Test doubles: an IDispatch whose Invoke records each call (a sink), and a plain IUnknown,
 // both counting their references so tests can see who holds them.
-#include "com/ComObject.h"
 #include <functional>
 #include <vector>
+#include "com/ComObject.h"
 
 struct RecordedCall {
     DISPID id;

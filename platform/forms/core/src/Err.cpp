@@ -84,10 +84,9 @@ Err Err::FromHResult(HRESULT hr, const EXCEPINFO* excep) {
         }
         if (excep->scode != 0 && excep->scode != DISP_E_EXCEPTION) {
             Err mapped = FromHResult(excep->scode);
-            return Err(
-                mapped.Number(),
-                excep->bstrDescription.empty() ? mapped.Description() : excep->bstrDescription,
-                excep->bstrSource);
+            return Err(mapped.Number(),
+                       excep->bstrDescription.empty() ? mapped.Description() : excep->bstrDescription,
+                       excep->bstrSource);
         }
     }
     for (const auto& mapping : kStatusMappings) {

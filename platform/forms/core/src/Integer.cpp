@@ -4,8 +4,12 @@
 
 namespace forms {
 
-void RaiseOverflow() { Err::Raise(vbErrOverflow); }
+void RaiseOverflow() {
+    Err::Raise(vbErrOverflow);
+}
 
-void RaiseDivisionByZero() { Err::Raise(vbErrDivisionByZero); }
+void RaiseDivisionByZero() {
+    Err::Raise(vbErrDivisionByZero);
+}
 
 }  // namespace forms

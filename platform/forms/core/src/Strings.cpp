@@ -6,7 +6,9 @@ std::string Str(long number) {
     return number < 0 ? std::to_string(number) : " " + std::to_string(number);
 }
 
-std::string CStr(long number) { return std::to_string(number); }
+std::string CStr(long number) {
+    return std::to_string(number);
+}
 
 std::string LTrim(std::string_view text) {
     const auto first = text.find_first_not_of(' ');
@@ -18,6 +20,8 @@ std::string RTrim(std::string_view text) {
     return last == std::string_view::npos ? std::string() : std::string(text.substr(0, last + 1));
 }
 
-std::string Trim(std::string_view text) { return LTrim(RTrim(text)); }
+std::string Trim(std::string_view text) {
+    return LTrim(RTrim(text));
+}
 
 }  // namespace forms

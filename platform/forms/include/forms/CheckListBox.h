@@ -6,9 +6,9 @@
 // toggle sends them one state change per row whose check state differs once the toggle and the
 // ItemCheck handlers it ran are done (a handler that rebuilds the rows does not make the toggled
 // row be announced twice).
-#include "forms/ListBox.h"
 #include <functional>
 #include <vector>
+#include "forms/ListBox.h"
 
 namespace forms {
 

@@ -2,10 +2,10 @@
 // A push button. The form's default button is pressed by Enter anywhere in the form (unless
 // another button has focus), its cancel button by Escape. A focused button is pressed by Space
 // or Enter.
-#include "forms/Control.h"
 #include <QPushButton>
 #include <functional>
 #include <string>
+#include "forms/Control.h"
 
 namespace forms {
 

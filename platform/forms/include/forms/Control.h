@@ -12,9 +12,9 @@
 //   click, SetFocus), or the form was shown and this control got its first focus. Not raised
 //   when the form is only activated again (after a message box or a modal form closes, or after
 //   a switch between programs): the control that had focus keeps it.
-#include "forms/Integer.h"
 #include <functional>
 #include <string>
+#include "forms/Integer.h"
 
 class QWidget;
 

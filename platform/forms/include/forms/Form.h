@@ -21,11 +21,11 @@
 // button has focus: it presses that one) and Escape the cancel button; F1 opens App.HelpFile()
 // through the shell's open operation. Tab belongs to the focus movement and reaches no handler;
 // menu shortcuts reach only their menu item. Modifier keys are keys of their own (16, 17, 18).
-#include "forms/Integer.h"
 #include <QWidget>
 #include <memory>
 #include <string>
 #include <vector>
+#include "forms/Integer.h"
 
 class QEventLoop;
 class QKeyEvent;

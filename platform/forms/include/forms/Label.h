@@ -1,8 +1,8 @@
 #pragma once
 // A static text; never takes focus.
-#include "forms/Control.h"
 #include <QLabel>
 #include <string>
+#include "forms/Control.h"
 
 namespace forms {
 

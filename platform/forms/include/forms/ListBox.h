@@ -7,9 +7,9 @@
 // became current (ListIndex, keys, clicks, a row removed); nothing deselects it. When the list
 // gets the focus, screen readers are told that its current row has it, after the list itself,
 // so that they read the row on arrival.
-#include "forms/Control.h"
 #include <QListWidget>
 #include <string>
+#include "forms/Control.h"
 
 namespace forms {
 
@@ -35,8 +35,7 @@ protected:
     virtual void ItemAdded(QListWidgetItem& item);
     void focusInEvent(QFocusEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
-    void selectionChanged(const QItemSelection& selected,
-                          const QItemSelection& deselected) override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
 
 private:
     void KeepCurrentSelected();

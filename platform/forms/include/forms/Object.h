@@ -2,9 +2,9 @@
 // A late-bound reference to an automation object (an IDispatch), as the runtime's Object
 // variables are. Every call raises a runtime error on failure (see Err::FromHResult); any call
 // on an empty reference raises 91 ("Object variable or With block variable not set").
-#include "com/Dispatch.h"
 #include <string>
 #include <vector>
+#include "com/Dispatch.h"
 
 namespace forms {
 

@@ -1,8 +1,8 @@
 #pragma once
 // A single-line text box; Locked makes it read-only (it still takes focus and can be read).
-#include "forms/Control.h"
 #include <QLineEdit>
 #include <string>
+#include "forms/Control.h"
 
 namespace forms {
 

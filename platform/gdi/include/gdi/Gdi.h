@@ -6,8 +6,8 @@
 //
 // Handles are checked: an operation on a handle that was never created or is already deleted
 // fails (FALSE, null or CLR_INVALID) instead of touching freed memory.
-#include "sys/Types.h"
 #include <cstdint>
+#include "sys/Types.h"
 
 struct HDC__;
 using HDC = HDC__*;
@@ -26,12 +26,17 @@ using HPEN = GdiPen*;
 using COLORREF = std::uint32_t;  // 0x00BBGGRR
 
 constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) {
-    return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) |
-           (static_cast<COLORREF>(b) << 16);
+    return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) | (static_cast<COLORREF>(b) << 16);
 }
-constexpr BYTE GetRValue(COLORREF c) { return static_cast<BYTE>(c & 0xFF); }
-constexpr BYTE GetGValue(COLORREF c) { return static_cast<BYTE>((c >> 8) & 0xFF); }
-constexpr BYTE GetBValue(COLORREF c) { return static_cast<BYTE>((c >> 16) & 0xFF); }
+constexpr BYTE GetRValue(COLORREF c) {
+    return static_cast<BYTE>(c & 0xFF);
+}
+constexpr BYTE GetGValue(COLORREF c) {
+    return static_cast<BYTE>((c >> 8) & 0xFF);
+}
+constexpr BYTE GetBValue(COLORREF c) {
+    return static_cast<BYTE>((c >> 16) & 0xFF);
+}
 
 constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
 
@@ -111,8 +116,8 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, i
 // Nearest pixel: destination pixel (i, j) of the target rectangle takes source pixel
 // (sx + i * sw / width, sy + j * sh / height). Sizes of 0 draw nothing and succeed; negative
 // sizes give FALSE.
-BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy,
-                int sw, int sh, DWORD rop);
+BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, int sw, int sh,
+                DWORD rop);
 
 // CLR_INVALID outside the selected bitmap.
 COLORREF GetPixel(HDC dc, int x, int y);

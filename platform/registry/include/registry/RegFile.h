@@ -13,17 +13,17 @@
 #include <vector>
 
 struct RegFileValue {
-    std::string name;          // empty: the default value
-    bool remove = false;       // "name"=-
+    std::string name;     // empty: the default value
+    bool remove = false;  // "name"=-
     DWORD type = REG_NONE;
-    std::vector<std::uint8_t> data; // as RegSetValueEx takes it (strings UTF-8 with their NUL)
+    std::vector<std::uint8_t> data;  // as RegSetValueEx takes it (strings UTF-8 with their NUL)
 
     bool operator==(const RegFileValue&) const = default;
 };
 
 struct RegFileKey {
-    std::string path;          // with the root's long name: HKEY_LOCAL_MACHINE\Software\X
-    bool remove = false;       // [-path]
+    std::string path;     // with the root's long name: HKEY_LOCAL_MACHINE\Software\X
+    bool remove = false;  // [-path]
     std::vector<RegFileValue> values;
 
     bool operator==(const RegFileKey&) const = default;
@@ -36,7 +36,7 @@ struct RegFileContent {
 };
 
 struct RegFileError {
-    std::size_t line = 0;      // 1-based; 0 when the fault is not on one line
+    std::size_t line = 0;  // 1-based; 0 when the fault is not on one line
     std::string message;
 };
 

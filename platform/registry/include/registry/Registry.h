@@ -9,11 +9,11 @@
 // several processes may share a hive.
 // Results are system error codes (ERROR_SUCCESS on success); an unreadable hive gives ERROR_BADDB
 // and leaves the file untouched, with the reason in GetLastErrorText().
-#include "sys/Errors.h"
-#include "sys/Types.h"
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "sys/Errors.h"
+#include "sys/Types.h"
 
 struct RegistryKey;
 using HKEY = RegistryKey*;
@@ -46,8 +46,8 @@ constexpr std::size_t REG_MAX_NAME = 255;
 constexpr std::size_t REG_MAX_DEPTH = 512;
 
 // Registry results beyond the common system codes of sys/Errors.h.
-constexpr DWORD ERROR_REGISTRY_IO_FAILED = 1016; // the hive file could not be read or written
-constexpr DWORD ERROR_UNSUPPORTED_TYPE = 1630;   // a typed helper found a value of another type
+constexpr DWORD ERROR_REGISTRY_IO_FAILED = 1016;  // the hive file could not be read or written
+constexpr DWORD ERROR_UNSUPPORTED_TYPE = 1630;    // a typed helper found a value of another type
 
 // `subKey` may name several levels separated by "\"; an empty `subKey` opens `key` again.
 LONG RegOpenKeyEx(HKEY key, const std::string& subKey, DWORD options, REGSAM access, HKEY* result);
@@ -72,8 +72,7 @@ LONG RegDeleteKey(HKEY key, const std::string& subKey);
 
 // Enumeration in the order names sort without regard to case; ERROR_NO_MORE_ITEMS past the end.
 LONG RegEnumKeyEx(HKEY key, DWORD index, std::string* name);
-LONG RegEnumValue(HKEY key, DWORD index, std::string* name, DWORD* type,
-                  std::vector<std::uint8_t>* data);
+LONG RegEnumValue(HKEY key, DWORD index, std::string* name, DWORD* type, std::vector<std::uint8_t>* data);
 
 // Typed helpers over the calls above.
 LONG RegQueryString(HKEY key, const std::string& name, std::string* value);
@@ -120,8 +119,15 @@ public:
     ~RegKey() { reset(); }
 
     HKEY get() const { return m_key; }
-    HKEY* out() { reset(); return &m_key; }
-    HKEY release() { HKEY key = m_key; m_key = nullptr; return key; }
+    HKEY* out() {
+        reset();
+        return &m_key;
+    }
+    HKEY release() {
+        HKEY key = m_key;
+        m_key = nullptr;
+        return key;
+    }
     void reset(HKEY key = nullptr) {
         if (m_key) {
             RegCloseKey(m_key);

@@ -3,11 +3,10 @@
 // HKEY_CLASSES_ROOT (".ext" -> class -> "shell\open\command", with %1 for the file) wins; an
 // executable file is started; anything else goes to xdg-open. Arguments are passed as an
 // argument vector, never through a shell. The child is not waited for.
-#include "sys/Types.h"
 #include <cstdint>
 #include <string>
 #include <vector>
-
+#include "sys/Types.h"
 
 // The open operation's error values (a result of 32 or less).
 constexpr std::intptr_t SE_ERR_FNF = 2;

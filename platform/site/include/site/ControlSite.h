@@ -111,7 +111,8 @@ private:
     // the site. They reach it through a weak handle, so that a reference a control keeps after
     // the site is gone answers nothing instead of touching a dead widget.
     using Handle = std::weak_ptr<ControlSite*>;
-    using DispatchFn = std::function<HRESULT(DISPID id, WORD flags, const DISPPARAMS& params, VARIANT* result)>;
+    using DispatchFn =
+        std::function<HRESULT(DISPID id, WORD flags, const DISPPARAMS& params, VARIANT* result)>;
     // `alsoIid`: one more interface the object answers for (the event interface of a sink).
     static ComPtr<IDispatch> makeCallbackDispatch(DispatchFn call, const IID& alsoIid);
     ComPtr<IDispatch> makeAmbient() const;

@@ -1,7 +1,7 @@
 #pragma once
 // The calling thread's last error, as every failing sys and registry operation sets it.
-#include "sys/Types.h"
 #include <string>
+#include "sys/Types.h"
 
 constexpr DWORD ERROR_SUCCESS = 0;
 constexpr DWORD ERROR_FILE_NOT_FOUND = 2;

@@ -2,9 +2,9 @@
 // File and folder operations with the semantics the system's callers rely on.
 // Paths are native; every operation uses the path exactly as written (this file system is
 // case-sensitive). Failures return false (or 0, or INVALID_HANDLE_VALUE) and set the last error.
-#include "sys/Types.h"
 #include <cstdint>
 #include <string>
+#include "sys/Types.h"
 
 class FilesInUse;
 
@@ -22,7 +22,7 @@ bool DeleteFile(const std::string& path);
 // many files reads /proc once. An absent file fails with ERROR_FILE_NOT_FOUND.
 bool DeleteFileAt(int folder, const std::string& name, const FilesInUse& inUse);
 
-bool RemoveDirectory(const std::string& path);     // fails unless the folder is empty
+bool RemoveDirectory(const std::string& path);                  // fails unless the folder is empty
 bool MoveFile(const std::string& from, const std::string& to);  // fails if `to` exists
 bool CopyFile(const std::string& from, const std::string& to, bool failIfExists);
 

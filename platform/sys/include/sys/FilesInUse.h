@@ -2,8 +2,8 @@
 // The files that other running processes hold open or have mapped (their programs and
 // libraries included), as /proc shows them, read once and then asked for each file. A file in
 // use cannot be deleted, as on the platform; processes this user may not inspect are not seen.
-#include <cstddef>
 #include <sys/types.h>
+#include <cstddef>
 #include <unordered_set>
 
 class FilesInUse {

@@ -1,7 +1,7 @@
 #pragma once
 // Loading shared modules by name, as the platform's loader does.
-#include "sys/Types.h"
 #include <string>
+#include "sys/Types.h"
 
 // Search: the name as given when it holds a "/"; otherwise the program's folder, then the library
 // search path, each with the name as given and the usual shared-object spellings

@@ -2,11 +2,11 @@
 // Resources compiled into a module at build time (see cmake/PavResources.cmake), found by type and
 // numeric id through the module's handle. The bytes are the resource file as listed; each piece
 // that uses a resource kind parses its own format.
-#include "sys/Types.h"
 #include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
+#include "sys/Types.h"
 
 enum class ResourceType : WORD {
     Bitmap = 2,     // a BMP file

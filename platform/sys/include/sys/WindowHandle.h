@@ -5,5 +5,9 @@
 
 class QWidget;
 
-inline HWND HandleOf(QWidget* widget) { return reinterpret_cast<HWND>(widget); }
-inline QWidget* WidgetOf(HWND window) { return reinterpret_cast<QWidget*>(window); }
+inline HWND HandleOf(QWidget* widget) {
+    return reinterpret_cast<HWND>(widget);
+}
+inline QWidget* WidgetOf(HWND window) {
+    return reinterpret_cast<QWidget*>(window);
+}

@@ -20,7 +20,9 @@ struct DescriptionProblem {
 
 // A file line ending in "/" names a folder the install created: the file pass leaves it, and the
 // folder pass removes it once it is empty, under a base folder or not.
-inline bool IsFolderEntry(std::string_view entry) { return !entry.empty() && entry.back() == '/'; }
+inline bool IsFolderEntry(std::string_view entry) {
+    return !entry.empty() && entry.back() == '/';
+}
 
 // An absolute path with no empty, "." or ".." part; one trailing "/" only when `folder`.
 bool IsSoundAbsolutePath(std::string_view path, bool folder);

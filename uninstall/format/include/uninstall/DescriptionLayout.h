@@ -8,5 +8,4 @@
 
 inline constexpr std::string_view DescriptionMarker = "ZOVEVAZARADOREVEDO";
 inline constexpr std::size_t DescriptionSizeFieldLength = 14;
-inline constexpr std::size_t DescriptionTrailerLength =
-    DescriptionMarker.size() + DescriptionSizeFieldLength;
+inline constexpr std::size_t DescriptionTrailerLength = DescriptionMarker.size() + DescriptionSizeFieldLength;

@@ -1,9 +1,9 @@
 #pragma once
 // The runtime error object. Runtime procedures throw it; game procedures catch it and report
 // Number() and Description(). It never crosses a module boundary (com calls return status codes).
-#include "com/Dispatch.h"
 #include <exception>
 #include <string>
+#include "com/Dispatch.h"
 
 namespace forms {
 
@@ -19,8 +19,7 @@ public:
     void Clear();
     const char* what() const noexcept override { return m_description.c_str(); }
 
-    [[noreturn]] static void Raise(long number, std::string description = {},
-                                   std::string source = {});
+    [[noreturn]] static void Raise(long number, std::string description = {}, std::string source = {});
 
     // The runtime's text for a number ("Overflow" for 6, ...); unknown numbers get
     // "Application-defined or object-defined error".

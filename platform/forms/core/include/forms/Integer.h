@@ -25,15 +25,9 @@ public:
     friend constexpr bool operator==(Integer, Integer) = default;
     friend constexpr auto operator<=>(Integer, Integer) = default;
 
-    friend constexpr Integer operator+(Integer a, Integer b) {
-        return Integer(a.m_value + b.m_value);
-    }
-    friend constexpr Integer operator-(Integer a, Integer b) {
-        return Integer(a.m_value - b.m_value);
-    }
-    friend constexpr Integer operator*(Integer a, Integer b) {
-        return Integer(a.m_value * b.m_value);
-    }
+    friend constexpr Integer operator+(Integer a, Integer b) { return Integer(a.m_value + b.m_value); }
+    friend constexpr Integer operator-(Integer a, Integer b) { return Integer(a.m_value - b.m_value); }
+    friend constexpr Integer operator*(Integer a, Integer b) { return Integer(a.m_value * b.m_value); }
     friend constexpr Integer operator/(Integer a, Integer b) {
         if (b.m_value == 0) {
             RaiseDivisionByZero();
