@@ -3,6 +3,8 @@
 // must survive in order, with only the new line added.
 #include "uninstall/IniFile.h"
 
+#include "sys/WholeFile.h"
+
 #include <unistd.h>
 #include <cstdint>
 #include <cstdlib>
@@ -52,8 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!WriteWholeFile(text, file) || !AddIniEntry(f[1], f[2], f[3], file)) {
         std::abort();
     }
-    const std::string before = text.substr(0, text.find('\0'));
-    const std::string after = ReadIniFileText(file);
+    // The whole file, NULs and what follows them included: the edit may put the line there.
+    const std::string& before = text;
+    const std::string after = ReadWholeFile(file).value_or("");
     std::size_t same = 0;
     while (same < before.size() && same < after.size() && before[same] == after[same]) {
         ++same;
