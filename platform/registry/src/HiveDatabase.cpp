@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <fstream>
 #include <thread>
 
 namespace registry {
@@ -87,8 +86,12 @@ bool checkFiles(const std::string& path) {
     }
     // The magic text, then at offsets 18 and 19 the write and read versions: 2 for the log.
     char header[20] = {};
-    std::ifstream file(path, std::ios::binary);
-    if (!file.read(header, sizeof header) || std::memcmp(header, "SQLite format 3", 16) != 0) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ssize_t got = fd < 0 ? -1 : ::pread(fd, header, sizeof header, 0);
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    if (got != sizeof header || std::memcmp(header, "SQLite format 3", 16) != 0) {
         failBadDb(path, "it is not a registry database");
     }
     return header[18] == 2 && header[19] == 2;

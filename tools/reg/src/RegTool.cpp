@@ -46,15 +46,26 @@ std::string fullName(HKEY root, const std::string& subKey) {
     return rest.empty() ? name : name + "\\" + rest;
 }
 
-// The value's name as stored, which may differ in letter case from the name asked for.
-std::string storedValueName(HKEY key, const std::string& name) {
-    std::string stored;
-    for (DWORD i = 0; RegEnumValue(key, i, &stored, nullptr, nullptr) == ERROR_SUCCESS; ++i) {
-        if (upper(stored) == upper(name)) {
-            return stored;
+// The value `name` with its name as stored, which may differ in letter case from the name asked
+// for. Only enumeration gives the stored name, and it gives the type and data with it, so the
+// value is looked for there first; a query then gives the reason when it is not found (no such
+// value, or the key deleted meanwhile).
+LONG readValue(HKEY key, const std::string& name, std::string* stored, DWORD* type,
+               std::vector<std::uint8_t>* data) {
+    for (DWORD i = 0; RegEnumValue(key, i, stored, type, data) == ERROR_SUCCESS; ++i) {
+        if (upper(*stored) == upper(name)) {
+            return ERROR_SUCCESS;
         }
     }
-    return name;
+    *stored = name;
+    DWORD size = 0;
+    LONG result = RegQueryValueEx(key, name, type, nullptr, &size);
+    data->resize(size);
+    if (result == ERROR_SUCCESS) {
+        result = RegQueryValueEx(key, name, type, data->data(), &size);
+    }
+    data->resize(size);
+    return result;
 }
 
 bool fileExists(const std::string& path) {
@@ -131,13 +142,10 @@ int RegTool::query(const RegArguments& line) {
         printKey(key.get(), path);
         return 0;
     }
+    std::string stored;
     DWORD type = 0;
-    DWORD size = 0;
-    LONG result = RegQueryValueEx(key.get(), *name, &type, nullptr, &size);
-    std::vector<std::uint8_t> data(size);
-    if (result == ERROR_SUCCESS) {
-        result = RegQueryValueEx(key.get(), *name, &type, data.data(), &size);
-    }
+    std::vector<std::uint8_t> data;
+    LONG result = readValue(key.get(), *name, &stored, &type, &data);
     if (result == ERROR_FILE_NOT_FOUND && name->empty()) {
         m_out << "\n" << path << "\n    " << kDefaultName << "    REG_SZ    (value not set)\n\n";
         return 0;
@@ -145,9 +153,8 @@ int RegTool::query(const RegArguments& line) {
     if (result != ERROR_SUCCESS) {
         return failure(result);
     }
-    data.resize(size);
     m_out << "\n" << path << "\n";
-    printValue(storedValueName(key.get(), *name), type, data);
+    printValue(stored, type, data);
     m_out << "\n";
     return 0;
 }
