@@ -3,6 +3,7 @@
 // functions are made of. Callers hold the database's lock (a HiveTransaction for changes).
 // Knows nothing of handles or access rights.
 #include "HiveDatabase.h"
+#include "KeyCache.h"
 
 #include <cstdint>
 #include <memory>
@@ -33,6 +34,7 @@ public:
     // The id of HKLM\Software\Classes once looked up: one row to check instead of two levels to
     // find, as ids are never reused.
     std::optional<KeyId>& classesRoot() { return m_classesRoot; }
+    KeyCache& knownKeys() { return m_knownKeys; }
 
     // The child's id, and its name as written into `storedName` when given.
     std::optional<KeyId> findChild(KeyId parent, std::string_view name, std::string* storedName = nullptr);
@@ -55,6 +57,7 @@ public:
 private:
     std::unique_ptr<HiveDatabase> m_db;
     std::optional<KeyId> m_classesRoot;
+    KeyCache m_knownKeys;
 };
 
 }  // namespace registry

@@ -22,6 +22,11 @@ constexpr int kSchemaVersion = 1;
 // Several processes may write at once; a writer waits this long for another's transaction.
 constexpr int kBusyTimeoutMs = 60000;
 constexpr int kRetryMs = 5;
+// The write-ahead-log index is mapped in regions of this size; the first begins with two copies
+// of its header. A writer writes the second copy, then the first: copies that differ are being
+// rewritten. The header's byte 12 is set once it is initialised.
+constexpr int kLogIndexRegion = 32768;
+constexpr std::size_t kIsInitByte = 12;
 // Every open connection holds a read lock on this byte of the hive's shared-memory file (the
 // "DMS" lock of SQLite's write-ahead-log format).
 constexpr off_t kShmConnectionLockByte = 128;
@@ -293,6 +298,37 @@ void HiveDatabase::useWriteAheadLog() {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(kRetryMs));
     }
+}
+
+std::optional<CommitStamp> HiveDatabase::commitStamp() {
+    if (!m_readOnly.empty()) {
+        return std::nullopt;
+    }
+    if (!m_file && (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_FILE_POINTER, &m_file) != SQLITE_OK ||
+                    !m_file || !m_file->pMethods || m_file->pMethods->iVersion < 2)) {
+        m_file = nullptr;
+        return std::nullopt;
+    }
+    // The region is SQLite's own mapping on this connection: a descriptor of ours on the
+    // shared-memory file would drop the connection's locks on it when closed.
+    void volatile* region = nullptr;
+    if (m_file->pMethods->xShmMap(m_file, 0, kLogIndexRegion, 0, &region) != SQLITE_OK || !region) {
+        return std::nullopt;
+    }
+    const auto* copies = static_cast<const volatile unsigned char*>(region);
+    CommitStamp first{};
+    CommitStamp second{};
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        first[i] = copies[i];
+    }
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    for (std::size_t i = 0; i < second.size(); ++i) {
+        second[i] = copies[second.size() + i];
+    }
+    if (first != second || first[kIsInitByte] == 0) {
+        return std::nullopt;
+    }
+    return first;
 }
 
 void HiveDatabase::checkIntegrity(const char* pragma) {

@@ -10,9 +10,14 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 namespace registry {
+
+// The header of a hive's write-ahead-log index, as a state of the hive: every commit of any
+// process rewrites it, and SQLite compares it to know whether its page cache still holds.
+using CommitStamp = std::array<unsigned char, 48>;
 
 enum class Sql {
     FindChild,
@@ -60,6 +65,11 @@ public:
     // True once a read found the file damaged; the hive is then opened afresh at its next use.
     bool damaged() const { return m_damaged; }
 
+    // The hive's commit stamp as it is now, read without a lock or a transaction; none while a
+    // writer is rewriting it, and none for a read-only hive, whose index may live in this
+    // process's memory alone.
+    std::optional<CommitStamp> commitStamp();
+
     // Reads every page of the hive; throws ERROR_BADDB naming the damage when there is any.
     void checkIntegrity(const char* pragma);
     // Fails with the reason when the hive can only be read.
@@ -81,6 +91,7 @@ private:
     std::string m_readOnly;
     std::recursive_mutex m_mutex;
     std::array<sqlite3_stmt*, static_cast<std::size_t>(Sql::Count)> m_statements{};
+    sqlite3_file* m_file = nullptr;
     int m_transactionDepth = 0;
     mutable std::atomic<bool> m_damaged{false};
 };

@@ -8,6 +8,7 @@
 #include "HiveTransaction.h"
 #include "Hives.h"
 #include "KeyHandles.h"
+#include "KeyLookup.h"
 #include "KeyName.h"
 #include "RegistryFailure.h"
 
@@ -135,14 +136,15 @@ void requireExists(const RegistryKey& key) {
 }
 
 // The key `levels` below `base`, with its path as written; fails when a level is missing.
-RegistryKey walk(const RegistryKey& base, const std::vector<std::string>& levels) {
+RegistryKey walk(KeyLookup& lookup, const RegistryKey& base, const std::vector<std::string>& levels) {
     RegistryKey key = base;
     if (levels.empty()) {
+        lookup.read();
         requireExists(base);
     }
     for (const std::string& level : levels) {
         std::string stored;
-        std::optional<KeyId> child = key.hive->findChild(key.id, level, &stored);
+        std::optional<KeyId> child = lookup.findChild(key.id, level, &stored);
         if (!child) {
             failMissingKey(base, key.path + "\\" + level);
         }
@@ -211,8 +213,8 @@ LONG RegOpenKeyEx(HKEY key, const std::string& subKey, DWORD, REGSAM access, HKE
         *result = nullptr;
         std::vector<std::string> levels = levelsOf(subKey);
         RegistryKey base = resolve(key);
-        HiveSnapshot snapshot(base.hive->db());
-        RegistryKey opened = walk(base, levels);
+        KeyLookup lookup(*base.hive);
+        RegistryKey opened = walk(lookup, base, levels);
         opened.access = access;
         *result = KeyHandles::add(std::move(opened));
         return LONG{ERROR_SUCCESS};
@@ -275,11 +277,13 @@ LONG RegGetValue(HKEY handle, const std::string& subKey, const std::string& name
     return Guarded([&] {
         std::vector<std::string> levels = levelsOf(subKey);
         RegistryKey base = resolve(handle);
-        HiveSnapshot snapshot(base.hive->db());
-        RegistryKey key = walk(base, levels);
-        std::optional<StoredValue> value = key.hive->findValue(key.id, name);
+        KeyLookup lookup(*base.hive);
+        RegistryKey key = walk(lookup, base, levels);
+        std::optional<StoredValue> value = lookup.read().findValue(key.id, name);
         if (!value) {
-            failMissingValue(key, name);
+            // Told as the snapshot has it: the key may be gone there, and then its path.
+            lookup.readRowsOnly();
+            failMissingValue(walk(lookup, base, levels), name);
         }
         return copyValue(*value, name, type, data, size);
     });
@@ -303,7 +307,8 @@ LONG RegDeleteKey(HKEY handle, const std::string& subKey) {
         std::vector<std::string> levels = deletionLevels(subKey);
         RegistryKey base = resolve(handle);
         HiveTransaction transaction(base.hive->db());
-        RegistryKey key = walk(base, levels);
+        KeyLookup lookup(*base.hive);
+        RegistryKey key = walk(lookup, base, levels);
         if (key.hive->hasChildren(key.id)) {
             Fail(ERROR_ACCESS_DENIED, "The registry key " + key.path + " has subkeys and cannot be deleted.");
         }
@@ -318,7 +323,8 @@ LONG RegDeleteTree(HKEY handle, const std::string& subKey) {
         std::vector<std::string> levels = deletionLevels(subKey);
         RegistryKey base = resolve(handle);
         HiveTransaction transaction(base.hive->db());
-        RegistryKey key = walk(base, levels);
+        KeyLookup lookup(*base.hive);
+        RegistryKey key = walk(lookup, base, levels);
         key.hive->deleteTree(key.id);
         transaction.commit();
         return LONG{ERROR_SUCCESS};

@@ -153,4 +153,92 @@ TEST(Reliability, ExportsReadOneStateWhileOtherProcessesDeleteKeys) {
     }
 }
 
+// `reg`, a process of its own, run to success.
+void runReg(const std::vector<std::string>& args) {
+    ChildProcess reg("reg", args);
+    std::string out, err;
+    EXPECT_EQ(reg.finish(&out, &err), 0) << err;
+}
+
+// The value v of Software\Replaced\A\B, opened level by level.
+LONG readLevelByLevel(std::string* value) {
+    RegKey levels[4];
+    HKEY parent = HKEY_LOCAL_MACHINE;
+    const char* const names[] = {"Software", "Replaced", "A", "B"};
+    for (int i = 0; i < 4; ++i) {
+        if (LONG result = RegOpenKeyEx(parent, names[i], 0, KEY_READ, levels[i].out());
+            result != ERROR_SUCCESS) {
+            return result;
+        }
+        parent = levels[i].get();
+    }
+    return RegQueryString(parent, "v", value);
+}
+
+LONG readAsAPath(std::string* value) {
+    RegKey key;
+    if (LONG result = RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\Replaced\\A\\B", 0, KEY_READ, key.out());
+        result != ERROR_SUCCESS) {
+        return result;
+    }
+    return RegQueryString(key.get(), "v", value);
+}
+
+LONG readWithItsValue(std::string* value) {
+    return RegGetString(HKEY_LOCAL_MACHINE, "Software\\Replaced\\A\\B", "v", value);
+}
+
+// Another process deletes a key this process opened, then makes it again: each later open sees
+// the hive as the other process left it, not the keys this process found before.
+TEST(Reliability, OpensSeeWhatAnotherProcessLastCommitted) {
+    const struct {
+        const char* how;
+        LONG (*read)(std::string*);
+    } opens[] = {
+        {"level by level", readLevelByLevel},
+        {"as a path", readAsAPath},
+        {"with its value", readWithItsValue},
+    };
+    for (const auto& open : opens) {
+        runReg({"add", "HKLM\\Software\\Replaced\\A\\B", "/v", "v", "/d", "first", "/f"});
+        std::string value;
+        ASSERT_EQ(open.read(&value), ERROR_SUCCESS) << open.how << ": " << GetLastErrorText();
+        EXPECT_EQ(value, "first") << open.how;
+        ASSERT_EQ(open.read(&value), ERROR_SUCCESS) << open.how << ", again: " << GetLastErrorText();
+
+        runReg({"delete", "HKLM\\Software\\Replaced\\A", "/f"});
+        EXPECT_EQ(open.read(&value), ERROR_FILE_NOT_FOUND) << open.how << ", after the delete";
+
+        runReg({"add", "HKLM\\Software\\Replaced\\A\\B", "/v", "v", "/d", "second", "/f"});
+        value.clear();
+        EXPECT_EQ(open.read(&value), ERROR_SUCCESS) << open.how << ", made again: " << GetLastErrorText();
+        EXPECT_EQ(value, "second") << open.how;
+        runReg({"delete", "HKLM\\Software\\Replaced", "/f"});
+    }
+}
+
+// While other processes make and delete N\Sub\Leaf over and over, reading its value in one
+// call finds either the value or no key, never a key that is gone.
+TEST(Reliability, ValueReadsFollowKeysThatOtherProcessesDelete) {
+    ChildProcess churner("registry_churn", {"HKLM", "Software\\Churned"});
+    std::string line;
+    ASSERT_TRUE(churner.readLine(&line));
+    ASSERT_EQ(line, "ready");
+    int found = 0;
+    for (int i = 0; i < 3000; ++i) {
+        std::string value;
+        LONG result = RegGetString(
+            HKEY_LOCAL_MACHINE, "Software\\Churned\\" + std::to_string(i % 5) + "\\Sub\\Leaf", "v", &value);
+        ASSERT_TRUE(result == ERROR_SUCCESS || result == ERROR_FILE_NOT_FOUND)
+            << "result " << result << ": " << GetLastErrorText();
+        if (result == ERROR_SUCCESS) {
+            EXPECT_EQ(value, "x");
+            ++found;
+        }
+    }
+    churner.kill(SIGKILL);
+    churner.wait();
+    EXPECT_GT(found, 0);
+}
+
 }  // namespace
