@@ -1,6 +1,7 @@
 // Registry speed: opening a chain of keys and reading a value, as class lookups and the
 // uninstaller's level-by-level opens do, beside the floor: the same rows read straight from the
-// hive file with SQLite in one read transaction.
+// hive file with SQLite in one read transaction. Opens of keys found before and unchanged since
+// come from the process's memory; the case after a commit shows them read from the hive.
 #include "registry/Registry.h"
 
 #include <benchmark/benchmark.h>
@@ -19,26 +20,58 @@ void prepare() {
     RegSetString(key.get(), "Value", "benchmark");
 }
 
+// After prepare(): Software\PavBench, open for setting values.
+RegKey prepareKeyToSet() {
+    prepare();
+    RegKey key;
+    RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\PavBench", 0, KEY_SET_VALUE, key.out());
+    return key;
+}
+
+// Opens the five levels one by one, each below the last, and queries the value; false when a
+// call fails.
+bool openFiveLevelsOneByOneAndQuery() {
+    RegKey chain[5];
+    HKEY parent = HKEY_LOCAL_MACHINE;
+    for (int level = 0; level < 5; ++level) {
+        RegOpenKeyEx(parent, kLevels[level], 0, KEY_QUERY_VALUE, chain[level].out());
+        parent = chain[level].get();
+    }
+    char buffer[64];
+    DWORD size = sizeof buffer;
+    DWORD type = 0;
+    bool read = RegQueryValueEx(parent, "Value", &type, buffer, &size) == ERROR_SUCCESS;
+    benchmark::DoNotOptimize(buffer);
+    return read;
+}
+
 void OpenFiveLevelsOneByOneAndQuery(benchmark::State& state) {
     prepare();
     for (auto _ : state) {
-        RegKey chain[5];
-        HKEY parent = HKEY_LOCAL_MACHINE;
-        for (int level = 0; level < 5; ++level) {
-            RegOpenKeyEx(parent, kLevels[level], 0, KEY_QUERY_VALUE, chain[level].out());
-            parent = chain[level].get();
-        }
-        char buffer[64];
-        DWORD size = sizeof buffer;
-        DWORD type = 0;
-        if (RegQueryValueEx(parent, "Value", &type, buffer, &size) != ERROR_SUCCESS) {
+        if (!openFiveLevelsOneByOneAndQuery()) {
             state.SkipWithError("query failed");
             break;
         }
-        benchmark::DoNotOptimize(buffer);
     }
 }
 BENCHMARK(OpenFiveLevelsOneByOneAndQuery);
+
+// The same, each time after a commit (untimed): the levels are read from the hive again, as after
+// another process's change.
+void OpenFiveLevelsOneByOneAfterACommit(benchmark::State& state) {
+    RegKey key = prepareKeyToSet();
+    DWORD counter = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        RegSetDword(key.get(), "Commits", ++counter);
+        state.ResumeTiming();
+        if (!openFiveLevelsOneByOneAndQuery()) {
+            state.SkipWithError("query failed");
+            break;
+        }
+    }
+}
+BENCHMARK(OpenFiveLevelsOneByOneAfterACommit);
 
 void OpenFiveLevelPathAndQuery(benchmark::State& state) {
     prepare();
@@ -124,9 +157,7 @@ void RawSqliteFiveLevelsAndValue(benchmark::State& state) {
 BENCHMARK(RawSqliteFiveLevelsAndValue);
 
 void SetValue(benchmark::State& state) {
-    prepare();
-    RegKey key;
-    RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\PavBench", 0, KEY_SET_VALUE, key.out());
+    RegKey key = prepareKeyToSet();
     DWORD counter = 0;
     for (auto _ : state) {
         RegSetDword(key.get(), "Counter", ++counter);
