@@ -31,9 +31,6 @@ public:
 
     HiveDatabase& db() { return *m_db; }
 
-    // The id of HKLM\Software\Classes once looked up: one row to check instead of two levels to
-    // find, as ids are never reused.
-    std::optional<KeyId>& classesRoot() { return m_classesRoot; }
     KeyCache& knownKeys() { return m_knownKeys; }
 
     // The child's id, and its name as written into `storedName` when given.
@@ -56,7 +53,6 @@ public:
 
 private:
     std::unique_ptr<HiveDatabase> m_db;
-    std::optional<KeyId> m_classesRoot;
     KeyCache m_knownKeys;
 };
 

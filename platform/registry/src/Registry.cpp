@@ -4,7 +4,6 @@
 #include "registry/Registry.h"
 
 #include "Hive.h"
-#include "HiveSnapshot.h"
 #include "HiveTransaction.h"
 #include "Hives.h"
 #include "KeyHandles.h"
@@ -83,14 +82,12 @@ RegistryKey createLevels(const RegistryKey& base, const std::vector<std::string>
 // HKEY_CLASSES_ROOT is HKLM\Software\Classes, made when first needed.
 KeyId classesRoot(Hive& hive) {
     Lock lock(hive.db().mutex());
-    if (hive.classesRoot() && hive.keyExists(*hive.classesRoot())) {
-        return *hive.classesRoot();
-    }
     {
-        HiveSnapshot snapshot(hive.db());
-        if (std::optional<KeyId> software = hive.findChild(Hive::kRootId, "Software")) {
-            if (std::optional<KeyId> classes = hive.findChild(*software, "Classes")) {
-                return *(hive.classesRoot() = classes);
+        KeyLookup lookup(hive);
+        std::string stored;
+        if (std::optional<KeyId> software = lookup.findChild(Hive::kRootId, "Software", &stored)) {
+            if (std::optional<KeyId> classes = lookup.findChild(*software, "Classes", &stored)) {
+                return *classes;
             }
         }
     }
@@ -99,7 +96,7 @@ KeyId classesRoot(Hive& hive) {
     RegistryKey machine{&hive, Hive::kRootId, KEY_ALL_ACCESS, "HKEY_LOCAL_MACHINE", 0};
     KeyId id = createLevels(machine, {"Software", "Classes"}, &madeNew).id;
     transaction.commit();
-    return *(hive.classesRoot() = id);
+    return id;
 }
 
 RegistryKey resolve(HKEY key) {
