@@ -5,6 +5,20 @@
 # folder with the system's libraries alone. Called in the library's own folder, so that the copy
 # belongs to the same piece.
 function(pav_static_copy library)
+  pav_copy_into_static(${library} _static)
+endfunction()
+
+# pav_private_copy(<library>)
+# A static library <library>_private for one program to hold inside itself, linked to the
+# private copies of the libraries it links where those exist and to the shared libraries
+# otherwise. For the pieces no module loaded into that program uses: the pieces whose state a
+# module shares with its host stay one shared copy, and every library fewer is one the loader
+# need not map, relocate and search at each start.
+function(pav_private_copy library)
+  pav_copy_into_static(${library} _private)
+endfunction()
+
+function(pav_copy_into_static library suffix)
   get_target_property(sources ${library} SOURCES)
   get_target_property(source_dir ${library} SOURCE_DIR)
   set(absolute_sources)
@@ -12,12 +26,13 @@ function(pav_static_copy library)
     get_filename_component(source "${source}" ABSOLUTE BASE_DIR "${source_dir}")
     list(APPEND absolute_sources "${source}")
   endforeach()
-  add_library(${library}_static STATIC EXCLUDE_FROM_ALL ${absolute_sources})
+  set(copy ${library}${suffix})
+  add_library(${copy} STATIC EXCLUDE_FROM_ALL ${absolute_sources})
   foreach(property INCLUDE_DIRECTORIES COMPILE_DEFINITIONS COMPILE_OPTIONS COMPILE_FEATURES
                    INTERFACE_INCLUDE_DIRECTORIES INTERFACE_COMPILE_DEFINITIONS)
     get_target_property(value ${library} ${property})
     if(value)
-      set_property(TARGET ${library}_static PROPERTY ${property} "${value}")
+      set_property(TARGET ${copy} PROPERTY ${property} "${value}")
     endif()
   endforeach()
   # Each link passed on as the library passes it on; a static library brings its private links
@@ -29,11 +44,11 @@ function(pav_static_copy library)
     if(link IN_LIST public_links)
       set(scope PUBLIC)
     endif()
-    if(TARGET ${link}_static)
-      set(link ${link}_static)
+    if(TARGET ${link}${suffix})
+      set(link ${link}${suffix})
     endif()
     if(link)
-      target_link_libraries(${library}_static ${scope} ${link})
+      target_link_libraries(${copy} ${scope} ${link})
     endif()
   endforeach()
 endfunction()

@@ -3,6 +3,7 @@
 #include "FaultCauses.h"
 #include "RegistryFailure.h"
 #include "registry/Registry.h"
+#include "sys/WholeFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -91,12 +92,7 @@ bool checkFiles(const std::string& path) {
     }
     // The magic text, then at offsets 18 and 19 the write and read versions: 2 for the log.
     char header[20] = {};
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    ssize_t got = fd < 0 ? -1 : ::pread(fd, header, sizeof header, 0);
-    if (fd >= 0) {
-        ::close(fd);
-    }
-    if (got != sizeof header || std::memcmp(header, "SQLite format 3", 16) != 0) {
+    if (!ReadFileStart(path, header, sizeof header) || std::memcmp(header, "SQLite format 3", 16) != 0) {
         failBadDb(path, "it is not a registry database");
     }
     return header[18] == 2 && header[19] == 2;

@@ -5,10 +5,10 @@
 #include "sys/Environment.h"
 #include "sys/Files.h"
 #include "sys/Module.h"
+#include "sys/WholeFile.h"
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <mutex>
 #include <optional>
 
@@ -40,16 +40,15 @@ bool IsPlainAbsoluteFolder(const std::string& folder) {
 
 // The folder named by the location file at `location`, or empty when there is none.
 std::string MachineFolderNamedIn(const std::string& location) {
-    std::ifstream file(location);
-    if (!file) {
+    const std::optional<std::string> text = ReadWholeFile(location);
+    if (!text) {
         if (errno == ENOENT) {
             return {};
         }
         Fail(ERROR_PATH_NOT_FOUND, "The installation's registry location " + location +
                                        " cannot be read: " + std::strerror(errno) + ".");
     }
-    std::string folder;
-    std::getline(file, folder);
+    std::string folder = text->substr(0, text->find('\n'));
     while (folder.size() > 1 && folder.back() == '/') {
         folder.pop_back();
     }

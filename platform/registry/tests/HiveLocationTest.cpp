@@ -119,6 +119,15 @@ TEST_F(HiveLocation, AnUnusableLocationFileIsReportedAndNothingIsCreated) {
         EXPECT_FALSE(fs::exists(m_root / "prefix/var")) << text;
         EXPECT_FALSE(fs::exists(userFolder() / "HKLM.db")) << text;
     }
+    // A folder where the file belongs cannot be read as one.
+    fs::remove(m_lib / "machine-hive-folder");
+    fs::create_directory(m_lib / "machine-hive-folder");
+    const RegRun run = reg({"add", kKey, "/f"});
+    EXPECT_NE(run.code, 0);
+    EXPECT_NE(run.err.find((m_lib / "machine-hive-folder").string() + " cannot be read: Is a directory."),
+              std::string::npos)
+        << run.err;
+    EXPECT_FALSE(fs::exists(userFolder() / "HKLM.db"));
 }
 
 TEST_F(HiveLocation, AReaderWhoCannotWriteTheMachineHiveReadsItAndIsToldWhoMayChangeIt) {
