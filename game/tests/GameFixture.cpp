@@ -5,6 +5,7 @@
 #include "sys/Environment.h"
 #include "testsupport/ModalWindow.h"
 #include "testsupport/ProgramRun.h"
+#include "testsupport/Sandbox.h"
 
 #include <forms/MsgBox.h>
 #include <forms/MsgBoxPrompt.h>

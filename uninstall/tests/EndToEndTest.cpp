@@ -4,9 +4,9 @@
 // the temporary copy.
 #include "TestAccessibilityBus.h"
 #include "TestDisplay.h"
-#include "TestFolder.h"
 #include "sys/DeleteAtRestart.h"
 #include "sys/Environment.h"
+#include "testsupport/Sandbox.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -96,7 +96,7 @@ std::string Listing(const fs::path& root) {
         if (fs::is_symlink(status)) {
             row << fs::read_symlink(it->path()).string();
         } else if (fs::is_regular_file(status)) {
-            row << ReadFileBytes(it->path());
+            row << ReadTextFile(it->path());
         }
         rows.push_back(row.str());
     }
@@ -241,7 +241,7 @@ protected:
 
     void ExpectListedForBootRemoval(const fs::path& copy) {
         const std::string list = TmpfilesFile();
-        EXPECT_NE(ReadFileBytes(list).find(copy.string()), std::string::npos) << list;
+        EXPECT_NE(ReadTextFile(list).find(copy.string()), std::string::npos) << list;
         EXPECT_EQ(RunCommand("systemd-tmpfiles --boot --remove " + list), 0);
         EXPECT_FALSE(fs::exists(copy));
     }
@@ -268,14 +268,14 @@ protected:
         for (const char* hive : {"HKLM", "HKCR"}) {
             const std::string file = sandbox / (std::string(hive) + ".reg");
             EXPECT_EQ(RunCommand(reg + " export " + hive + " " + file + " /y > /dev/null"), 0);
-            hives += ReadFileBytes(file);
+            hives += ReadTextFile(file);
         }
         return hives;
     }
 
     TestDisplay display;
     TestAccessibilityBus accessibility;
-    TestFolder sandbox;
+    ScratchFolder sandbox;
     std::string bin = EnvironmentValue("PAV_BIN_DIR");
     std::string reg = bin + "/reg";
     fs::path home = sandbox.path() / "home";
@@ -303,8 +303,8 @@ TEST_F(SandboxTest, RelocationThatCannotMakeItsCopyIsReported) {
     const std::string message = WaitForWindow("Uninstall");
     ASSERT_FALSE(message.empty()) << "no message about the failed relocation";
     Press(message, "Return");
-    ASSERT_TRUE(WaitUntil([&] { return !ReadFileBytes(status).empty(); }));
-    EXPECT_EQ(ReadFileBytes(status), "1\n");
+    ASSERT_TRUE(WaitUntil([&] { return !ReadTextFile(status).empty(); }));
+    EXPECT_EQ(ReadTextFile(status), "1\n");
 }
 
 class EndToEndTest : public SandboxTest {
@@ -354,12 +354,12 @@ TEST_F(EndToEndTest, CopiedAloneIntoAnEmptyFolderItNeedsNoLibraryOfOurs) {
     ASSERT_FALSE(window.empty()) << "the copy did not start";
     const pid_t pid = ProcessRunning(copy);
     ASSERT_GT(pid, 0);
-    const std::string maps = ReadFileBytes("/proc/" + std::to_string(pid) + "/maps");
+    const std::string maps = ReadTextFile("/proc/" + std::to_string(pid) + "/maps");
     ASSERT_FALSE(maps.empty());
     EXPECT_EQ(maps.find(prefix.string()), std::string::npos) << maps;
     EXPECT_EQ(maps.find(bin + "/"), std::string::npos) << maps;
     EXPECT_EQ(maps.find("libpav"), std::string::npos) << maps;
-    EXPECT_EQ(ReadFileBytes("/proc/" + std::to_string(pid) + "/environ").find("LD_LIBRARY_PATH"),
+    EXPECT_EQ(ReadTextFile("/proc/" + std::to_string(pid) + "/environ").find("LD_LIBRARY_PATH"),
               std::string::npos);
 
     Press(window, "alt+y");
@@ -444,14 +444,14 @@ class RoundTripTest : public SandboxTest, public ::testing::WithParamInterface<R
 TEST_P(RoundTripTest, UninstallLeavesRegistryAndPrefixAsTheyWere) {
     SeedMachineRegistry(reg);
     fs::create_directories(home);
-    TestFolder::WriteInto(home, "neighbour.txt", "beside the prefix");
+    WriteFileInto(home, "neighbour.txt", "beside the prefix");
     if (GetParam().prefix != PrefixBefore::Missing) {
         fs::create_directories(prefix);
     }
     if (GetParam().prefix == PrefixBefore::UsersOwnFiles) {
-        TestFolder::WriteInto(prefix, "notes.txt", "mine");
-        TestFolder::WriteInto(prefix, "lib/libother.so", "another program's library");
-        TestFolder::WriteInto(prefix, "share/applications/other.desktop", "[Desktop Entry]");
+        WriteFileInto(prefix, "notes.txt", "mine");
+        WriteFileInto(prefix, "lib/libother.so", "another program's library");
+        WriteFileInto(prefix, "share/applications/other.desktop", "[Desktop Entry]");
         fs::create_directories(prefix / "share/empty-of-mine");
     }
     const std::string registryBefore = Registry();
@@ -539,14 +539,14 @@ class BadDescriptionTest : public SandboxTest, public ::testing::WithParamInterf
 
 TEST_P(BadDescriptionTest, IsRejectedAndTheUsersFilesStayAsTheyWere) {
     const fs::path user = sandbox.path() / "user";
-    TestFolder::WriteInto(user, "docs/report.txt", "my report");
-    TestFolder::WriteInto(user, "settings.ini", "[mine]");
-    TestFolder::WriteInto(user, "outside/sub/x.txt", "mine too");
-    TestFolder::WriteInto(user, "install/program", "installed");
+    WriteFileInto(user, "docs/report.txt", "my report");
+    WriteFileInto(user, "settings.ini", "[mine]");
+    WriteFileInto(user, "outside/sub/x.txt", "mine too");
+    WriteFileInto(user, "install/program", "installed");
     fs::create_directories(user / "empty");
     const std::string before = Listing(user);
 
-    const std::string executable = ReadFileBytes(bin + "/pavauninstall");
+    const std::string executable = ReadTextFile(bin + "/pavauninstall");
     std::string text = GetParam().text;
     for (std::string::size_type at = 0; (at = text.find("U/", at)) != std::string::npos;
          at += user.string().size()) {
@@ -556,9 +556,8 @@ TEST_P(BadDescriptionTest, IsRejectedAndTheUsersFilesStayAsTheyWere) {
                              : GetParam().size == "HALF" ? std::to_string(executable.size() / 2)
                                                          : GetParam().size;
     const fs::path program = sandbox.path() / "case/bad-uninstall";
-    TestFolder::WriteInto(
-        program.parent_path(), program.filename().string(),
-        executable + text + "ZOVEVAZARADOREVEDO" + size + std::string(14 - size.size(), ' '));
+    WriteFileInto(program.parent_path(), program.filename().string(),
+                  executable + text + "ZOVEVAZARADOREVEDO" + size + std::string(14 - size.size(), ' '));
     fs::permissions(program, fs::perms::owner_all);
 
     const fs::path copy = StartUninstaller(program, user.string());

@@ -1,6 +1,6 @@
 #include "uninstall/IniFile.h"
 
-#include "TestFolder.h"
+#include "testsupport/Sandbox.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -29,47 +29,47 @@ const IniCase IniCases[] = {
 class IniTable : public ::testing::TestWithParam<IniCase> {};
 
 TEST_P(IniTable, AddsTheLineAndKeepsEveryOther) {
-    TestFolder folder;
+    ScratchFolder folder;
     const std::string file = folder.Write("WININIT.INI", GetParam().before);
     ASSERT_TRUE(AddIniEntry("Rename", "NUL", "/tmp/a", file));
-    EXPECT_EQ(ReadFileBytes(file), GetParam().after);
+    EXPECT_EQ(ReadTextFile(file), GetParam().after);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sections, IniTable, ::testing::ValuesIn(IniCases),
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST(IniFile, MissingFileIsCreated) {
-    TestFolder folder;
+    ScratchFolder folder;
     ASSERT_TRUE(AddIniEntry("Rename", "NUL", "/tmp/a", folder / "WININIT.INI"));
-    EXPECT_EQ(ReadFileBytes(folder / "WININIT.INI"), "\r\n[Rename]\r\nNUL=/tmp/a");
+    EXPECT_EQ(ReadTextFile(folder / "WININIT.INI"), "\r\n[Rename]\r\nNUL=/tmp/a");
 }
 
 TEST(IniFile, ReadEndsAtFirstNul) {
-    TestFolder folder;
+    ScratchFolder folder;
     EXPECT_EQ(ReadIniFileText(folder.Write("f", std::string("ab\0cd", 5))), "ab");
     EXPECT_EQ(ReadIniFileText(folder / "absent"), "");
 }
 
 // Other programs' lines after a NUL byte stay, byte for byte, in both placements of the line.
 TEST(IniFile, AddingKeepsEverythingAfterANul) {
-    TestFolder folder;
+    ScratchFolder folder;
     using namespace std::string_literals;
     const std::string endOfSection = "[Rename]\r\nNUL=/a\0junk\r\n[Other]\r\nkey=other program's\r\n"s;
     const std::string file = folder.Write("WININIT.INI", endOfSection);
     ASSERT_TRUE(AddIniEntry("Rename", "NUL", "/tmp/b", file));
-    EXPECT_EQ(ReadFileBytes(file),
+    EXPECT_EQ(ReadTextFile(file),
               "[Rename]\r\nNUL=/a\0junk\r\n\r\nNUL=/tmp/b\r\n[Other]\r\nkey=other program's\r\n"s);
 
     const std::string noSection = "[Other]\r\n\0key=x\r\n"s;
     folder.Write("second.ini", noSection);
     ASSERT_TRUE(AddIniEntry("Rename", "NUL", "/tmp/c", folder / "second.ini"));
-    EXPECT_EQ(ReadFileBytes(folder / "second.ini"), noSection + "\r\n[Rename]\r\nNUL=/tmp/c");
+    EXPECT_EQ(ReadTextFile(folder / "second.ini"), noSection + "\r\n[Rename]\r\nNUL=/tmp/c");
 }
 
 // A rewrite that cannot finish (here: the file size limit stops the write half-way) leaves the
 // old lines, other programs' included, and no stray file beside them.
 TEST(IniFile, FailedRewriteKeepsTheOldContent) {
-    TestFolder folder;
+    ScratchFolder folder;
     const std::string old = "[Rename]\r\nNUL=/other/program";
     const std::string file = folder.Write("WININIT.INI", old);
     std::signal(SIGXFSZ, SIG_IGN);
@@ -82,12 +82,12 @@ TEST(IniFile, FailedRewriteKeepsTheOldContent) {
     ::setrlimit(RLIMIT_FSIZE, &saved);
 
     EXPECT_FALSE(written);
-    EXPECT_EQ(ReadFileBytes(file), old);
+    EXPECT_EQ(ReadTextFile(file), old);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
 }
 
 TEST(IniFile, UnreadableExistingFileIsNotOverwritten) {
-    TestFolder folder;
+    ScratchFolder folder;
     const std::string file = folder / "WININIT.INI";
     fs::create_directory(file);  // exists, but cannot be read as a file
     EXPECT_FALSE(AddIniEntry("Rename", "NUL", "/tmp/a", file));

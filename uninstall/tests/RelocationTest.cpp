@@ -3,8 +3,8 @@
 #include "uninstall/RestartDelete.h"
 #include "uninstall/TempCopy.h"
 
-#include "TestFolder.h"
 #include "sys/DeleteAtRestart.h"
+#include "testsupport/Sandbox.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -48,7 +48,7 @@ TEST(TempCopy, CandidateNumberIsTheSignedTickCount) {
 }
 
 TEST(TempCopy, TakenNamesAndPlantedLinksAreSkippedAndLeftAlone) {
-    TestFolder folder;
+    ScratchFolder folder;
     const std::string dir = folder.path().string();
     const std::string victim = folder.Write("victim", "precious");
     folder.Write("~qz100.EXE", "someone else's");
@@ -59,10 +59,10 @@ TEST(TempCopy, TakenNamesAndPlantedLinksAreSkippedAndLeftAlone) {
     std::optional<TempCopyName> copy = MakeTempCopyName(dir, 100, failure);
     ASSERT_TRUE(copy) << failure;
     EXPECT_EQ(copy->path, TempCopyCandidate(dir, 103));
-    EXPECT_EQ(ReadFileBytes(victim), "precious");
+    EXPECT_EQ(ReadTextFile(victim), "precious");
     EXPECT_EQ(fs::read_symlink(TempCopyCandidate(dir, 101)), victim);
     EXPECT_FALSE(fs::exists(folder / "nowhere")) << "a dangling link is not followed to create its target";
-    EXPECT_EQ(ReadFileBytes(folder / "~qz100.EXE"), "someone else's");
+    EXPECT_EQ(ReadTextFile(folder / "~qz100.EXE"), "someone else's");
 
     struct stat info {};
     ASSERT_EQ(::lstat(copy->path.c_str(), &info), 0);
@@ -72,11 +72,11 @@ TEST(TempCopy, TakenNamesAndPlantedLinksAreSkippedAndLeftAlone) {
     const std::string source = folder.Write("source", std::string("exe\0bytes", 9));
     ASSERT_TRUE(WriteTempCopy(source, *copy, failure)) << failure;
     EXPECT_FALSE(copy->file) << "the copy is closed so that it can be started";
-    EXPECT_EQ(ReadFileBytes(copy->path), std::string("exe\0bytes", 9));
+    EXPECT_EQ(ReadTextFile(copy->path), std::string("exe\0bytes", 9));
 }
 
 TEST(TempCopy, GivesUpAfterAThousandTakenNames) {
-    TestFolder folder;
+    ScratchFolder folder;
     const std::string dir = folder.path().string();
     for (DWORD n = 0; n < 1000; ++n) {
         folder.Write(fs::path(TempCopyCandidate(dir, 0xFFFFFF00u + n)).filename().string());
@@ -88,7 +88,7 @@ TEST(TempCopy, GivesUpAfterAThousandTakenNames) {
 }
 
 TEST(TempCopy, UncreatableFolderIsReported) {
-    TestFolder folder;
+    ScratchFolder folder;
     std::string failure;
     EXPECT_FALSE(MakeTempCopyName(folder / "missing", 1, failure));
     EXPECT_NE(failure.find("missing"), std::string::npos) << failure;
@@ -104,8 +104,8 @@ protected:
             std::distance(fs::directory_iterator(temp.path()), fs::directory_iterator()));
     }
 
-    TestFolder temp;
-    TestFolder install;
+    ScratchFolder temp;
+    ScratchFolder install;
 };
 
 // The copy runs in the root folder, with the environment this program had and nothing added.
@@ -122,11 +122,11 @@ TEST_F(RelocationTest, StartsAByteForByteCopyInTheRootFolder) {
     fs::current_path(before);
     ASSERT_TRUE(result.started) << result.failure;
     EXPECT_EQ(fs::path(result.copyPath).parent_path(), temp.path());
-    EXPECT_EQ(ReadFileBytes(result.copyPath), ReadFileBytes(uninstaller));
+    EXPECT_EQ(ReadTextFile(result.copyPath), ReadTextFile(uninstaller));
     for (int i = 0; i < 100 && !fs::exists(mark); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    EXPECT_EQ(ReadFileBytes(mark), result.copyPath + "\n/\n" + expectedLibraryPath + "\n");
+    EXPECT_EQ(ReadTextFile(mark), result.copyPath + "\n/\n" + expectedLibraryPath + "\n");
 }
 
 TEST_F(RelocationTest, CopyThatCannotStartIsReportedAndRemoved) {
@@ -153,14 +153,14 @@ protected:
         fs::remove(RenameListFile());
         fs::remove(TmpfilesFile());
     }
-    TestFolder folder;
+    ScratchFolder folder;
 };
 
 TEST_F(RestartDeleteTest, NtFamilyListsTheFileForBootRemoval) {
     ASSERT_TRUE(IsNtFamily());
     const std::string copy = folder.Write("~qz7.EXE");
     EXPECT_TRUE(ScheduleDeleteAtRestart(copy));
-    EXPECT_NE(ReadFileBytes(TmpfilesFile()).find(copy), std::string::npos);
+    EXPECT_NE(ReadTextFile(TmpfilesFile()).find(copy), std::string::npos);
     EXPECT_FALSE(fs::exists(RenameListFile()));
 }
 
@@ -171,7 +171,7 @@ TEST_F(RestartDeleteTest, NinetyFiveFamilyAddsARenameLineKeepingOthers) {
     { std::ofstream(RenameListFile(), std::ios::binary) << "[Rename]\r\nNUL=/other/file"; }
     const std::string copy = folder.Write("~qz8.EXE");
     EXPECT_TRUE(ScheduleDeleteAtRestart(copy));
-    EXPECT_EQ(ReadFileBytes(RenameListFile()), "[Rename]\r\nNUL=/other/file\r\nNUL=" + copy);
+    EXPECT_EQ(ReadTextFile(RenameListFile()), "[Rename]\r\nNUL=/other/file\r\nNUL=" + copy);
 }
 
 // A temporary folder deeper than the usual 300-byte buffers is listed all the same.
@@ -183,12 +183,12 @@ TEST_F(RestartDeleteTest, LongPathsAreListedOnBothFamilies) {
     const std::string copy = folder.Write(deep + "/~qz9.EXE");
     ASSERT_GT(copy.size(), 300u);
     EXPECT_TRUE(ScheduleDeleteAtRestart(copy));
-    EXPECT_EQ(TmpfilesRemovalPath(
-                  ReadFileBytes(TmpfilesFile()).substr(0, ReadFileBytes(TmpfilesFile()).find('\n'))),
-              copy);
+    EXPECT_EQ(
+        TmpfilesRemovalPath(ReadTextFile(TmpfilesFile()).substr(0, ReadTextFile(TmpfilesFile()).find('\n'))),
+        copy);
     ::setenv("PAV_WINDOWS_FAMILY", "95", 1);
     EXPECT_TRUE(ScheduleDeleteAtRestart(copy));
-    EXPECT_EQ(ReadFileBytes(RenameListFile()), "\r\n[Rename]\r\nNUL=" + copy);
+    EXPECT_EQ(ReadTextFile(RenameListFile()), "\r\n[Rename]\r\nNUL=" + copy);
 }
 
 // The NT family's listing can fail too (here: the tmpfiles folder cannot be made), and says so.
@@ -203,7 +203,7 @@ TEST_F(RestartDeleteTest, FailedListingIsReported) {
 
 TEST_F(RestartDeleteTest, MissingFileSchedulesNothing) {
     EXPECT_FALSE(ScheduleDeleteAtRestart(folder / "absent"));
-    EXPECT_EQ(ReadFileBytes(TmpfilesFile()).find("absent"), std::string::npos);
+    EXPECT_EQ(ReadTextFile(TmpfilesFile()).find("absent"), std::string::npos);
 }
 
 }  // namespace

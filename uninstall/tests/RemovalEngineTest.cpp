@@ -1,8 +1,8 @@
 #include "uninstall/RemovalEngine.h"
 
 #include "RegistryFixture.h"
-#include "TestFolder.h"
 #include "sys/Module.h"
+#include "testsupport/Sandbox.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -60,7 +60,7 @@ protected:
         return KeyExists(InstalledProgramsKey + "\\Neighbour") && KeyExists(UninstallKey + "\\Neighbour");
     }
 
-    TestFolder tree;
+    ScratchFolder tree;
     std::string programName = "Prog";
     std::string first = tree / "outer/prog";  // without trailing separator
     std::string second = tree / "data/";      // with one
@@ -199,8 +199,8 @@ TEST_F(RemovalEngineTest, LinksInsideTheInstallAndDotDotNeverReachOutside) {
     EXPECT_EQ(Run({tree / "outer/prog/link/keep.txt", first + "/../../outside/sub/x.txt",
                    tree / "outer/prog/file-link", tree / "outer/prog/link/sub/x.txt", last}),
               RemovalOutcome::NotAllRemoved);
-    EXPECT_EQ(ReadFileBytes(keep), "mine");
-    EXPECT_EQ(ReadFileBytes(x), "mine too");
+    EXPECT_EQ(ReadTextFile(keep), "mine");
+    EXPECT_EQ(ReadTextFile(x), "mine too");
     EXPECT_TRUE(fs::is_directory(tree / "outside/sub")) << "no folder outside is removed";
     EXPECT_FALSE(fs::exists(fs::symlink_status(tree / "outer/prog/file-link")))
         << "a listed link loses only itself";
@@ -284,7 +284,7 @@ TEST_F(RemovalEngineTest, ReadOnlyFileStaysAndTheRunFails) {
     fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read);
     const std::string last = tree.Write("outer/prog/uninstall");
     EXPECT_EQ(Run({readOnly, last}), RemovalOutcome::NotAllRemoved);
-    EXPECT_EQ(ReadFileBytes(readOnly), "kept");
+    EXPECT_EQ(ReadTextFile(readOnly), "kept");
     EXPECT_EQ(waits, 40);
     EXPECT_TRUE(fs::exists(last));
     EXPECT_TRUE(EntriesKept());
@@ -355,7 +355,7 @@ TEST_F(RemovalEngineTest, RenameCheckNeverLeavesTheFolderRenamed) {
             ADD_FAILURE() << "round " << round << ": " << window.events.at(2);
             break;
         }
-        if (ReadFileBytes(mark) != "mine" || fs::exists(base + "_2")) {
+        if (ReadTextFile(mark) != "mine" || fs::exists(base + "_2")) {
             ADD_FAILURE() << "round " << round << ": the folder was left renamed";
             break;
         }
@@ -397,7 +397,7 @@ TEST_F(RemovalEngineTest, FolderThatCannotBeRenamedBackIsReported) {
                   "Rename " +
                   base + "_2 back to " + base + " yourself.");
     EXPECT_EQ(window.events.size(), 4u) << "no success message after it";
-    EXPECT_EQ(ReadFileBytes(base + "_2/user-file"), "mine");
+    EXPECT_EQ(ReadTextFile(base + "_2/user-file"), "mine");
 }
 
 }  // namespace

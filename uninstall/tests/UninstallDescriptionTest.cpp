@@ -1,6 +1,6 @@
 #include "uninstall/UninstallDescription.h"
 
-#include "TestFolder.h"
+#include "testsupport/Sandbox.h"
 #include "uninstall/DescriptionCheck.h"
 #include "uninstdesc/DescriptionWriter.h"
 
@@ -75,7 +75,7 @@ class ReaderTable : public ::testing::TestWithParam<ReaderCase> {};
 TEST_P(ReaderTable, ReadsTheLinesBeforeTheTrailer) {
     const ReaderCase& c = GetParam();
     ASSERT_EQ(c.sizeField.size(), 14u);
-    TestFolder folder;
+    ScratchFolder folder;
     const std::string file = folder.Write("UNINSTALL.EXE", Executable + c.text + c.marker + c.sizeField);
     Lines lines = {"left over from before"};
     EXPECT_TRUE(ReadUninstallDescription(file, lines));
@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Layouts, ReaderTable, ::testing::ValuesIn(ReaderCases),
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST(UninstallDescription, FileWithoutTrailerOrTooShortGivesNoLines) {
-    TestFolder folder;
+    ScratchFolder folder;
     Lines lines = {"stale"};
     EXPECT_TRUE(ReadUninstallDescription(folder.Write("plain", Executable + Executable), lines));
     EXPECT_TRUE(lines.empty());
@@ -95,7 +95,7 @@ TEST(UninstallDescription, FileWithoutTrailerOrTooShortGivesNoLines) {
 }
 
 TEST(UninstallDescription, MissingFileIsTheOnlyFalse) {
-    TestFolder folder;
+    ScratchFolder folder;
     Lines lines = {"stale"};
     EXPECT_FALSE(ReadUninstallDescription(folder / "absent", lines));
     EXPECT_TRUE(lines.empty());
@@ -110,7 +110,7 @@ TEST(UninstallDescription, SizeFieldConversionAsTheCLibraryDoes) {
 
 // What uninstdesc writes is what the reader reads, whatever the paths hold.
 TEST(UninstallDescription, WriterRoundTrip) {
-    TestFolder folder;
+    ScratchFolder folder;
     const std::string shipped = folder.Write("pavauninstall", Executable);
     const std::string output = folder / "quintor-uninstall";
     const UninstallDescriptionText text{
@@ -122,7 +122,7 @@ TEST(UninstallDescription, WriterRoundTrip) {
     Lines expected = {text.programName, text.firstBaseFolder, text.secondBaseFolder};
     expected.insert(expected.end(), text.files.begin(), text.files.end());
     EXPECT_EQ(lines, expected);
-    EXPECT_EQ(ReadFileBytes(output).substr(0, Executable.size()), Executable);
+    EXPECT_EQ(ReadTextFile(output).substr(0, Executable.size()), Executable);
 
     const std::string again = folder / "again-uninstall";
     EXPECT_FALSE(WriteUninstaller(output, again, {"P", "/a", "/b", {again}}, failure))
@@ -174,7 +174,7 @@ TEST_P(BadDescription, IsRejectedAndRefusedByTheWriter) {
     if (c.lines.size() < 3) {
         return;  // the writer always writes the three header lines
     }
-    TestFolder folder;
+    ScratchFolder folder;
     const std::string shipped = folder.Write("pavauninstall", Executable);
     const std::string output = folder / "x-uninstall";
     Lines files(c.lines.begin() + 3, c.lines.end());
@@ -197,7 +197,7 @@ TEST(UninstallDescription, SoundDescriptionsPass) {
 // The size field is read as the layout says, so a wrong one makes the executable's bytes into
 // lines; those are never text.
 TEST(UninstallDescription, SizeZeroGivesLinesThatAreNotText) {
-    TestFolder folder;
+    ScratchFolder folder;
     const std::string file = folder.Write("UNINSTALL.EXE", Executable + Crlf + Marker + Padded("0", ' '));
     Lines lines;
     ASSERT_TRUE(ReadUninstallDescription(file, lines));
@@ -209,7 +209,7 @@ TEST(UninstallDescription, SizeZeroGivesLinesThatAreNotText) {
 
 // The writer refuses an output that would not relocate or that a failed run would delete.
 TEST(UninstallDescription, WriterRefusesAnOutputItCannotKeep) {
-    TestFolder folder;
+    ScratchFolder folder;
     const std::string shipped = folder.Write("pavauninstall", Executable);
     const std::string remove = folder / "remove";
     const std::string output = folder / "quintor-uninstall";

@@ -8,6 +8,7 @@
 #include "support/TestDoubles.h"
 #include "sys/Errors.h"
 #include "testsupport/ProgramRun.h"
+#include "testsupport/Sandbox.h"
 
 #include <gtest/gtest.h>
 

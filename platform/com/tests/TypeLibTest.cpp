@@ -4,6 +4,7 @@
 #include "registry/Registry.h"
 #include "sys/Errors.h"
 #include "testsupport/ProgramRun.h"
+#include "testsupport/Sandbox.h"
 
 #include <gtest/gtest.h>
 #include <fstream>

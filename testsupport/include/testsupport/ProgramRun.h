@@ -1,6 +1,6 @@
 #pragma once
-// Runs a program of the build (found in $PAV_BIN_DIR) with an argument vector, for the tests of
-// the command-line tools: its exit code and what it wrote to stdout and stderr together.
+// Runs programs for the tests and benchmarks: a program of the build (found in $PAV_BIN_DIR) with
+// its output kept for the test, or any program with its output thrown away, timed or not.
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -11,13 +11,23 @@ struct ProgramResult {
     std::string output;
 };
 
+// Runs `program` (a path) with `args`, in `workingDir` when one is given; its exit code and what it
+// wrote to stdout and stderr together. A program that cannot be started exits with 127, one
+// whose working folder cannot be entered with 126.
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                          const std::string& workingDir = {});
 
+// Runs `argv` (argv[0] looked up on PATH as a shell does) with the "NAME=value" entries of
+// `environment` over this process's own, its output thrown away; its exit code, or -1 when it
+// could not start or a signal ended it.
+int RunQuietly(const std::vector<std::string>& argv, const std::vector<std::string>& environment = {});
+
+// The seconds from starting `argv` as RunQuietly does to its end; negative when it did not exit
+// with 0.
+double SecondsToRun(const std::vector<std::string>& argv, const std::vector<std::string>& environment = {});
+
 // $PAV_BIN_DIR/`name`.
 std::string BinPath(const std::string& name);
-// $PAV_TEST_SANDBOX/`name`, the sandbox folder created if needed.
-std::string SandboxPath(const std::string& name);
 
 // A copy of the first `bytes` bytes of `file` in the sandbox, as a cut-off download or a full
 // disk leaves a module; returns its path.

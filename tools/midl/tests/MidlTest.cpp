@@ -1,6 +1,7 @@
 // The midl program on small descriptions: what it compiles and how it reports what it refuses.
 #include "com/TypeLibData.h"
 #include "testsupport/ProgramRun.h"
+#include "testsupport/Sandbox.h"
 
 #include <gtest/gtest.h>
 #include <filesystem>

@@ -2,6 +2,7 @@
 #include "com/Guid.h"
 #include "registry/Registry.h"
 #include "testsupport/ProgramRun.h"
+#include "testsupport/Sandbox.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 // and why, and exits with its failure code instead of dying inside the loader.
 #include "registry/Registry.h"
 #include "testsupport/ProgramRun.h"
+#include "testsupport/Sandbox.h"
 
 #include <gtest/gtest.h>
 
