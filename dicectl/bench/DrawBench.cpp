@@ -5,14 +5,13 @@
 
 #include "afx/ObjectFactory.h"
 #include "gdi/Gdi.h"
+#include "testsupport/Samples.h"
 
 #include <QImage>
 #include <QPainter>
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <vector>
 
 namespace {
@@ -79,16 +78,12 @@ QImage MaskedFaceImage(int w, int h) {
 template <class Draw>
 double SecondsPerDraw(Draw draw) {
     constexpr int kBatch = 100;
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kBatch; ++i) {
-        draw();
-    }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kBatch;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    return SecondsOf([&] {
+               for (int i = 0; i < kBatch; ++i) {
+                   draw();
+               }
+           }) /
+           kBatch;
 }
 
 // The floor of a run-mode draw at the face's own size: a Qt painter filling the background and

@@ -5,7 +5,6 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -61,10 +60,4 @@ StartedProgram StartUntilMarker(const std::string& path, const char* argument, c
 
 double StartUpSeconds(const std::string& path, const char* argument, const std::string& marker) {
     return StartUntilMarker(path, argument, marker).seconds;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }

@@ -2,7 +2,6 @@
 // Starting a program the way the start-up benchmarks time it: from fork to a marker line in the
 // speech log the program (or the recording speech library in it) writes, then ending it.
 #include <string>
-#include <vector>
 
 // The log the started programs write their speech and their "shown" line to.
 std::string LogPath();
@@ -15,5 +14,3 @@ struct StartedProgram {
 // Starts `path` (with `argument` if any) and ends it once `marker` is in the log.
 StartedProgram StartUntilMarker(const std::string& path, const char* argument, const std::string& marker);
 double StartUpSeconds(const std::string& path, const char* argument, const std::string& marker);
-
-double Median(std::vector<double> values);

@@ -6,6 +6,7 @@
 #include "game/GameScreen.h"
 #include "game/Module1.h"
 #include "sys/Environment.h"
+#include "testsupport/Samples.h"
 
 #include <forms/Settings.h>
 

@@ -6,6 +6,7 @@
 #include "ProgramStart.h"
 #include "game/JFW.h"
 #include "sys/Environment.h"
+#include "testsupport/Samples.h"
 
 #include <forms/Settings.h>
 

@@ -1,7 +1,8 @@
 // Reading the description appended to a 100 MB executable, beside `cat` of the same file: the
 // reader seeks to the trailer and reads only the description, so it should cost far less than
 // reading the whole file once.
-#include "BenchFolder.h"
+#include "testsupport/ProgramRun.h"
+#include "testsupport/Sandbox.h"
 #include "uninstall/UninstallDescription.h"
 #include "uninstdesc/DescriptionWriter.h"
 
@@ -15,7 +16,7 @@ constexpr std::size_t ExecutableSize = 100u << 20;
 
 // One 100 MB "executable" with a 500-file description, made once for all runs.
 const std::string& LargeUninstaller() {
-    static BenchFolder folder;
+    static ScratchFolder folder;
     static const std::string path = [] {
         UninstallDescriptionText text{"Accessible Quintor", "/opt/q/lib/quintor", "/opt/q/share/quintor", {}};
         for (int i = 0; i < 500; ++i) {

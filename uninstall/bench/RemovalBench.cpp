@@ -1,12 +1,12 @@
 // Removing an install of 10,000 files in 100 folders, beside `rm -rf` of the same tree: both
 // delete every file and every folder. The two run in turn within each round, so that both see
 // the same machine; the counters give each one's median and the ratio of the medians.
-#include "BenchFolder.h"
+#include "testsupport/ProgramRun.h"
+#include "testsupport/Samples.h"
+#include "testsupport/Sandbox.h"
 #include "uninstall/RemovalEngine.h"
 
 #include <benchmark/benchmark.h>
-#include <algorithm>
-#include <chrono>
 #include <fstream>
 
 namespace fs = std::filesystem;
@@ -39,20 +39,8 @@ std::vector<std::string> MakeInstall(const fs::path& base) {
     return lines;
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-template <class Remove>
-double MillisecondsOf(Remove remove) {
-    const auto start = std::chrono::steady_clock::now();
-    remove();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
 void BM_RemovalAgainstRmRf(benchmark::State& state) {
-    BenchFolder folder;
+    ScratchFolder folder;
     SilentWindow window;
     const fs::path install = folder.path() / "install";
     std::vector<double> engineTimes;
@@ -63,19 +51,16 @@ void BM_RemovalAgainstRmRf(benchmark::State& state) {
         std::string second = lines[2];
         RemovalEngine engine(window, [](DWORD) {});
         RemovalOutcome outcome = RemovalOutcome::NotAllRemoved;
-        const double engineTime = MillisecondsOf([&] {
-            outcome = engine.Run({lines, lines[0], first, second});
-        });
+        const double engineTime = 1e3 * SecondsOf([&] {
+                                      outcome = engine.Run({lines, lines[0], first, second});
+                                  });
         if (outcome != RemovalOutcome::Removed || fs::exists(install)) {
             state.SkipWithError("not everything was removed");
             return;
         }
         MakeInstall(install);
-        int status = -1;
-        const double rmTime = MillisecondsOf([&] {
-            status = RunQuietly({"rm", "-rf", "--", install.string()});
-        });
-        if (status != 0 || fs::exists(install)) {
+        const double rmTime = 1e3 * SecondsToRun({"rm", "-rf", "--", install.string()});
+        if (rmTime < 0 || fs::exists(install)) {
             state.SkipWithError("rm -rf failed");
             return;
         }

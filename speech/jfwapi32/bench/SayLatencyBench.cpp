@@ -2,6 +2,7 @@
 // server's own clock (its log's time stamps have microseconds).
 #include "PrivateSpeechServer.h"
 #include "ServerQueueLog.h"
+#include "testsupport/Samples.h"
 
 #include <benchmark/benchmark.h>
 
@@ -49,9 +50,8 @@ void SayToServerQueue(benchmark::State& state) {
         latencies.push_back(latency);
         state.SetIterationTime(std::max(0.0, latency));
     }
-    std::sort(latencies.begin(), latencies.end());
-    state.counters["median_ms"] = latencies[latencies.size() / 2] * 1e3;
-    state.counters["p90_ms"] = latencies[latencies.size() * 9 / 10] * 1e3;
+    state.counters["median_ms"] = Median(latencies) * 1e3;
+    state.counters["p90_ms"] = Percentile(latencies, 90) * 1e3;
 }
 BENCHMARK(SayToServerQueue)->UseManualTime()->Iterations(100)->Unit(benchmark::kMillisecond);
 

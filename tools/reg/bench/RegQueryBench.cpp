@@ -4,69 +4,21 @@
 // during the run moves both alike. The time is reg's; the counters are both medians in
 // milliseconds and reg's over sqlite3's.
 #include "sys/Environment.h"
+#include "testsupport/ProgramRun.h"
+#include "testsupport/Samples.h"
 
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <algorithm>
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
-// Runs `argv` with PAV_REGISTRY set to `registry` and its output thrown away; the exit code, or
-// -1 when it could not start or ended by a signal.
-int Run(std::vector<std::string> argv, const std::string& registry) {
-    std::vector<std::string> env{"PAV_REGISTRY=" + registry};
-    for (char** entry = environ; *entry; ++entry) {
-        if (std::string(*entry).rfind("PAV_REGISTRY=", 0) != 0) {
-            env.emplace_back(*entry);
-        }
-    }
-    std::vector<char*> args, envp;
-    for (std::string& arg : argv) {
-        args.push_back(arg.data());
-    }
-    for (std::string& entry : env) {
-        envp.push_back(entry.data());
-    }
-    args.push_back(nullptr);
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    if (rc != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
-        return -1;
-    }
-    return WEXITSTATUS(status);
-}
-
-double SecondsOf(const std::vector<std::string>& argv, const std::string& registry) {
-    const auto start = std::chrono::steady_clock::now();
-    if (Run(argv, registry) != 0) {
-        return -1;
-    }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+// PAV_REGISTRY set to `registry`, for the programs run on it.
+std::vector<std::string> On(const std::string& registry) {
+    return {"PAV_REGISTRY=" + registry};
 }
 
 std::string Reg() {
@@ -88,7 +40,7 @@ std::string Registry(long keys) {
             out << "[HKEY_LOCAL_MACHINE\\Software\\Bench\\K" << i << "]\n\"Value\"=\"text " << i << "\"\n\n";
         }
     }
-    if (Run({Reg(), "import", file}, folder) != 0) {
+    if (RunQuietly({Reg(), "import", file}, On(folder)) != 0) {
         std::filesystem::remove_all(folder);
         return "";
     }
@@ -112,8 +64,8 @@ void BM_RegQueryBesideSqlite3(benchmark::State& state) {
             " (SELECT id FROM keys WHERE folded = 'SOFTWARE' AND parent = 1)))"};
     std::vector<double> regSeconds, sqliteSeconds;
     for (auto _ : state) {
-        const double regTime = SecondsOf(reg, registry);
-        const double sqliteTime = SecondsOf(sqlite, registry);
+        const double regTime = SecondsToRun(reg, On(registry));
+        const double sqliteTime = SecondsToRun(sqlite, On(registry));
         if (regTime < 0 || sqliteTime < 0) {
             state.SkipWithError("a program failed");
             return;

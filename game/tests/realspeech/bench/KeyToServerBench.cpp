@@ -7,6 +7,7 @@
 #include "game/GameScreen.h"
 #include "game/Module1.h"
 #include "sys/Environment.h"
+#include "testsupport/Samples.h"
 
 #include <forms/Settings.h>
 
@@ -17,7 +18,6 @@
 
 #include <libspeechd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -83,11 +83,6 @@ double KeyToServerSeconds(benchmark::State& state, GameScreen& screen, Qt::Key k
     return latency;
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // Times `key`, pressed where the focus is after `prepare`.
 void TimeKeyToServer(benchmark::State& state, Qt::Key key, const std::function<void(GameScreen&)>& prepare) {
     Running game;
@@ -105,9 +100,8 @@ void TimeKeyToServer(benchmark::State& state, Qt::Key key, const std::function<v
         latencies.push_back(latency);
         state.SetIterationTime(latency);
     }
-    std::sort(latencies.begin(), latencies.end());
-    state.counters["median_ms"] = latencies[latencies.size() / 2] * 1e3;
-    state.counters["p90_ms"] = latencies[latencies.size() * 9 / 10] * 1e3;
+    state.counters["median_ms"] = Median(latencies) * 1e3;
+    state.counters["p90_ms"] = Percentile(latencies, 90) * 1e3;
 }
 
 // A client of the bench's own at the game's priority, as plain as libspeechd makes one.
