@@ -4,6 +4,14 @@
 #include <QTimer>
 #include <QWidget>
 
+void AtModalLoopStart(std::function<void()> action) {
+    AtModalLoopStart(*qApp, std::move(action));
+}
+
+void AtModalLoopStart(QObject& context, std::function<void()> action) {
+    QTimer::singleShot(0, &context, std::move(action));
+}
+
 QWidget* ReadyModalWindow() {
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal || !modal->isVisible()) {

@@ -4,6 +4,7 @@
 #include "afx/Dialog.h"
 #include "afx/DialogUnits.h"
 #include "afx/WinApp.h"
+#include "testsupport/ModalWindow.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -53,7 +53,7 @@ protected:
 
 // Runs `during` inside the dialog's modal loop, then returns DoModal's result.
 INT_PTR RunModal(CDialog& dialog, std::function<void()> during) {
-    QTimer::singleShot(0, [&] { during(); });
+    AtModalLoopStart(std::move(during));
     return dialog.DoModal();
 }
 
@@ -270,7 +270,7 @@ TEST_F(DialogTest, SystemMenuOpensFromTheKeyboard) {
         TestDialog dialog;
         ASSERT_TRUE(dialog.Create());
         QString opened;
-        QTimer::singleShot(0, [&] {
+        AtModalLoopStart([&] {
             if (QWidget* popup = QApplication::activePopupWidget()) {
                 opened = popup->accessibleName();
                 popup->close();

@@ -7,6 +7,7 @@
 #include "afx/ObjectFactory.h"
 #include "afx/PropertyFrame.h"
 #include "afx/PropertyPage.h"
+#include "testsupport/ModalWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,7 +17,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -179,7 +179,7 @@ TEST_F(PropertyPageTest, PropertiesVerbOpensTheFrameModallyWithTheControlsPages)
     for (LONG verb : {1, OLEIVERB_PROPERTIES}) {
         QString title;
         int tabs = 0;
-        QTimer::singleShot(0, [&] {
+        AtModalLoopStart([&] {
             QWidget* modal = QApplication::activeModalWidget();
             ASSERT_NE(modal, nullptr);
             title = modal->windowTitle();

@@ -5,12 +5,12 @@
 #include "forms/MsgBoxPrompt.h"
 #include "forms/TextBox.h"
 #include "forms/Twips.h"
+#include "testsupport/ModalWindow.h"
 
 #include <gtest/gtest.h>
 #include <QAccessible>
 #include <QCloseEvent>
 #include <QTest>
-#include <QTimer>
 
 #include <cstdlib>
 #include <string>
@@ -97,7 +97,7 @@ TEST_F(FormLife, ModalShowReturnsOnceTheFormIsUnloadedWithTheOwnerActiveAgain) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
     LoggingForm sheet("ScoreSheet");
     bool wasModal = false;
-    QTimer::singleShot(0, &sheet, [&] {
+    AtModalLoopStart(sheet, [&] {
         wasModal = sheet.isModal() && QApplication::activeModalWidget() == &sheet;
         g_log.push_back("shown");
         sheet.Unload();
@@ -120,7 +120,7 @@ TEST_F(FormLife, AMessageBoxClosingWhileAModalFormIsUpGivesTheActivationToTheMod
     LoggingForm reader("frmReader");
     QWidget* activeAfterBox = nullptr;
     SetMsgBoxHook([](MsgBoxPrompt& prompt) { prompt.Press(vbOK); });
-    QTimer::singleShot(0, &reader, [&] {
+    AtModalLoopStart(reader, [&] {
         // A box asked for while the window behind the modal form still counted as active.
         QApplication::setActiveWindow(&owner);
         MsgBox("You must choose the type of screen reader software you are using. ");
