@@ -2,6 +2,7 @@
 // is opened in, the common error report, the focus guards while a game starts and after it
 // ended, and the order in which exit closes the other windows.
 #include "GameFixture.h"
+#include "testsupport/Sandbox.h"
 
 #include <forms/Application.h>
 #include <forms/MsgBox.h>
@@ -17,10 +18,6 @@
 
 namespace {
 
-std::string Sandbox(const std::string& name) {
-    return std::string(std::getenv("PAV_TEST_SANDBOX")) + "/" + name;
-}
-
 std::string ReadFileWhenThere(const std::string& path) {
     for (int wait = 0; wait < 100 && !std::filesystem::exists(path); ++wait) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -34,11 +31,11 @@ std::string ReadFileWhenThere(const std::string& path) {
 // A stand-in help viewer: the ".hlp" association of this test's registry runs a script that
 // writes down the folder it was started in and the file it was given.
 void RegisterRecordingHelpViewer() {
-    std::filesystem::remove(Sandbox("viewer-folder"));
-    std::filesystem::remove(Sandbox("viewer-file"));
-    const std::string script = Sandbox("viewer.sh");
-    std::ofstream(script) << "#!/bin/sh\npwd > '" << Sandbox("viewer-folder")
-                          << "'\nprintf '%s\\n' \"$1\" > '" << Sandbox("viewer-file") << "'\n";
+    std::filesystem::remove(SandboxPath("viewer-folder"));
+    std::filesystem::remove(SandboxPath("viewer-file"));
+    const std::string script = SandboxPath("viewer.sh");
+    std::ofstream(script) << "#!/bin/sh\npwd > '" << SandboxPath("viewer-folder")
+                          << "'\nprintf '%s\\n' \"$1\" > '" << SandboxPath("viewer-file") << "'\n";
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     for (const auto& [key, value] : {std::pair<std::string, std::string>{".hlp", "QuintorTest.Help"},
                                      {"QuintorTest.Help\\shell\\open\\command", script + " %1"}}) {
@@ -71,8 +68,8 @@ TEST_F(ExitHelpAndReports, HelpTopicsOpensQuinhelpBesideTheProgramFromTheRootFol
     ASSERT_EQ(Start(), 0);
     EXPECT_EQ(forms::App.HelpFile(), TestProgramFolder() + "/quinhelp.hlp");
     Screen().mnuHelpContents.PerformClick();
-    EXPECT_EQ(ReadFileWhenThere(Sandbox("viewer-file")), TestProgramFolder() + "/quinhelp.hlp");
-    EXPECT_EQ(ReadFileWhenThere(Sandbox("viewer-folder")), "/");
+    EXPECT_EQ(ReadFileWhenThere(SandboxPath("viewer-file")), TestProgramFolder() + "/quinhelp.hlp");
+    EXPECT_EQ(ReadFileWhenThere(SandboxPath("viewer-folder")), "/");
     EXPECT_TRUE(Boxes().empty());
 }
 

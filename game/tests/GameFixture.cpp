@@ -32,7 +32,7 @@ void SetDefault(HKEY root, const std::string& path, const std::string& value) {
 }  // namespace
 
 void GameFixture::SetUpTestSuite() {
-    std::filesystem::create_directories(EnvironmentValue("PAV_TEST_SANDBOX"));
+    SandboxRoot();
     const std::string bin = EnvironmentValue("PAV_BIN_DIR");
     const std::string command = bin + "/regsvr /s " + bin + "/pavdice_scripted.so";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;

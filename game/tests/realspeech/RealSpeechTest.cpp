@@ -6,6 +6,7 @@
 #include "StderrCapture.h"
 #include "TestProcess.h"
 #include "sys/Environment.h"
+#include "testsupport/Sandbox.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -51,7 +52,7 @@ Steps ServerTextsPerStep(const Lines& calls) {
 
 class RealSpeech : public GameFixture {
 protected:
-    static std::string ServerFolder() { return EnvironmentValue("PAV_TEST_SANDBOX") + "/speechd"; }
+    static std::string ServerFolder() { return SandboxPath("speechd"); }
 
     // Start; a re-roll of die 5 (Down to the last row, Space, Enter); Select All Dice and Enter;
     // Tab to the score list and a scoring of Large straight; the status key. `settle` runs

@@ -3,9 +3,9 @@
 #include "GameFixture.h"
 #include "PrivateSpeechServer.h"
 #include "ServerQueueLog.h"
+#include "testsupport/Sandbox.h"
 
 #include <chrono>
-#include <cstdlib>
 
 namespace {
 
@@ -32,7 +32,7 @@ TEST(ServerQueueLogStamp, WholeSecondsThatTrailTheMicrosecondsArePutRight) {
 class ServerQueueLogTest : public GameFixture {};
 
 TEST_F(ServerQueueLogTest, TextsAndTimesOfWhatTheGameSaid) {
-    const std::string folder = std::string(std::getenv("PAV_TEST_SANDBOX")) + "/speechd";
+    const std::string folder = SandboxPath("speechd");
     PrivateSpeechServer server(folder, 0ms);
     ASSERT_TRUE(server.start());
     server.useFromThisProcess();

@@ -8,12 +8,12 @@
 #include "forms/Menu.h"
 #include "forms/Strings.h"
 #include "registry/Registry.h"
+#include "testsupport/Sandbox.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <QTest>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -176,12 +176,10 @@ TEST_F(KeyPreview, EnterPressesTheDefaultButtonAndEscapeTheCancelButton) {
 
 TEST_F(KeyPreview, F1OpensTheApplicationsHelpFileThroughTheShell) {
     // The help file's type is associated with a copy command, so the opening leaves a trace.
-    const std::string sandbox = std::getenv("PAV_TEST_SANDBOX");
-    const std::string help = sandbox + "/quinhelp.hlp";
-    const std::string opened = sandbox + "/opened.hlp";
-    std::filesystem::create_directories(sandbox);
+    const std::string help = SandboxPath("quinhelp.hlp");
+    const std::string opened = SandboxPath("opened.hlp");
     std::filesystem::remove(opened);
-    std::ofstream(help) << "<html>help</html>";
+    WriteTextFile(help, "<html>help</html>");
     RegKey type;
     RegKey command;
     ASSERT_EQ(RegCreateKeyEx(HKEY_CLASSES_ROOT, ".hlp", KEY_WRITE, type.out()), ERROR_SUCCESS);

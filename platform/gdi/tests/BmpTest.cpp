@@ -1,11 +1,9 @@
 #include "gdi/Bmp.h"
+#include "testsupport/Sandbox.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -154,14 +152,8 @@ TEST(Bmp, SavedBitmapLoadsBackAndFilesLoad) {
     HBITMAP original = LoadBitmapFromBytes(image.Bytes());
     ASSERT_NE(original, nullptr);
     const std::vector<std::byte> saved = SaveBitmapToBytes(original);
-    const char* sandbox = std::getenv("PAV_TEST_SANDBOX");
-    const std::filesystem::path folder = sandbox ? sandbox : std::filesystem::temp_directory_path();
-    std::filesystem::create_directories(folder);
-    const std::string path = (folder / "saved.bmp").string();
-    {
-        std::ofstream file(path, std::ios::binary);
-        file.write(reinterpret_cast<const char*>(saved.data()), static_cast<std::streamsize>(saved.size()));
-    }
+    const std::string path = SandboxPath("saved.bmp");
+    WriteTextFile(path, std::string(reinterpret_cast<const char*>(saved.data()), saved.size()));
     HBITMAP loaded = LoadBitmapFromFile(path);
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(Pixels(loaded), Pixels(original));

@@ -1,12 +1,12 @@
 #include "registry/Registry.h"
 #include "shell/Shell.h"
+#include "testsupport/Sandbox.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,12 +18,7 @@ using Arguments = std::vector<std::string>;
 
 class ShellTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = std::string(std::getenv("PAV_TEST_SANDBOX")) + "/" + test->name();
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
+    void SetUp() override { dir = SandboxFolder(); }
 
     static void Associate(const std::string& extension, const std::string& fileClass,
                           const std::string& command, const std::string& verb = "open") {
@@ -38,8 +33,7 @@ protected:
     }
 
     std::string file(const std::string& name, const std::string& text = "x", mode_t mode = 0644) const {
-        const std::string path = dir + "/" + name;
-        std::ofstream(path) << text;
+        const std::string path = WriteFileInto(dir, name, text);
         ::chmod(path.c_str(), mode);
         return path;
     }

@@ -3,6 +3,7 @@
 #include "PrivateSpeechServer.h"
 #include "ServerQueueLog.h"
 #include "testsupport/Samples.h"
+#include "testsupport/Sandbox.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,8 +19,7 @@ namespace {
 using SayFn = int(const char*, int);
 
 void SayToServerQueue(benchmark::State& state) {
-    const std::string sandbox = std::getenv("PAV_TEST_SANDBOX");
-    PrivateSpeechServer server(sandbox + "/speechd", std::chrono::milliseconds{0});
+    PrivateSpeechServer server(SandboxPath("speechd"), std::chrono::milliseconds{0});
     if (!server.start()) {
         state.SkipWithError("the speech server did not start");
         return;

@@ -2,6 +2,7 @@
 // keeps one connection per process, so the tests below run in order as one story: no server,
 // then a server, then its loss and return.
 #include "PrivateSpeechServer.h"
+#include "testsupport/Sandbox.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,7 @@ const Library& library() {
 }
 
 PrivateSpeechServer& server() {
-    static PrivateSpeechServer instance(std::string(std::getenv("PAV_TEST_SANDBOX")) + "/speechd", 400ms);
+    static PrivateSpeechServer instance(SandboxPath("speechd"), 400ms);
     return instance;
 }
 

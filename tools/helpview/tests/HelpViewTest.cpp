@@ -1,9 +1,9 @@
 #include "HelpDocument.h"
 #include "HelpWindow.h"
+#include "testsupport/Sandbox.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QScrollBar>
@@ -31,12 +31,7 @@ private:
 
 class HelpViewTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = QString::fromUtf8(std::getenv("PAV_TEST_SANDBOX")) + "/" + test->name();
-        QDir(dir).removeRecursively();
-        QDir().mkpath(dir);
-    }
+    void SetUp() override { dir = QString::fromStdString(SandboxFolder()); }
 
     QString write(const QString& name, const QByteArray& bytes) const {
         QFile file(dir + "/" + name);

@@ -8,6 +8,7 @@
 #include "game/Module1.h"
 #include "sys/Environment.h"
 #include "testsupport/Samples.h"
+#include "testsupport/Sandbox.h"
 
 #include <forms/Settings.h>
 
@@ -31,7 +32,7 @@ namespace {
 using namespace std::chrono_literals;
 
 std::string ServerFolder() {
-    return EnvironmentValue("PAV_TEST_SANDBOX") + "/speechd";
+    return SandboxPath("speechd");
 }
 
 ServerQueueLog& QueueLog() {
