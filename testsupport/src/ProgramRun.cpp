@@ -89,6 +89,23 @@ int WaitForExit(pid_t pid, int* signal = nullptr) {
 
 }  // namespace
 
+std::vector<pid_t> ProcessesWithEnvironmentEntry(const std::string& entry) {
+    std::vector<pid_t> found;
+    std::error_code error;
+    for (const auto& process : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string name = process.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos || std::stoi(name) == ::getpid()) {
+            continue;
+        }
+        const std::string environment = ReadTextFile((process.path() / "environ").string());
+        if (environment.find(std::string(1, '\0') + entry + '\0') != std::string::npos ||
+            environment.starts_with(entry + '\0')) {
+            found.push_back(std::stoi(name));
+        }
+    }
+    return found;
+}
+
 std::string BinPath(const std::string& name) {
     return RequiredSetting("PAV_BIN_DIR") + "/" + name;
 }

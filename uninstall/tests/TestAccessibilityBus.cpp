@@ -1,14 +1,13 @@
 #include "TestAccessibilityBus.h"
 
+#include "testsupport/ProgramRun.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,27 +33,6 @@ void StopGroup(pid_t pid) {
         ::kill(-pid, SIGTERM);
         ::waitpid(pid, nullptr, 0);
     }
-}
-
-// The processes started on this session bus (the accessibility bus, its registry, whatever the
-// bus started on demand): each inherited the bus's address. Found by that exact entry of their
-// environment, so that nothing else is touched.
-std::vector<pid_t> ProcessesOfTheBus(const std::string& address) {
-    const std::string entry = "DBUS_SESSION_BUS_ADDRESS=" + address;
-    std::vector<pid_t> pids;
-    for (const auto& process : std::filesystem::directory_iterator("/proc")) {
-        const std::string name = process.path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos || std::stoi(name) == ::getpid()) {
-            continue;
-        }
-        std::ifstream in(process.path() / "environ", std::ios::binary);
-        const std::string environment{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        if (environment.find(std::string(1, '\0') + entry + '\0') != std::string::npos ||
-            environment.starts_with(entry + '\0')) {
-            pids.push_back(std::stoi(name));
-        }
-    }
-    return pids;
 }
 
 bool SetStatus(const char* property) {
@@ -103,7 +81,9 @@ TestAccessibilityBus::TestAccessibilityBus() {
 TestAccessibilityBus::~TestAccessibilityBus() {
     StopGroup(m_launcher);
     if (!m_address.empty()) {
-        for (const pid_t pid : ProcessesOfTheBus(m_address)) {
+        // The processes started on this session bus (the accessibility bus, its registry, whatever the
+        // bus started on demand): each inherited the bus's address, so nothing else is touched.
+        for (const pid_t pid : ProcessesWithEnvironmentEntry("DBUS_SESSION_BUS_ADDRESS=" + m_address)) {
             ::kill(pid, SIGTERM);
         }
     }

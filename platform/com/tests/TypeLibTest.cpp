@@ -7,14 +7,12 @@
 #include "testsupport/Sandbox.h"
 
 #include <gtest/gtest.h>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
 std::vector<std::uint8_t> CompiledImage() {
-    std::ifstream in(PAV_COMTEST_TLB, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string bytes = ReadTextFile(PAV_COMTEST_TLB);
+    return {bytes.begin(), bytes.end()};
 }
 
 ComPtr<ITypeLib> LoadCompiled() {

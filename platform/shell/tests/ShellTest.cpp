@@ -8,8 +8,6 @@
 #include <unistd.h>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <thread>
 
 namespace {
@@ -94,8 +92,7 @@ std::string WaitForFile(const std::string& path) {
     for (int i = 0; i < 200 && !std::filesystem::exists(path); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return ReadTextFile(path);
 }
 
 TEST_F(ShellTest, StartsTheAssociatedProgramDetachedWithTheNameUninterpreted) {

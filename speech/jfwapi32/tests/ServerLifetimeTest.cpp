@@ -1,9 +1,10 @@
 // The speech server the library starts when none is running: the program that used it ends, and
 // within moments nothing it started is left, neither the server nor its output modules. This
 // runs the system's real server, in a runtime folder of its own.
+#include "testsupport/ProgramRun.h"
+
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <dlfcn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,8 +12,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,27 +21,6 @@ using namespace std::chrono_literals;
 namespace {
 
 using SayFn = int(const char*, int);
-
-// Living processes (zombies have no environment left) whose environment holds `entry`.
-std::vector<pid_t> ProcessesWithEnvironment(const std::string& entry) {
-    std::vector<pid_t> found;
-    DIR* proc = opendir("/proc");
-    for (dirent* item = proc ? readdir(proc) : nullptr; item; item = readdir(proc)) {
-        const pid_t pid = static_cast<pid_t>(std::atoi(item->d_name));
-        if (pid <= 0 || pid == getpid()) {
-            continue;
-        }
-        std::ifstream in("/proc/" + std::string(item->d_name) + "/environ", std::ios::binary);
-        const std::string environment{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        if (environment.find(entry + '\0') != std::string::npos) {
-            found.push_back(pid);
-        }
-    }
-    if (proc) {
-        closedir(proc);
-    }
-    return found;
-}
 
 // The game's side, in a process of its own: speak until the started server answers, then end
 // as the game ends (static destruction at exit). Exit code 0 once a text was queued.
@@ -84,7 +62,7 @@ public:
         }
     }
     const std::string& path() const { return m_path; }
-    std::vector<pid_t> Running() const { return ProcessesWithEnvironment("XDG_RUNTIME_DIR=" + m_path); }
+    std::vector<pid_t> Running() const { return ProcessesWithEnvironmentEntry("XDG_RUNTIME_DIR=" + m_path); }
 
 private:
     std::string m_path;

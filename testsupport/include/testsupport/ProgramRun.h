@@ -1,6 +1,7 @@
 #pragma once
 // Runs programs for the tests and benchmarks: a program of the build (found in $PAV_BIN_DIR) with
 // its output kept for the test, or any program with its output thrown away, timed or not.
+#include <sys/types.h>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -25,6 +26,10 @@ int RunQuietly(const std::vector<std::string>& argv, const std::vector<std::stri
 // The seconds from starting `argv` as RunQuietly does to its end; negative when it did not exit
 // with 0.
 double SecondsToRun(const std::vector<std::string>& argv, const std::vector<std::string>& environment = {});
+
+// The living processes but this one (a zombie has no environment left) whose environment holds
+// `entry` ("NAME=value") as one whole entry: what a program started, found by a value it passed on.
+std::vector<pid_t> ProcessesWithEnvironmentEntry(const std::string& entry);
 
 // $PAV_BIN_DIR/`name`.
 std::string BinPath(const std::string& name);

@@ -10,9 +10,7 @@
 namespace {
 
 std::string WriteFile(const std::string& name, const std::string& text) {
-    const std::string path = SandboxPath(name);
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-    return path;
+    return WriteFileInto(SandboxRoot(), name, text);
 }
 
 ProgramResult Compile(const std::string& idl, const std::string& out) {
@@ -43,9 +41,8 @@ TEST(Midl, CompilesADescriptionThatComLoads) {
                                       out);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.output, "");
-    std::ifstream in(out, std::ios::binary);
-    const std::vector<std::uint8_t> image{std::istreambuf_iterator<char>(in),
-                                          std::istreambuf_iterator<char>()};
+    const std::string bytes = ReadTextFile(out);
+    const std::vector<std::uint8_t> image{bytes.begin(), bytes.end()};
     const auto lib = ParseTypeLib(image);
     ASSERT_TRUE(lib.has_value());
     EXPECT_EQ(lib->name, "Sample");
@@ -170,8 +167,7 @@ TEST(Midl, WritesTheHeaderOfTheLibrarysIdentifiers) {
     const ProgramResult run =
         RunProgram(BinPath("midl"), {WriteFile("in.idl", idl), SandboxPath("ids.tlb"), header, "sample"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    std::ifstream in(header);
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string text = ReadTextFile(header);
     for (const char* line : {
              "namespace sample {",
              "inline const GUID& LibidSample() {",
