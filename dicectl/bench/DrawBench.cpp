@@ -110,22 +110,18 @@ void DrawFaceBesideMaskedDrawImage(benchmark::State& state) {
     if (target != drawn) {
         state.SkipWithError("the floor does not draw the control's picture");
     }
-    std::vector<double> control_s;
-    std::vector<double> floor_s;
+    SamplesBesideFloor times("drawface", "drawimage");
     for (auto _ : state) {
-        control_s.push_back(SecondsPerDraw([&] { control->Draw(dc, RECT{0, 0, w, h}); }));
-        floor_s.push_back(SecondsPerDraw(drawImage));
-        state.SetIterationTime(control_s.back());
+        const double seconds = SecondsPerDraw([&] { control->Draw(dc, RECT{0, 0, w, h}); });
+        times.Add(seconds, SecondsPerDraw(drawImage));
+        state.SetIterationTime(seconds);
     }
     SelectObject(dc, old);
     DeleteObject(bitmap);
     DeleteDC(dc);
-    if (control_s.empty()) {
-        return;
+    if (times.Rounds() > 0) {
+        times.Report(state.counters, SamplesBesideFloor::Unit::Microseconds);
     }
-    state.counters["drawface_us"] = Median(control_s) * 1e6;
-    state.counters["drawimage_us"] = Median(floor_s) * 1e6;
-    state.counters["drawface_per_drawimage"] = Median(control_s) / Median(floor_s);
 }
 BENCHMARK(DrawFaceBesideMaskedDrawImage)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
 

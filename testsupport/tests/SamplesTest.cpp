@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 #include <cmath>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -30,6 +32,23 @@ TEST(Samples, SecondsOfRunsTheCallOnceAndTimesIt) {
     const double seconds = SecondsOf([&] { ++calls; });
     EXPECT_EQ(calls, 1);
     EXPECT_GE(seconds, 0.0);
+}
+
+// The counters' names are what the benchmarks' notes and their readers compare run to run.
+TEST(Samples, BesideTheFloorReportsBothMediansAndTheirRatio) {
+    SamplesBesideFloor times("reg", "sqlite3");
+    times.Add(0.004, 0.002);
+    times.Add(0.009, 0.003);
+    times.Add(0.006, 0.001);
+    EXPECT_EQ(times.Rounds(), 3u);
+    std::map<std::string, double> counters;
+    times.Report(counters, SamplesBesideFloor::Unit::Milliseconds);
+    EXPECT_EQ(counters, (std::map<std::string, double>{
+                            {"reg_ms", 0.006 * 1e3}, {"sqlite3_ms", 0.002 * 1e3}, {"reg_per_sqlite3", 3.0}}));
+    counters.clear();
+    times.Report(counters, SamplesBesideFloor::Unit::Microseconds);
+    EXPECT_DOUBLE_EQ(counters.at("reg_us"), 6000.0);
+    EXPECT_DOUBLE_EQ(counters.at("sqlite3_us"), 2000.0);
 }
 
 }  // namespace

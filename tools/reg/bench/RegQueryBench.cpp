@@ -62,7 +62,7 @@ void BM_RegQueryBesideSqlite3(benchmark::State& state) {
         "SELECT data FROM vals WHERE folded = 'VALUE' AND key = (SELECT id FROM keys WHERE folded = '" + key +
             "' AND parent = (SELECT id FROM keys WHERE folded = 'BENCH' AND parent ="
             " (SELECT id FROM keys WHERE folded = 'SOFTWARE' AND parent = 1)))"};
-    std::vector<double> regSeconds, sqliteSeconds;
+    SamplesBesideFloor times("reg", "sqlite3");
     for (auto _ : state) {
         const double regTime = SecondsToRun(reg, On(registry));
         const double sqliteTime = SecondsToRun(sqlite, On(registry));
@@ -70,13 +70,10 @@ void BM_RegQueryBesideSqlite3(benchmark::State& state) {
             state.SkipWithError("a program failed");
             return;
         }
-        regSeconds.push_back(regTime);
-        sqliteSeconds.push_back(sqliteTime);
+        times.Add(regTime, sqliteTime);
         state.SetIterationTime(regTime);
     }
-    state.counters["reg_ms"] = Median(regSeconds) * 1e3;
-    state.counters["sqlite3_ms"] = Median(sqliteSeconds) * 1e3;
-    state.counters["reg_per_sqlite3"] = Median(regSeconds) / Median(sqliteSeconds);
+    times.Report(state.counters, SamplesBesideFloor::Unit::Milliseconds);
 }
 BENCHMARK(BM_RegQueryBesideSqlite3)
     ->Arg(1000)

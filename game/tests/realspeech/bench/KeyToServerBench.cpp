@@ -147,8 +147,7 @@ void BM_StatusKeyBesideSpdSay(benchmark::State& state) {
         state.SkipWithError("the game did not start speaking to the server");
         return;
     }
-    std::vector<double> key;
-    std::vector<double> floor;
+    SamplesBesideFloor times("f2", "spd_say");
     for (auto _ : state) {
         const double pressed = KeyToServerSeconds(state, game.screen, Qt::Key_F2);
         const double said = plain.SaySeconds(game.screen.txtStatus.Text());
@@ -156,13 +155,10 @@ void BM_StatusKeyBesideSpdSay(benchmark::State& state) {
             state.SkipWithError("a text did not reach the server");
             return;
         }
-        key.push_back(pressed);
-        floor.push_back(said);
+        times.Add(pressed, said);
         state.SetIterationTime(pressed);
     }
-    state.counters["f2_ms"] = Median(key) * 1e3;
-    state.counters["spd_say_ms"] = Median(floor) * 1e3;
-    state.counters["f2_per_spd_say"] = Median(key) / Median(floor);
+    times.Report(state.counters, SamplesBesideFloor::Unit::Milliseconds);
 }
 BENCHMARK(BM_StatusKeyBesideSpdSay)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
 
