@@ -2,8 +2,8 @@
 // 1 to 6 a line, taken in order across the whole process; after the last one, or without the
 // file, the real generator rolls. Lets a host's tests know what every roll shows.
 #include "pavdice/RandomFace.h"
+#include "sys/Environment.h"
 
-#include <cstdlib>
 #include <deque>
 #include <fstream>
 #include <iostream>
@@ -15,8 +15,8 @@ namespace {
 
 std::deque<short> loadScript() {
     std::deque<short> faces;
-    const char* path = std::getenv("PAV_SCRIPTED_DICE");
-    if (!path || !*path) {
+    const std::string path = EnvironmentValue("PAV_SCRIPTED_DICE");
+    if (path.empty()) {
         return faces;
     }
     std::ifstream in(path);

@@ -1,24 +1,23 @@
 // Device capabilities, MulDiv and the system colours.
 #include "HandleTable.h"
+#include "sys/Environment.h"
 
 #include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <string>
 
 namespace {
 
 constexpr int kDefaultLogPixels = 96;
 
 int LogPixels() {
-    const char* setting = std::getenv("PAV_LOGPIXELS");
-    if (!setting) {
-        return kDefaultLogPixels;
-    }
+    const std::string setting = EnvironmentValue("PAV_LOGPIXELS");
     char* end = nullptr;
-    const long value = std::strtol(setting, &end, 10);
-    return (end != setting && *end == '\0' && value >= 24 && value <= 960) ? static_cast<int>(value)
-                                                                           : kDefaultLogPixels;
+    const long value = std::strtol(setting.c_str(), &end, 10);
+    return (end != setting.c_str() && *end == '\0' && value >= 24 && value <= 960) ? static_cast<int>(value)
+                                                                                   : kDefaultLogPixels;
 }
 
 }  // namespace

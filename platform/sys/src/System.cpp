@@ -1,9 +1,9 @@
 #include "sys/System.h"
 
+#include "sys/Environment.h"
+
 #include <chrono>
-#include <cstdlib>
 #include <ctime>
-#include <string_view>
 #include <thread>
 
 namespace {
@@ -13,8 +13,7 @@ constexpr DWORD Win95FamilyVersion = 0xC3B60004;
 }  // namespace
 
 DWORD GetVersion() {
-    const char* family = std::getenv("PAV_WINDOWS_FAMILY");
-    return family != nullptr && std::string_view(family) == "95" ? Win95FamilyVersion : NtFamilyVersion;
+    return EnvironmentValue("PAV_WINDOWS_FAMILY") == "95" ? Win95FamilyVersion : NtFamilyVersion;
 }
 
 DWORD GetTickCount() {
