@@ -72,9 +72,7 @@ std::vector<std::byte> SaveBitmapToBytes(HBITMAP bitmap) {
     for (std::uint32_t row = height; row-- > 0;) {
         for (std::uint32_t x = 0; x < width; ++x) {
             const std::uint32_t p = live->At(static_cast<int>(x), static_cast<int>(row));
-            out.push_back(static_cast<std::byte>(p & 0xFF));
-            out.push_back(static_cast<std::byte>((p >> 8) & 0xFF));
-            out.push_back(static_cast<std::byte>((p >> 16) & 0xFF));
+            AppendLittleEndian(out, p, 3);  // blue, green, red
         }
         out.resize(out.size() + (rowBytes - width * 3));
     }

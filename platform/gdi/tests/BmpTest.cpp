@@ -1,4 +1,5 @@
 #include "gdi/Bmp.h"
+#include "sys/ByteStream.h"
 #include "testsupport/Sandbox.h"
 
 #include <gtest/gtest.h>
@@ -23,34 +24,23 @@ struct TinyBmp {
         const auto paletteBytes = static_cast<std::uint32_t>(palette.size() * 4);
         const std::uint32_t offset = 14 + 40 + paletteBytes;
         std::vector<std::byte> out;
-        auto u16 = [&](std::uint32_t v) {
-            out.push_back(std::byte(v & 0xFF));
-            out.push_back(std::byte((v >> 8) & 0xFF));
-        };
-        auto u32 = [&](std::uint32_t v) {
-            u16(v & 0xFFFF);
-            u16(v >> 16);
-        };
-        u16(0x4D42);
-        u32(offset + rowBytes * height);
-        u32(0);
-        u32(offset);
-        u32(40);
-        u32(static_cast<std::uint32_t>(width));
-        u32(topDown ? static_cast<std::uint32_t>(-static_cast<std::int32_t>(height)) : height);
-        u16(1);
-        u16(static_cast<std::uint32_t>(bits));
-        u32(0);
-        u32(rowBytes * height);
-        u32(0);
-        u32(0);
-        u32(static_cast<std::uint32_t>(palette.size()));
-        u32(0);
+        AppendU16(out, 0x4D42);
+        AppendU32(out, offset + rowBytes * height);
+        AppendU32(out, 0);
+        AppendU32(out, offset);
+        AppendU32(out, 40);
+        AppendU32(out, static_cast<std::uint32_t>(width));
+        AppendU32(out, topDown ? static_cast<std::uint32_t>(-static_cast<std::int32_t>(height)) : height);
+        AppendU16(out, 1);
+        AppendU16(out, static_cast<std::uint32_t>(bits));
+        AppendU32(out, 0);
+        AppendU32(out, rowBytes * height);
+        AppendU32(out, 0);
+        AppendU32(out, 0);
+        AppendU32(out, static_cast<std::uint32_t>(palette.size()));
+        AppendU32(out, 0);
         for (std::uint32_t rgb : palette) {
-            out.push_back(std::byte(rgb & 0xFF));
-            out.push_back(std::byte((rgb >> 8) & 0xFF));
-            out.push_back(std::byte((rgb >> 16) & 0xFF));
-            out.push_back(std::byte(0));
+            AppendU32(out, rgb & 0xFFFFFF);  // blue, green, red, 0
         }
         for (std::uint32_t i = 0; i < height; ++i) {
             const auto& row = rows[topDown ? i : height - 1 - i];
