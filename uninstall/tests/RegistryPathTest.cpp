@@ -1,6 +1,6 @@
 #include "uninstall/RegistryPath.h"
 
-#include "RegistryFixture.h"
+#include "ProgramEntries.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "uninstall/RemovalEngine.h"
 
-#include "RegistryFixture.h"
+#include "ProgramEntries.h"
 #include "sys/Module.h"
 #include "testsupport/Sandbox.h"
 
