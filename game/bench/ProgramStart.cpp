@@ -33,6 +33,8 @@ std::string LogPath() {
 StartedProgram StartUntilMarker(const std::string& path, const char* argument, const std::string& marker) {
     std::filesystem::remove(LogPath());
     const auto start = std::chrono::steady_clock::now();
+    // Forked, not spawned: a spawn runs on this process's memory until the exec, and that would
+    // count in the child's peak.
     const pid_t child = fork();
     if (child == 0) {
         setenv("QUINTOR_SPEECH_LOG", LogPath().c_str(), 1);

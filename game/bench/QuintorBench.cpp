@@ -6,6 +6,8 @@
 #include "game/GameScreen.h"
 #include "game/Module1.h"
 #include "sys/Environment.h"
+#include "testsupport/BenchRegistry.h"
+#include "testsupport/ProgramRun.h"
 #include "testsupport/Samples.h"
 
 #include <forms/Settings.h>
@@ -18,7 +20,6 @@
 #include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -119,29 +120,14 @@ std::string PreparedRegistry(const std::string& name, int fillerKeys) {
     if (std::filesystem::exists(folder + "/HKLM.db")) {
         return folder;
     }
-    const std::string bin = EnvironmentValue("PAV_BIN_DIR");
-    const std::string file = folder + ".reg";
-    {
-        std::ofstream out(file);
-        out << "Windows Registry Editor Version 5.00\n\n";
-        for (int i = 0; i < fillerKeys; ++i) {
-            out << "[HKEY_LOCAL_MACHINE\\Software\\Filler\\K" << i << "]\n\"Value\"=\"text " << i << "\"\n\n";
-        }
-    }
-    const std::string env = "PAV_REGISTRY='" + folder + "' ";
+    const std::vector<std::string> on{"PAV_REGISTRY=" + folder};
     const std::string reader = "HKCU\\" + forms::SettingsKeyPath(ReaderSettingApp, ReaderSettingSection);
-    const std::vector<std::string> commands = {
-        env + bin + "/regsvr /s " + bin + "/pavdice.so",
-        env + bin + "/reg add '" + reader + "' /v " + ReaderSettingKey + " /d JFW /f >/dev/null",
-        env + bin + "/reg import " + file + " >/dev/null",
-    };
-    for (const std::string& command : commands) {
-        if (std::system(command.c_str()) != 0) {
-            std::filesystem::remove_all(folder);
-            return "";
-        }
+    if (RunQuietly({BinPath("regsvr"), "/s", BinPath("pavdice.so")}, on) != 0 ||
+        RunQuietly({BinPath("reg"), "add", reader, "/v", ReaderSettingKey, "/d", "JFW", "/f"}, on) != 0 ||
+        !ImportNumberedKeys(folder, "Software\\Filler", fillerKeys)) {
+        std::filesystem::remove_all(folder);
+        return "";
     }
-    std::filesystem::remove(file);
     return folder;
 }
 
@@ -195,9 +181,7 @@ int main(int argc, char** argv) {
     }
     std::filesystem::create_directories(EnvironmentValue("PAV_REGISTRY"));
     QApplication app(argc, argv);
-    const std::string bin = EnvironmentValue("PAV_BIN_DIR");
-    const std::string command = bin + "/regsvr /s " + bin + "/pavdice.so";
-    if (std::system(command.c_str()) != 0) {
+    if (RunQuietly({BinPath("regsvr"), "/s", BinPath("pavdice.so")}) != 0) {
         return 1;
     }
     benchmark::Initialize(&argc, argv);

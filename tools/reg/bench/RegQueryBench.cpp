@@ -4,13 +4,13 @@
 // during the run moves both alike. The time is reg's; the counters are both medians in
 // milliseconds and reg's over sqlite3's.
 #include "sys/Environment.h"
+#include "testsupport/BenchRegistry.h"
 #include "testsupport/ProgramRun.h"
 #include "testsupport/Samples.h"
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -31,20 +31,10 @@ std::string Registry(long keys) {
     if (std::filesystem::exists(folder + "/HKLM.db")) {
         return folder;
     }
-    std::filesystem::create_directories(folder);
-    const std::string file = folder + ".reg";
-    {
-        std::ofstream out(file);
-        out << "Windows Registry Editor Version 5.00\n\n";
-        for (long i = 0; i < keys; ++i) {
-            out << "[HKEY_LOCAL_MACHINE\\Software\\Bench\\K" << i << "]\n\"Value\"=\"text " << i << "\"\n\n";
-        }
-    }
-    if (RunQuietly({Reg(), "import", file}, On(folder)) != 0) {
+    if (!ImportNumberedKeys(folder, "Software\\Bench", keys)) {
         std::filesystem::remove_all(folder);
         return "";
     }
-    std::filesystem::remove(file);
     return folder;
 }
 

@@ -7,6 +7,7 @@
 #include "game/GameScreen.h"
 #include "game/Module1.h"
 #include "sys/Environment.h"
+#include "testsupport/ProgramRun.h"
 #include "testsupport/Samples.h"
 #include "testsupport/Sandbox.h"
 
@@ -183,9 +184,7 @@ BENCHMARK(BM_RollKeyToServer)->UseManualTime()->Iterations(200)->Unit(benchmark:
 int main(int argc, char** argv) {
     std::filesystem::create_directories(EnvironmentValue("PAV_REGISTRY"));
     QApplication app(argc, argv);
-    const std::string bin = EnvironmentValue("PAV_BIN_DIR");
-    const std::string command = bin + "/regsvr /s " + bin + "/pavdice.so";
-    if (std::system(command.c_str()) != 0) {
+    if (RunQuietly({BinPath("regsvr"), "/s", BinPath("pavdice.so")}) != 0) {
         return 1;
     }
     PrivateSpeechServer server(ServerFolder(), 0ms);
