@@ -4,25 +4,20 @@
 
 #include "com/Activation.h"
 #include "gdi/Bmp.h"
-
-#include <cstdlib>
+#include "sys/Environment.h"
+#include "testsupport/ProgramRun.h"
 
 namespace dicetest {
 
-std::string BinFolder() {
-    const char* folder = std::getenv("PAV_BIN_DIR");
-    return folder ? folder : ".";
-}
-
 std::string FacesFolder() {
-    const char* folder = std::getenv("PAV_FACES_DIR");
-    return folder ? folder : ".";
+    const std::string folder = EnvironmentValue("PAV_FACES_DIR");
+    return folder.empty() ? "." : folder;
 }
 
-int RunRegsvr(const std::string& args, const std::string& module) {
-    const std::string command = "'" + BinFolder() + "/regsvr' " + args + " '" + module + "'";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+int RunRegsvr(const std::vector<std::string>& options, const std::string& module) {
+    std::vector<std::string> args = options;
+    args.push_back(module);
+    return RunProgram(BinPath("regsvr"), args).exitCode;
 }
 
 namespace {
@@ -78,9 +73,9 @@ void DiceHost::SetUpTestSuite() {
     }
     CoInitialize(nullptr);
     // PAV_DICE_MODULE names another build of the module to register under the same class.
-    const char* module = std::getenv("PAV_DICE_MODULE");
-    const std::string path = BinFolder() + "/" + (module ? module : "pavdice.so");
-    ASSERT_EQ(RunRegsvr("/s", path), 0) << path << " does not register";
+    const std::string module = EnvironmentValue("PAV_DICE_MODULE");
+    const std::string path = BinPath(module.empty() ? "pavdice.so" : module);
+    ASSERT_EQ(RunRegsvr({"/s"}, path), 0) << path << " does not register";
 }
 
 site::ControlSite& DiceHost::Host(std::unique_ptr<site::ControlSite> site) {

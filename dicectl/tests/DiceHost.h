@@ -16,10 +16,8 @@
 
 namespace dicetest {
 
-// Folder of the built programs and modules.
-std::string BinFolder();
-// Runs `regsvr [args] module` and returns its exit code.
-int RunRegsvr(const std::string& args, const std::string& module);
+// Runs `regsvr [options] module` and returns its exit code.
+int RunRegsvr(const std::vector<std::string>& options, const std::string& module);
 // The generated image files.
 std::string FacesFolder();
 

@@ -7,6 +7,7 @@
 #include "registry/Registry.h"
 #include "sys/Module.h"
 #include "sys/Resources.h"
+#include "testsupport/ProgramRun.h"
 
 using namespace dicetest;
 using namespace pavdice;
@@ -53,7 +54,7 @@ class RegistrationTest : public ::testing::Test {
 protected:
     void SetUp() override {
         CoInitialize(nullptr);
-        m_path = BinFolder() + "/pavdice.so";
+        m_path = BinPath("pavdice.so");
         m_module = LoadLibrary(m_path);
         ASSERT_NE(m_module, nullptr) << m_path;
         m_register = GetProcAddressAs<DllRegisterServerFn>(m_module, "DllRegisterServer");
@@ -77,7 +78,7 @@ protected:
 };
 
 TEST_F(RegistrationTest, RegistersTheControlItsPagesAndItsTypeLibrary) {
-    ASSERT_EQ(RunRegsvr("/s", m_path), 0);
+    ASSERT_EQ(RunRegsvr({"/s"}, m_path), 0);
     EXPECT_EQ(DefaultValue(m_controlKey), "Quendrix Dice Control");
     EXPECT_EQ(DefaultValue(m_controlKey + "\\InprocServer32"), m_path);
     EXPECT_EQ(DefaultValue(m_controlKey + "\\ProgID"), ProgIdControl);
@@ -93,7 +94,7 @@ TEST_F(RegistrationTest, RegistersTheControlItsPagesAndItsTypeLibrary) {
     EXPECT_FALSE(KeyExists(ProgIdAboutPage));
     EXPECT_TRUE(KeyExists(m_typeLibKey + "\\1.0"));
 
-    EXPECT_EQ(RunRegsvr("/s /u", m_path), 0);
+    EXPECT_EQ(RunRegsvr({"/s", "/u"}, m_path), 0);
     EXPECT_FALSE(KeyExists(m_controlKey));
     EXPECT_FALSE(KeyExists(ProgIdControl));
     EXPECT_FALSE(KeyExists(m_generalPageKey));

@@ -33,9 +33,8 @@ void SetDefault(HKEY root, const std::string& path, const std::string& value) {
 
 void GameFixture::SetUpTestSuite() {
     SandboxRoot();
-    const std::string bin = EnvironmentValue("PAV_BIN_DIR");
-    const std::string command = bin + "/regsvr /s " + bin + "/pavdice_scripted.so";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const ProgramResult registered = RunProgram(BinPath("regsvr"), {"/s", BinPath("pavdice_scripted.so")});
+    ASSERT_EQ(registered.exitCode, 0) << registered.output;
     SetDefault(HKEY_CLASSES_ROOT, "GWSpeak.Speak\\CLSID", RecordingWindowEyesClsid);
     SetDefault(HKEY_CLASSES_ROOT, std::string("CLSID\\") + RecordingWindowEyesClsid + "\\InprocServer32",
                EnvironmentValue("QUINTOR_RECORDING_DIR") + "/gwspeak_recording.so");

@@ -3,25 +3,20 @@
 #include "com/Activation.h"
 #include "com/Dispatch.h"
 #include "sys/Errors.h"
+#include "testsupport/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <string>
 #include <thread>
 
 namespace {
 
-int run(const std::string& command) {
-    return std::system(command.c_str());
-}
-
 class SpeakObject : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        const std::string bin = std::getenv("PAV_BIN_DIR");
-        ASSERT_EQ(run(bin + "/regsvr /s " + bin + "/gwspeak.so"), 0);
+        ASSERT_EQ(RunProgram(BinPath("regsvr"), {"/s", BinPath("gwspeak.so")}).exitCode, 0);
         CoInitialize(nullptr);
     }
 };
