@@ -126,7 +126,8 @@ std::string TruncatedCopy(const std::string& file, std::size_t bytes, const std:
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                          const std::string& workingDir) {
     ProgramResult result;
-    if (!workingDir.empty() && !std::filesystem::is_directory(workingDir)) {
+    std::error_code error;
+    if (!workingDir.empty() && !std::filesystem::is_directory(workingDir, error)) {
         result.exitCode = 126;
         return result;
     }
