@@ -1,5 +1,6 @@
 #include "testsupport/ProgramRun.h"
 
+#include "sys/WholeFile.h"
 #include "testsupport/Sandbox.h"
 
 #include <fcntl.h>
@@ -11,7 +12,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <string_view>
 
@@ -111,15 +111,12 @@ std::string BinPath(const std::string& name) {
 }
 
 std::string TruncatedCopy(const std::string& file, std::size_t bytes, const std::string& name) {
-    std::ifstream in(file, std::ios::binary);
     std::string head(bytes, '\0');
-    in.read(head.data(), static_cast<std::streamsize>(bytes));
-    if (static_cast<std::size_t>(in.gcount()) != bytes) {
+    if (!ReadFileStart(file, head.data(), bytes)) {
         throw std::runtime_error(file + " is shorter than " + std::to_string(bytes) + " bytes");
     }
     const std::string copy = SandboxPath(name);
-    std::ofstream(copy, std::ios::binary | std::ios::trunc)
-        .write(head.data(), static_cast<std::streamsize>(bytes));
+    WriteTextFile(copy, head);
     return copy;
 }
 

@@ -8,14 +8,12 @@
 #include "sys/WholeFile.h"
 
 #include <cstdio>
-#include <fstream>
 
 namespace {
 
 bool StartsWithMagic(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
     char magic[4] = {};
-    return in.read(magic, sizeof magic) && std::string(magic, 4) == "PTLB";
+    return ReadFileStart(path, magic, sizeof magic) && std::string(magic, 4) == "PTLB";
 }
 
 // The registered path for `libid` at the version and locale asked for: the exact minor version
