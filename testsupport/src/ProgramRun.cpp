@@ -4,12 +4,15 @@
 #include "testsupport/Sandbox.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -51,17 +54,28 @@ std::vector<char*> PointersTo(std::vector<std::string>& strings) {
     return pointers;
 }
 
-// Starts `argv` with its stdout and stderr on `output`, in `workingDir` when one is given; the
-// child's id, or -1 (with errno) when it could not start.
-pid_t StartProgram(std::vector<std::string> argv, const std::vector<std::string>& environment, int output,
-                   const std::string& workingDir) {
+// Where a started program's standard streams go; a negative input keeps this process's own.
+struct Streams {
+    int input = -1;
+    int output = -1;
+    int errors = -1;
+};
+
+// Starts `argv` on `streams`, in `workingDir` when one is given; the child's id, or -1 (with
+// errno) when it could not start. The pipes handed in are close-on-exec, so that a child holds
+// no end of another's pipe.
+pid_t StartProgram(std::vector<std::string> argv, const std::vector<std::string>& environment,
+                   const Streams& streams, const std::string& workingDir) {
     std::vector<std::string> entries = EnvironmentWith(environment);
     const std::vector<char*> args = PointersTo(argv);
     const std::vector<char*> envp = PointersTo(entries);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, output, STDERR_FILENO);
+    if (streams.input >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, streams.input, STDIN_FILENO);
+    }
+    posix_spawn_file_actions_adddup2(&actions, streams.output, STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, streams.errors, STDERR_FILENO);
     if (!workingDir.empty()) {
         posix_spawn_file_actions_addchdir_np(&actions, workingDir.c_str());
     }
@@ -73,6 +87,31 @@ pid_t StartProgram(std::vector<std::string> argv, const std::vector<std::string>
         return -1;
     }
     return pid;
+}
+
+// Starts `argv` as StartProgram does, unable to grow any file past `bytes`: the limit and the
+// ignored signal that would otherwise end it there are inherited, then this process's own come
+// back.
+pid_t StartProgramWithFileLimit(const std::vector<std::string>& argv, const Streams& streams,
+                                std::size_t bytes) {
+    struct rlimit saved {};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    struct rlimit limit = saved;
+    limit.rlim_cur = static_cast<rlim_t>(bytes);
+    const auto savedHandler = ::signal(SIGXFSZ, SIG_IGN);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    const pid_t pid = StartProgram(argv, {}, streams, {});
+    const int error = errno;
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::signal(SIGXFSZ, savedHandler);
+    errno = error;
+    return pid;
+}
+
+void MakePipe(int (&fds)[2]) {
+    if (::pipe2(fds, O_CLOEXEC) != 0) {
+        throw std::runtime_error("pipe failed");
+    }
 }
 
 // Waits for `pid`; its exit code, or -1 when a signal ended it (the signal in `signal`).
@@ -129,12 +168,10 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
         return result;
     }
     int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) {
-        throw std::runtime_error("pipe failed");
-    }
+    MakePipe(fds);
     std::vector<std::string> argv{program};
     argv.insert(argv.end(), args.begin(), args.end());
-    const pid_t pid = StartProgram(argv, {}, fds[1], workingDir);
+    const pid_t pid = StartProgram(argv, {}, {.output = fds[1], .errors = fds[1]}, workingDir);
     ::close(fds[1]);
     if (pid < 0) {
         ::close(fds[0]);
@@ -155,7 +192,7 @@ int RunQuietly(const std::vector<std::string>& argv, const std::vector<std::stri
     if (null < 0) {
         return -1;
     }
-    const pid_t pid = StartProgram(argv, environment, null, {});
+    const pid_t pid = StartProgram(argv, environment, {.output = null, .errors = null}, {});
     ::close(null);
     return pid < 0 ? -1 : WaitForExit(pid);
 }
@@ -166,4 +203,112 @@ double SecondsToRun(const std::vector<std::string>& argv, const std::vector<std:
         return -1;
     }
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& args,
+                           const std::string& input, std::optional<std::size_t> fileSizeLimit) {
+    int in[2], out[2], err[2];
+    MakePipe(in);
+    MakePipe(out);
+    MakePipe(err);
+    std::vector<std::string> argv{program};
+    argv.insert(argv.end(), args.begin(), args.end());
+    const Streams streams{.input = in[0], .output = out[1], .errors = err[1]};
+    m_pid = fileSizeLimit ? StartProgramWithFileLimit(argv, streams, *fileSizeLimit)
+                          : StartProgram(argv, {}, streams, {});
+    for (int fd : {in[0], out[1], err[1]}) {
+        ::close(fd);
+    }
+    if (m_pid < 0) {
+        for (int fd : {in[1], out[0], err[0]}) {
+            ::close(fd);
+        }
+        throw std::runtime_error("cannot start " + program);
+    }
+    m_out = out[0];
+    m_err = err[0];
+    // Small inputs fit the pipe; closing it gives the child the end of its input.
+    const bool written = input.empty() || ::write(in[1], input.data(), input.size()) >= 0;
+    ::close(in[1]);
+    if (!written) {
+        // No destructor runs after a throw here.
+        kill(SIGKILL);
+        wait();
+        ::close(m_out);
+        ::close(m_err);
+        throw std::runtime_error("cannot write to " + program);
+    }
+}
+
+ChildProcess::~ChildProcess() {
+    if (m_pid > 0) {
+        ::kill(m_pid, SIGKILL);
+        wait();
+    }
+    ::close(m_out);
+    ::close(m_err);
+}
+
+bool ChildProcess::readLine(std::string* line) {
+    while (true) {
+        const std::size_t end = m_buffer.find('\n');
+        if (end != std::string::npos) {
+            *line = m_buffer.substr(0, end);
+            m_buffer.erase(0, end + 1);
+            return true;
+        }
+        char buffer[4096];
+        const ssize_t count = ::read(m_out, buffer, sizeof buffer);
+        if (count <= 0) {
+            return false;
+        }
+        m_buffer.append(buffer, static_cast<std::size_t>(count));
+    }
+}
+
+void ChildProcess::kill(int signal) {
+    // Once waited for, the id may be another process's.
+    if (m_pid > 0) {
+        ::kill(m_pid, signal);
+    }
+}
+
+int ChildProcess::wait() {
+    if (m_pid > 0) {
+        int status = 0;
+        ::waitpid(m_pid, &status, 0);
+        m_pid = -1;
+        m_exitCode = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+    }
+    return m_exitCode;
+}
+
+int ChildProcess::finish(std::string* out, std::string* err) {
+    // Both pipes at once: a child that fills one while this reads the other would wait forever.
+    *out = std::move(m_buffer);
+    m_buffer.clear();
+    err->clear();
+    pollfd fds[] = {{m_out, POLLIN, 0}, {m_err, POLLIN, 0}};
+    std::string* texts[] = {out, err};
+    while (fds[0].fd >= 0 || fds[1].fd >= 0) {
+        if (::poll(fds, 2, -1) < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throw std::runtime_error("poll failed");
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || fds[i].revents == 0) {
+                continue;
+            }
+            char buffer[4096];
+            const ssize_t count = ::read(fds[i].fd, buffer, sizeof buffer);
+            if (count > 0) {
+                texts[i]->append(buffer, static_cast<std::size_t>(count));
+            } else if (count == 0 || errno != EINTR) {
+                fds[i].fd = -1;  // poll skips a negative one; the pipe is closed with the object
+            }
+        }
+    }
+    return wait();
 }

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -39,6 +41,54 @@ TEST(RunQuietly, TheGivenEnvironmentReplacesTheProcesssOwn) {
     EXPECT_LT(SecondsToRun({"sh", "-c", "exit 1"}), 0);
     EXPECT_GE(SecondsToRun({"true"}), 0);
     ::unsetenv("PAV_RUN_TEST");
+}
+
+TEST(ChildProcess, TakesItsInputAndKeepsItsOutputsApart) {
+    ChildProcess child("/bin/sh", {"-c", "read line; echo \"got $line\"; echo err >&2; exit 3"}, "hi\n");
+    std::string out, err;
+    EXPECT_EQ(child.finish(&out, &err), 3);
+    EXPECT_EQ(out, "got hi\n");
+    EXPECT_EQ(err, "err\n");
+    EXPECT_THROW(ChildProcess(SandboxFolder() + "/no-such-program", {}), std::runtime_error);
+}
+
+// Much error output while the standard output stays open: read one after the other, both would
+// wait for ever.
+TEST(ChildProcess, FinishReadsBothOutputsAsTheyCome) {
+    ChildProcess child("/bin/sh", {"-c", "head -c 200000 /dev/zero >&2; echo done"});
+    std::string out, err;
+    EXPECT_EQ(child.finish(&out, &err), 0);
+    EXPECT_EQ(out, "done\n");
+    EXPECT_EQ(err.size(), 200000u);
+}
+
+TEST(ChildProcess, ReadsLinesWhileItRunsAndTellsTheSignalThatEndedIt) {
+    ChildProcess child("/bin/sh", {"-c", "echo one; echo two; exec sleep 30"});
+    std::string line;
+    ASSERT_TRUE(child.readLine(&line));
+    EXPECT_EQ(line, "one");
+    ASSERT_TRUE(child.readLine(&line));
+    EXPECT_EQ(line, "two");
+    child.kill(SIGKILL);
+    EXPECT_FALSE(child.readLine(&line));
+    EXPECT_EQ(child.wait(), 128 + SIGKILL);
+    // Asked again, it waits for no other child of this process.
+    ChildProcess other("/bin/sh", {"-c", "exit 7"});
+    EXPECT_EQ(child.wait(), 128 + SIGKILL);
+    EXPECT_EQ(other.wait(), 7);
+}
+
+TEST(ChildProcess, AFileSizeLimitFailsTheWriteBeyondAndStaysWithTheChild) {
+    struct rlimit before {};
+    ::getrlimit(RLIMIT_FSIZE, &before);
+    const std::string file = SandboxFolder() + "/limited";
+    ChildProcess child("/bin/sh", {"-c", "head -c 5000 /dev/zero > " + file}, "", 1000);
+    std::string out, err;
+    EXPECT_NE(child.finish(&out, &err), 0);
+    EXPECT_EQ(std::filesystem::file_size(file), 1000u);
+    struct rlimit after {};
+    ::getrlimit(RLIMIT_FSIZE, &after);
+    EXPECT_EQ(after.rlim_cur, before.rlim_cur);
 }
 
 TEST(ProcessesWithEnvironmentEntry, FindsTheWholeEntryOnly) {

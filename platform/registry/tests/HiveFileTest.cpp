@@ -1,8 +1,9 @@
 // A hive file that cannot be read is refused with a message naming it, and is never written.
 // Each case points the registry at a folder of its own before the hive is first opened.
-#include "ChildProcess.h"
 #include "MountedFolders.h"
 #include "registry/Registry.h"
+#include "testsupport/ProgramRun.h"
+#include "testsupport/Sandbox.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -13,34 +14,22 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 
 namespace {
 
 namespace fs = std::filesystem;
 
+// The registry's folder for the case `name`, not made yet: the hive code makes it.
 fs::path caseFolder(const std::string& name) {
-    const char* sandbox = std::getenv("PAV_TEST_SANDBOX");
-    fs::path folder = fs::path(sandbox ? sandbox : fs::temp_directory_path().string()) / "hives" / name;
+    const fs::path folder = SandboxPath("hives/" + name);
     fs::remove_all(folder);
     ::setenv("PAV_REGISTRY", folder.c_str(), 1);
     return folder;
 }
 
-std::string contents(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void write(const fs::path& file, const std::string& bytes) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << bytes;
-}
-
 void expectRefusedAndUntouched(const fs::path& file) {
-    const std::string before = contents(file);
+    const std::string before = ReadTextFile(file);
     for (int attempt = 0; attempt < 2; ++attempt) {
         RegKey key;
         EXPECT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "Software\\X", KEY_ALL_ACCESS, key.out()), ERROR_BADDB);
@@ -48,14 +37,14 @@ void expectRefusedAndUntouched(const fs::path& file) {
         std::string text;
         EXPECT_EQ(RegQueryString(HKEY_CLASSES_ROOT, "", &text), ERROR_BADDB);
     }
-    EXPECT_EQ(contents(file), before);
+    EXPECT_EQ(ReadTextFile(file), before);
 }
 
 TEST(HiveFile, UnreadableHivesAreRefusedAndLeftAsTheyAre) {
     {
         SCOPED_TRACE("not a database");
-        fs::path file = caseFolder("garbage") / "HKLM.db";
-        write(file, std::string(5000, '\x5A') + "garbage");
+        const fs::path file =
+            WriteFileInto(caseFolder("garbage"), "HKLM.db", std::string(5000, '\x5A') + "garbage");
         expectRefusedAndUntouched(file);
     }
     {
@@ -73,24 +62,23 @@ TEST(HiveFile, UnreadableHivesAreRefusedAndLeftAsTheyAre) {
     {
         SCOPED_TRACE("a hive with damaged pages");
         fs::path folder = caseFolder("damaged");
-        ChildProcess writer("registry_writer", {"HKLM", "Software\\Filled", "200"});
+        ChildProcess writer(BinPath("registry_writer"), {"HKLM", "Software\\Filled", "200"});
         std::string out, err;
         ASSERT_EQ(writer.finish(&out, &err), 0) << err;
         fs::path file = folder / "HKLM.db";
-        std::string bytes = contents(file);
+        std::string bytes = ReadTextFile(file);
         ASSERT_GT(bytes.size(), 8192u);
         // Keep the first page (header and schema) and scribble over the tables' pages.
         for (std::size_t i = 4096; i < bytes.size(); ++i) {
             bytes[i] = static_cast<char>(i * 7);
         }
-        write(file, bytes);
+        WriteTextFile(file, bytes);
         expectRefusedAndUntouched(file);
     }
 }
 
 TEST(HiveFile, AMissingFolderIsCreatedAndAFailedOpenIsRetried) {
-    fs::path file = caseFolder("broken") / "HKLM.db";
-    write(file, "not a hive");
+    WriteFileInto(caseFolder("broken"), "HKLM.db", "not a hive");
     RegKey key;
     EXPECT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "Software\\X", KEY_ALL_ACCESS, key.out()), ERROR_BADDB);
 
@@ -109,7 +97,7 @@ struct RunResult {
 };
 
 RunResult run(const std::string& program, const std::vector<std::string>& args) {
-    ChildProcess child(program, args);
+    ChildProcess child(BinPath(program), args);
     RunResult result;
     result.code = child.finish(&result.out, &result.err);
     return result;
@@ -213,13 +201,13 @@ TEST(HiveFile, ACheckOnRequestReadsEveryPage) {
     makeHive(folder, "Software\\Filled", 3000);
     EXPECT_EQ(run("reg", {"check", "HKLM"}).code, 0);
     fs::path file = folder / "HKLM.db";
-    std::string bytes = contents(file);
+    std::string bytes = ReadTextFile(file);
     ASSERT_GT(bytes.size(), 40000u);
     // The last page, away from the root and first pages that reading one value walks.
     for (std::size_t i = bytes.size() - 4096 + 100; i < bytes.size(); ++i) {
         bytes[i] = static_cast<char>(i * 13);
     }
-    write(file, bytes);
+    WriteTextFile(file, bytes);
     RunResult checked = run("reg", {"check", "HKLM"});
     EXPECT_EQ(checked.code, 1);
     EXPECT_NE(checked.err.find(file.string() + " cannot be read: it is damaged"), std::string::npos)

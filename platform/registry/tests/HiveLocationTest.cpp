@@ -2,8 +2,8 @@
 // of its own, as an install lays them out) keeps HKLM where the installation's location file
 // says and HKCU in the user's data folder; PAV_REGISTRY overrides both; a machine hive the user
 // cannot write is still read, and a write says whose rights it needs.
-#include "ChildProcess.h"
 #include "registry/Registry.h"
+#include "testsupport/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
@@ -31,9 +31,8 @@ protected:
         m_root = folder;
         m_lib = m_root / "prefix/lib/quintor";
         fs::create_directories(m_lib);
-        const fs::path bin = std::getenv("PAV_BIN_DIR");
         for (const char* file : {"reg", "libpavregistry.so", "libpavsys.so"}) {
-            fs::copy_file(bin / file, m_lib / file);
+            fs::copy_file(BinPath(file), m_lib / file);
         }
         fs::create_directories(home());
         fs::permissions(m_root, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |

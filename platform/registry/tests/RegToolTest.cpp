@@ -1,8 +1,9 @@
 // The reg program end to end: its output, exit codes, questions, and export/import.
-#include "ChildProcess.h"
 #include "MountedFolders.h"
 #include "RegistryFixture.h"
 #include "registry/RegFile.h"
+#include "testsupport/ProgramRun.h"
+#include "testsupport/Sandbox.h"
 
 #include <sqlite3.h>
 
@@ -22,7 +23,7 @@ struct RunResult {
 
 RunResult reg(const std::vector<std::string>& args, const std::string& input = "",
               std::optional<std::size_t> fileSizeLimit = std::nullopt) {
-    ChildProcess child("reg", args, input, fileSizeLimit);
+    ChildProcess child(BinPath("reg"), args, input, fileSizeLimit);
     RunResult run;
     run.code = child.finish(&run.out, &run.err);
     return run;
@@ -32,12 +33,6 @@ const std::string kKey = "HKLM\\Software\\RegistryTest";
 const std::string kLongKey = "HKEY_LOCAL_MACHINE\\Software\\RegistryTest";
 const std::string kDone = "The operation completed successfully.\n";
 const std::string kNotFound = "ERROR: The system was unable to find the specified registry key or value.\n";
-
-std::string sandboxFile(const std::string& name) {
-    const char* sandbox = std::getenv("PAV_TEST_SANDBOX");
-    std::filesystem::create_directories(sandbox ? sandbox : "/tmp");
-    return std::string(sandbox ? sandbox : "/tmp") + "/" + name;
-}
 
 using RegTool = RegistryFixture;
 
@@ -141,7 +136,7 @@ TEST_F(RegTool, ExportAndImportRoundTripThroughTheProgram) {
     RunResult before = reg({"query", kKey, "/s"});
     ASSERT_EQ(before.code, 0);
 
-    std::string file = sandboxFile("export.reg");
+    std::string file = SandboxPath("export.reg");
     std::filesystem::remove(file);
     RunResult exported = reg({"export", kKey, file});
     ASSERT_EQ(exported.code, 0) << exported.err;
@@ -158,7 +153,7 @@ TEST_F(RegTool, ExportAndImportRoundTripThroughTheProgram) {
 }
 
 TEST_F(RegTool, AMalformedImportChangesNothingAndNamesTheLine) {
-    std::string file = sandboxFile("bad.reg");
+    std::string file = SandboxPath("bad.reg");
     std::ofstream(file, std::ios::binary) << "Windows Registry Editor Version 5.00\n\n"
                                           << "[" << kLongKey << "\\New]\n"
                                           << "\"Good\"=\"x\"\n"
@@ -167,7 +162,7 @@ TEST_F(RegTool, AMalformedImportChangesNothingAndNamesTheLine) {
     EXPECT_EQ(run.code, 1);
     EXPECT_NE(run.err.find(file + ", line 5"), std::string::npos) << run.err;
     EXPECT_TRUE(subkeys(base()).empty());
-    EXPECT_EQ(reg({"import", sandboxFile("missing.reg")}).code, 1);
+    EXPECT_EQ(reg({"import", SandboxPath("missing.reg")}).code, 1);
 }
 
 // The programs started here use a registry of their own in `folder`, with both hives made.
@@ -186,7 +181,7 @@ private:
 
 // A file whose user-hive change is small and whose machine-hive change is a 400 KB value.
 std::string bothHivesFile() {
-    std::string file = sandboxFile("both-hives.reg");
+    std::string file = SandboxPath("both-hives.reg");
     std::string blob;
     for (int i = 0; i < 400 * 1024; ++i) {
         blob += i ? ",ab" : "ab";
@@ -209,7 +204,7 @@ void expectNeitherHalf(const RunResult& imported, const std::string& cause) {
 
 // No file of the import may grow past 256 KiB: the machine hive's log cannot take its change.
 TEST_F(RegTool, AnImportNeitherHiveHasRoomForChangesNeither) {
-    std::string folder = sandboxFile("size-limit");
+    std::string folder = SandboxPath("size-limit");
     std::filesystem::remove_all(folder);
     OtherRegistry registry(folder);
     std::string file = bothHivesFile();
@@ -221,7 +216,7 @@ TEST_F(RegTool, AnImportNeitherHiveHasRoomForChangesNeither) {
 
 // The same on a file system that is nearly full, for root, who may mount a small one.
 TEST_F(RegTool, AnImportOnANearlyFullDiskChangesNeitherHive) {
-    std::string folder = sandboxFile("full-disk");
+    std::string folder = SandboxPath("full-disk");
     std::filesystem::remove_all(folder);
     SmallFileSystem disk(folder, 4 * 1024 * 1024);
     if (!disk.made()) {
@@ -266,7 +261,7 @@ TEST_F(RegTool, TreesDeeperThanTheLimitAreRefusedClearly) {
     RunResult shown = reg({"query", kKey, "/s"});
     EXPECT_EQ(shown.code, 1);
     EXPECT_EQ(shown.err, tooDeep);
-    std::string file = sandboxFile("deep.reg");
+    std::string file = SandboxPath("deep.reg");
     RunResult exported = reg({"export", kKey, file, "/y"});
     EXPECT_EQ(exported.code, 1);
     EXPECT_EQ(exported.err, tooDeep);
@@ -298,7 +293,7 @@ TEST_F(RegTool, TreesDeeperThanTheLimitAreRefusedClearly) {
 }
 
 TEST_F(RegTool, FailuresNameTheFileAndTheCause) {
-    std::string folder = sandboxFile("export-target");
+    std::string folder = SandboxPath("export-target");
     std::filesystem::create_directories(folder);
     struct Case {
         std::string target;
@@ -314,11 +309,11 @@ TEST_F(RegTool, FailuresNameTheFileAndTheCause) {
     }
     EXPECT_TRUE(std::filesystem::is_directory(folder));
     // No half-written copy is left beside the target.
-    for (const auto& entry : std::filesystem::directory_iterator(sandboxFile(""))) {
+    for (const auto& entry : std::filesystem::directory_iterator(SandboxRoot())) {
         EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
     }
 
-    std::string file = sandboxFile("not-utf8.reg");
+    std::string file = SandboxPath("not-utf8.reg");
     std::ofstream(file, std::ios::binary)
         << "Windows Registry Editor Version 5.00\n\n[" << kLongKey << "\\New]\n\"v\"=\"caf\xE9\"\n";
     RunResult run = reg({"import", file});

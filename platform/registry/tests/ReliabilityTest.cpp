@@ -1,7 +1,7 @@
 // Several writers on one hive at once, and a writer killed in the middle of its changes.
-#include "ChildProcess.h"
 #include "registry/RegFile.h"
 #include "registry/Registry.h"
+#include "testsupport/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
@@ -51,8 +51,9 @@ TEST(Reliability, EightProcessesWritingAtOnceLoseNothing) {
     std::vector<std::unique_ptr<ChildProcess>> writers;
     for (int w = 0; w < kWriters; ++w) {
         writers.push_back(std::make_unique<ChildProcess>(
-            "registry_writer", std::vector<std::string>{"HKLM", "Software\\Stress\\W" + std::to_string(w),
-                                                        std::to_string(kValues)}));
+            BinPath("registry_writer"),
+            std::vector<std::string>{"HKLM", "Software\\Stress\\W" + std::to_string(w),
+                                     std::to_string(kValues)}));
     }
     for (auto& writer : writers) {
         std::string out, err;
@@ -90,7 +91,7 @@ TEST(Reliability, ThreadsSharingTheConnectionLoseNothing) {
 
 // This process opens HKEY_CURRENT_USER only after the kill, so it reads the hive as left.
 TEST(Reliability, KilledWriterLeavesEveryCommittedValue) {
-    ChildProcess writer("registry_writer", {"HKCU", "Software\\Burst", "100000"});
+    ChildProcess writer(BinPath("registry_writer"), {"HKCU", "Software\\Burst", "100000"});
     std::set<DWORD> committed;
     std::string line;
     while (committed.size() < 300 && writer.readLine(&line)) {
@@ -122,7 +123,8 @@ TEST(Reliability, ExportsReadOneStateWhileOtherProcessesDeleteKeys) {
     std::vector<std::unique_ptr<ChildProcess>> churners;
     for (int c = 0; c < 3; ++c) {
         churners.push_back(std::make_unique<ChildProcess>(
-            "registry_churn", std::vector<std::string>{"HKLM", "Software\\Churn\\C" + std::to_string(c)}));
+            BinPath("registry_churn"),
+            std::vector<std::string>{"HKLM", "Software\\Churn\\C" + std::to_string(c)}));
     }
     for (auto& churner : churners) {
         std::string line;
@@ -155,7 +157,7 @@ TEST(Reliability, ExportsReadOneStateWhileOtherProcessesDeleteKeys) {
 
 // `reg`, a process of its own, run to success.
 void runReg(const std::vector<std::string>& args) {
-    ChildProcess reg("reg", args);
+    ChildProcess reg(BinPath("reg"), args);
     std::string out, err;
     EXPECT_EQ(reg.finish(&out, &err), 0) << err;
 }
@@ -220,7 +222,7 @@ TEST(Reliability, OpensSeeWhatAnotherProcessLastCommitted) {
 // While other processes make and delete N\Sub\Leaf over and over, reading its value in one
 // call finds either the value or no key, never a key that is gone.
 TEST(Reliability, ValueReadsFollowKeysThatOtherProcessesDelete) {
-    ChildProcess churner("registry_churn", {"HKLM", "Software\\Churned"});
+    ChildProcess churner(BinPath("registry_churn"), {"HKLM", "Software\\Churned"});
     std::string line;
     ASSERT_TRUE(churner.readLine(&line));
     ASSERT_EQ(line, "ready");

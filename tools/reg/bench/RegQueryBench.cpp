@@ -3,10 +3,10 @@
 // by `reg import`; the two programs start in turn, so that a machine that gets slower or faster
 // during the run moves both alike. The time is reg's; the counters are both medians in
 // milliseconds and reg's over sqlite3's.
-#include "sys/Environment.h"
 #include "testsupport/BenchRegistry.h"
 #include "testsupport/ProgramRun.h"
 #include "testsupport/Samples.h"
+#include "testsupport/Sandbox.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,13 +21,9 @@ std::vector<std::string> On(const std::string& registry) {
     return {"PAV_REGISTRY=" + registry};
 }
 
-std::string Reg() {
-    return EnvironmentValue("PAV_BIN_DIR") + "/reg";
-}
-
 // A registry folder whose HKLM holds `keys` keys Software\Bench\K0... with a value each.
 std::string Registry(long keys) {
-    const std::string folder = EnvironmentValue("PAV_TEST_SANDBOX") + "/reg-query-" + std::to_string(keys);
+    const std::string folder = SandboxPath("reg-query-" + std::to_string(keys));
     if (std::filesystem::exists(folder + "/HKLM.db")) {
         return folder;
     }
@@ -46,7 +42,8 @@ void BM_RegQueryBesideSqlite3(benchmark::State& state) {
         return;
     }
     const std::string key = "K" + std::to_string(keys / 2);
-    const std::vector<std::string> reg{Reg(), "query", "HKLM\\Software\\Bench\\" + key, "/v", "Value"};
+    const std::vector<std::string> reg{BinPath("reg"), "query", "HKLM\\Software\\Bench\\" + key, "/v",
+                                       "Value"};
     const std::vector<std::string> sqlite{
         "sqlite3", registry + "/HKLM.db",
         "SELECT data FROM vals WHERE folded = 'VALUE' AND key = (SELECT id FROM keys WHERE folded = '" + key +
