@@ -1,12 +1,12 @@
 // Class activation end to end: the test module registered by the real regsvr program into this
 // test's registry, created, called, listened to and unloaded; and each reason activation fails.
-#include "MountedFolders.h"
 #include "com/Activation.h"
 #include "com/ConnectionPoint.h"
 #include "module/ComTestIds.h"
 #include "registry/Registry.h"
 #include "support/TestDoubles.h"
 #include "sys/Errors.h"
+#include "testsupport/MountedFolders.h"
 #include "testsupport/ProgramRun.h"
 #include "testsupport/Sandbox.h"
 

@@ -1,7 +1,7 @@
 // A hive file that cannot be read is refused with a message naming it, and is never written.
 // Each case points the registry at a folder of its own before the hive is first opened.
-#include "MountedFolders.h"
 #include "registry/Registry.h"
+#include "testsupport/MountedFolders.h"
 #include "testsupport/ProgramRun.h"
 #include "testsupport/Sandbox.h"
 

@@ -1,7 +1,7 @@
 // The reg program end to end: its output, exit codes, questions, and export/import.
-#include "MountedFolders.h"
 #include "RegistryFixture.h"
 #include "registry/RegFile.h"
+#include "testsupport/MountedFolders.h"
 #include "testsupport/ProgramRun.h"
 #include "testsupport/Sandbox.h"
 

@@ -1,4 +1,4 @@
-#include "MountedFolders.h"
+#include "testsupport/MountedFolders.h"
 
 #include <sched.h>
 #include <sys/mount.h>
