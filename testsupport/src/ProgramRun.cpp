@@ -312,3 +312,11 @@ int ChildProcess::finish(std::string* out, std::string* err) {
     }
     return wait();
 }
+
+ProgramOutputs RunToEnd(const std::string& program, const std::vector<std::string>& args,
+                        const std::string& input, std::optional<std::size_t> fileSizeLimit) {
+    ChildProcess child(program, args, input, fileSizeLimit);
+    ProgramOutputs outputs;
+    outputs.code = child.finish(&outputs.out, &outputs.err);
+    return outputs;
+}

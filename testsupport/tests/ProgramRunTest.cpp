@@ -44,11 +44,11 @@ TEST(RunQuietly, TheGivenEnvironmentReplacesTheProcesssOwn) {
 }
 
 TEST(ChildProcess, TakesItsInputAndKeepsItsOutputsApart) {
-    ChildProcess child("/bin/sh", {"-c", "read line; echo \"got $line\"; echo err >&2; exit 3"}, "hi\n");
-    std::string out, err;
-    EXPECT_EQ(child.finish(&out, &err), 3);
-    EXPECT_EQ(out, "got hi\n");
-    EXPECT_EQ(err, "err\n");
+    const ProgramOutputs run =
+        RunToEnd("/bin/sh", {"-c", "read line; echo \"got $line\"; echo err >&2; exit 3"}, "hi\n");
+    EXPECT_EQ(run.code, 3);
+    EXPECT_EQ(run.out, "got hi\n");
+    EXPECT_EQ(run.err, "err\n");
     EXPECT_THROW(ChildProcess(SandboxFolder() + "/no-such-program", {}), std::runtime_error);
 }
 

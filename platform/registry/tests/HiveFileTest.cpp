@@ -90,22 +90,13 @@ TEST(HiveFile, AMissingFolderIsCreatedAndAFailedOpenIsRetried) {
     EXPECT_EQ(RegistryFolder(), fresh.string());
 }
 
-struct RunResult {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-RunResult run(const std::string& program, const std::vector<std::string>& args) {
-    ChildProcess child(BinPath(program), args);
-    RunResult result;
-    result.code = child.finish(&result.out, &result.err);
-    return result;
+ProgramOutputs run(const std::string& program, const std::vector<std::string>& args) {
+    return RunToEnd(BinPath(program), args);
 }
 
 // A hive written by another process, closed cleanly.
 void makeHive(const fs::path& folder, const std::string& key, int values) {
-    RunResult written = run("registry_writer", {"HKLM", key, std::to_string(values)});
+    ProgramOutputs written = run("registry_writer", {"HKLM", key, std::to_string(values)});
     ASSERT_EQ(written.code, 0) << written.err;
     ASSERT_TRUE(fs::exists(folder / "HKLM.db"));
 }
@@ -182,7 +173,7 @@ TEST(HiveFile, EachFaultIsToldWithTheFileAndItsCause) {
             continue;
         }
         std::string file = (folder / c.file).string();
-        RunResult queried = run("reg", {"query", "HKLM\\Software"});
+        ProgramOutputs queried = run("reg", {"query", "HKLM\\Software"});
         EXPECT_EQ(queried.code, 1);
         EXPECT_EQ(queried.err.rfind(c.prefix, 0), 0u) << queried.err;
         EXPECT_NE(queried.err.find(file), std::string::npos) << queried.err;
@@ -208,7 +199,7 @@ TEST(HiveFile, ACheckOnRequestReadsEveryPage) {
         bytes[i] = static_cast<char>(i * 13);
     }
     WriteTextFile(file, bytes);
-    RunResult checked = run("reg", {"check", "HKLM"});
+    ProgramOutputs checked = run("reg", {"check", "HKLM"});
     EXPECT_EQ(checked.code, 1);
     EXPECT_NE(checked.err.find(file.string() + " cannot be read: it is damaged"), std::string::npos)
         << checked.err;
@@ -223,7 +214,7 @@ TEST(HiveFile, AReadOnlyRegistryIsReadAndAChangeSaysWhy) {
     if (!readOnly.made()) {
         GTEST_SKIP() << readOnly.why();
     }
-    RunResult queried = run("reg", {"query", "HKLM\\Software\\Kept", "/v", "v2"});
+    ProgramOutputs queried = run("reg", {"query", "HKLM\\Software\\Kept", "/v", "v2"});
     EXPECT_EQ(queried.code, 0) << queried.err;
     EXPECT_NE(queried.out.find("    v2    REG_DWORD    0x2\n"), std::string::npos) << queried.out;
     EXPECT_EQ(run("reg", {"query", "HKLM\\Software\\Kept", "/s"}).code, 0);
@@ -232,14 +223,14 @@ TEST(HiveFile, AReadOnlyRegistryIsReadAndAChangeSaysWhy) {
             .code,
         0);
 
-    RunResult added = run("reg", {"add", "HKLM\\Software\\Kept", "/v", "v9", "/d", "x", "/f"});
+    ProgramOutputs added = run("reg", {"add", "HKLM\\Software\\Kept", "/v", "v9", "/d", "x", "/f"});
     EXPECT_EQ(added.code, 1);
     EXPECT_NE(added.err.find("The registry hive " + (folder / "HKLM.db").string() +
                              " cannot be changed: the folder " + folder.string()),
               std::string::npos)
         << added.err;
     EXPECT_NE(added.err.find("read-only"), std::string::npos) << added.err;
-    RunResult user = run("reg", {"add", "HKCU\\Software\\X", "/f"});
+    ProgramOutputs user = run("reg", {"add", "HKCU\\Software\\X", "/f"});
     EXPECT_EQ(user.code, 1);
     EXPECT_NE(user.err.find("HKCU.db cannot be created: the folder " + folder.string()), std::string::npos)
         << user.err;

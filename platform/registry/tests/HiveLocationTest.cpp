@@ -16,12 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct RegRun {
-    int code;
-    std::string out;
-    std::string err;
-};
-
 class HiveLocation : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -50,17 +44,14 @@ protected:
 
     void writeLocation(const std::string& text) { std::ofstream(m_lib / "machine-hive-folder") << text; }
 
-    RegRun reg(const std::vector<std::string>& args, bool unprivileged = false) {
+    ProgramOutputs reg(const std::vector<std::string>& args, bool unprivileged = false) {
         std::vector<std::string> argv = args;
         std::string program = (m_lib / "reg").string();
         if (unprivileged && ::geteuid() == 0) {
             argv.insert(argv.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", program});
             program = "/usr/bin/setpriv";
         }
-        ChildProcess child(program, argv);
-        RegRun run;
-        run.code = child.finish(&run.out, &run.err);
-        return run;
+        return RunToEnd(program, argv);
     }
 
     fs::path home() const { return m_root / "home"; }
@@ -112,7 +103,7 @@ TEST_F(HiveLocation, AnUnusableLocationFileIsReportedAndNothingIsCreated) {
          {std::string("relative/registry\n"), std::string("\n"), machineFolder().string() + "/../elsewhere\n",
           machineFolder().string() + "/.\n"}) {
         writeLocation(text);
-        const RegRun run = reg({"add", kKey, "/f"});
+        const ProgramOutputs run = reg({"add", kKey, "/f"});
         EXPECT_NE(run.code, 0) << text;
         EXPECT_NE(run.err.find((m_lib / "machine-hive-folder").string()), std::string::npos) << run.err;
         EXPECT_FALSE(fs::exists(m_root / "prefix/var")) << text;
@@ -121,7 +112,7 @@ TEST_F(HiveLocation, AnUnusableLocationFileIsReportedAndNothingIsCreated) {
     // A folder where the file belongs cannot be read as one.
     fs::remove(m_lib / "machine-hive-folder");
     fs::create_directory(m_lib / "machine-hive-folder");
-    const RegRun run = reg({"add", kKey, "/f"});
+    const ProgramOutputs run = reg({"add", kKey, "/f"});
     EXPECT_NE(run.code, 0);
     EXPECT_NE(run.err.find((m_lib / "machine-hive-folder").string() + " cannot be read: Is a directory."),
               std::string::npos)
@@ -139,11 +130,11 @@ TEST_F(HiveLocation, AReaderWhoCannotWriteTheMachineHiveReadsItAndIsToldWhoMayCh
                         fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                         fs::perm_options::remove);
     }
-    const RegRun read = reg({"query", kKey, "/v", "a"}, true);
+    const ProgramOutputs read = reg({"query", kKey, "/v", "a"}, true);
     EXPECT_EQ(read.code, 0) << read.err;
     EXPECT_NE(read.out.find("REG_SZ    installed"), std::string::npos) << read.out;
 
-    const RegRun write = reg({"add", kKey, "/v", "b", "/d", "x", "/f"}, true);
+    const ProgramOutputs write = reg({"add", kKey, "/v", "b", "/d", "x", "/f"}, true);
     EXPECT_NE(write.code, 0);
     EXPECT_EQ(write.err,
               "ERROR: Access is denied. The registry hive " + (machineFolder() / "HKLM.db").string() +

@@ -15,18 +15,9 @@
 
 namespace {
 
-struct RunResult {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-RunResult reg(const std::vector<std::string>& args, const std::string& input = "",
-              std::optional<std::size_t> fileSizeLimit = std::nullopt) {
-    ChildProcess child(BinPath("reg"), args, input, fileSizeLimit);
-    RunResult run;
-    run.code = child.finish(&run.out, &run.err);
-    return run;
+ProgramOutputs reg(const std::vector<std::string>& args, const std::string& input = "",
+                   std::optional<std::size_t> fileSizeLimit = std::nullopt) {
+    return RunToEnd(BinPath("reg"), args, input, fileSizeLimit);
 }
 
 const std::string kKey = "HKLM\\Software\\RegistryTest";
@@ -52,19 +43,19 @@ TEST_F(RegTool, AddThenQueryShowsEachTypeAsThePlatformDoes) {
     for (const Case& c : cases) {
         std::vector<std::string> args{"add", kKey};
         args.insert(args.end(), c.add.begin(), c.add.end());
-        RunResult added = reg(args);
+        ProgramOutputs added = reg(args);
         EXPECT_EQ(added.code, 0) << added.err;
         EXPECT_EQ(added.out, kDone);
         std::vector<std::string> query{"query", kKey};
         query.insert(query.end(), c.add.begin(), c.add.begin() + (c.add[0] == "/ve" ? 1 : 2));
-        RunResult shown = reg(query);
+        ProgramOutputs shown = reg(query);
         EXPECT_EQ(shown.code, 0) << shown.err;
         EXPECT_EQ(shown.out, "\n" + kLongKey + "\n" + c.line + "\n");
     }
     // Asked in another letter case, shown as stored.
     EXPECT_EQ(reg({"query", kKey, "/v", "TEXT"}).out, "\n" + kLongKey + "\n" + cases[0].line + "\n");
     create(base(), "Sub");
-    RunResult all = reg({"query", kKey});
+    ProgramOutputs all = reg({"query", kKey});
     EXPECT_EQ(all.code, 0);
     EXPECT_NE(all.out.find("    Bin    REG_BINARY    0AFF\n"), std::string::npos);
     EXPECT_NE(all.out.find("\n" + kLongKey + "\\Sub\n"), std::string::npos) << all.out;
@@ -87,7 +78,7 @@ TEST_F(RegTool, FailuresPrintTheMessageAndExitWithOne) {
         {{"delete", "HKLM", "/f"}, "ERROR: Invalid key name.\n"},
     };
     for (const Case& c : cases) {
-        RunResult run = reg(c.args);
+        ProgramOutputs run = reg(c.args);
         EXPECT_EQ(run.code, 1) << c.args[0];
         if (c.err.empty()) {
             EXPECT_EQ(run.err.rfind("ERROR: ", 0), 0u) << run.err;
@@ -102,15 +93,15 @@ TEST_F(RegTool, FailuresPrintTheMessageAndExitWithOne) {
 TEST_F(RegTool, ChangesAskUnlessForcedAndNoAnswerMeansNo) {
     create(base(), "Doomed\\Child");
     RegSetString(base(), "V", "x");
-    RunResult unanswered = reg({"delete", kKey + "\\Doomed"});
+    ProgramOutputs unanswered = reg({"delete", kKey + "\\Doomed"});
     EXPECT_EQ(unanswered.code, 1);
     EXPECT_EQ(
         unanswered.out.rfind("Permanently delete the registry key " + kLongKey + "\\Doomed (Yes/No)?", 0), 0u)
         << unanswered.out;
-    RunResult refused = reg({"delete", kKey, "/v", "V"}, "no\n");
+    ProgramOutputs refused = reg({"delete", kKey, "/v", "V"}, "no\n");
     EXPECT_EQ(refused.code, 1);
     EXPECT_EQ(subkeys(base()), std::vector<std::string>{"Doomed"});
-    RunResult kept = reg({"add", kKey, "/v", "V", "/d", "new"});
+    ProgramOutputs kept = reg({"add", kKey, "/v", "V", "/d", "new"});
     EXPECT_EQ(kept.code, 1);
     EXPECT_EQ(kept.out.rfind("Value V exists, overwrite(Yes/No)?", 0), 0u) << kept.out;
     std::string text;
@@ -133,12 +124,12 @@ TEST_F(RegTool, ExportAndImportRoundTripThroughTheProgram) {
     const std::uint8_t blob[] = {0, 1, 2, 0xFE};
     RegSetValueEx(sub.get(), "Blob", REG_BINARY, blob, sizeof blob);
     RegSetMultiString(sub.get(), "List", {"x", "y"});
-    RunResult before = reg({"query", kKey, "/s"});
+    ProgramOutputs before = reg({"query", kKey, "/s"});
     ASSERT_EQ(before.code, 0);
 
     std::string file = SandboxPath("export.reg");
     std::filesystem::remove(file);
-    RunResult exported = reg({"export", kKey, file});
+    ProgramOutputs exported = reg({"export", kKey, file});
     ASSERT_EQ(exported.code, 0) << exported.err;
     EXPECT_EQ(reg({"export", kKey, file}).code, 1);  // exists, and no answer to the question
     EXPECT_EQ(reg({"export", kKey, file, "/y"}).code, 0);
@@ -146,7 +137,7 @@ TEST_F(RegTool, ExportAndImportRoundTripThroughTheProgram) {
     sub.reset();
     ASSERT_EQ(reg({"delete", kKey, "/f"}).code, 0);
     ASSERT_EQ(reg({"query", kKey}).code, 1);
-    RunResult imported = reg({"import", file});
+    ProgramOutputs imported = reg({"import", file});
     EXPECT_EQ(imported.code, 0) << imported.err;
     EXPECT_EQ(imported.out, kDone);
     EXPECT_EQ(reg({"query", kKey, "/s"}).out, before.out);
@@ -158,7 +149,7 @@ TEST_F(RegTool, AMalformedImportChangesNothingAndNamesTheLine) {
                                           << "[" << kLongKey << "\\New]\n"
                                           << "\"Good\"=\"x\"\n"
                                           << "\"Bad\"=dword:nothex\n";
-    RunResult run = reg({"import", file});
+    ProgramOutputs run = reg({"import", file});
     EXPECT_EQ(run.code, 1);
     EXPECT_NE(run.err.find(file + ", line 5"), std::string::npos) << run.err;
     EXPECT_TRUE(subkeys(base()).empty());
@@ -193,7 +184,7 @@ std::string bothHivesFile() {
     return file;
 }
 
-void expectNeitherHalf(const RunResult& imported, const std::string& cause) {
+void expectNeitherHalf(const ProgramOutputs& imported, const std::string& cause) {
     EXPECT_EQ(imported.code, 1);
     EXPECT_NE(imported.err.find("HKLM.db"), std::string::npos) << imported.err;
     EXPECT_NE(imported.err.find(cause), std::string::npos) << imported.err;
@@ -258,11 +249,11 @@ TEST_F(RegTool, TreesDeeperThanTheLimitAreRefusedClearly) {
     const std::string tooDeep = "ERROR: The registry key " + kLongKey +
                                 " holds keys more than 512 levels below"
                                 " their hive's root, too deep to be listed.\n";
-    RunResult shown = reg({"query", kKey, "/s"});
+    ProgramOutputs shown = reg({"query", kKey, "/s"});
     EXPECT_EQ(shown.code, 1);
     EXPECT_EQ(shown.err, tooDeep);
     std::string file = SandboxPath("deep.reg");
-    RunResult exported = reg({"export", kKey, file, "/y"});
+    ProgramOutputs exported = reg({"export", kKey, file, "/y"});
     EXPECT_EQ(exported.code, 1);
     EXPECT_EQ(exported.err, tooDeep);
 
@@ -271,7 +262,7 @@ TEST_F(RegTool, TreesDeeperThanTheLimitAreRefusedClearly) {
         deepKey += "\\d";
     }
     std::ofstream(file, std::ios::binary) << "Windows Registry Editor Version 5.00\n\n" << deepKey << "]\n";
-    RunResult imported = reg({"import", file});
+    ProgramOutputs imported = reg({"import", file});
     EXPECT_EQ(imported.code, 1);
     EXPECT_EQ(imported.err, "ERROR: " + file +
                                 ", line 3: the key lies 60002 levels deep; keys lie at most 512"
@@ -282,12 +273,12 @@ TEST_F(RegTool, TreesDeeperThanTheLimitAreRefusedClearly) {
     for (int i = 0; i < 510; ++i) {
         atLimit += "\\d";
     }
-    RunResult added = reg({"add", atLimit + "\\New", "/f"});
+    ProgramOutputs added = reg({"add", atLimit + "\\New", "/f"});
     EXPECT_EQ(added.code, 1);
     EXPECT_NE(added.err.find("513 levels deep"), std::string::npos) << added.err.substr(0, 300);
     EXPECT_EQ(reg({"add", atLimit, "/v", "x", "/d", "y", "/f"}).code, 0);
 
-    RunResult deleted = reg({"delete", kKey + "\\d", "/f"});
+    ProgramOutputs deleted = reg({"delete", kKey + "\\d", "/f"});
     EXPECT_EQ(deleted.code, 0) << deleted.err;
     EXPECT_TRUE(subkeys(base()).empty());
 }
@@ -303,7 +294,7 @@ TEST_F(RegTool, FailuresNameTheFileAndTheCause) {
         {folder + "/missing/x.reg", "it does not exist"},
     };
     for (const Case& c : cases) {
-        RunResult run = reg({"export", kKey, c.target, "/y"});
+        ProgramOutputs run = reg({"export", kKey, c.target, "/y"});
         EXPECT_EQ(run.code, 1);
         EXPECT_EQ(run.err, "ERROR: Cannot write the file " + c.target + ": " + c.words + ".\n");
     }
@@ -316,7 +307,7 @@ TEST_F(RegTool, FailuresNameTheFileAndTheCause) {
     std::string file = SandboxPath("not-utf8.reg");
     std::ofstream(file, std::ios::binary)
         << "Windows Registry Editor Version 5.00\n\n[" << kLongKey << "\\New]\n\"v\"=\"caf\xE9\"\n";
-    RunResult run = reg({"import", file});
+    ProgramOutputs run = reg({"import", file});
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(run.err,
               "ERROR: " + file + ", line 4: the quoted text is not valid UTF-8. Nothing was imported.\n");
@@ -324,7 +315,7 @@ TEST_F(RegTool, FailuresNameTheFileAndTheCause) {
 }
 
 TEST_F(RegTool, CheckReadsTheWholeHive) {
-    RunResult checked = reg({"check", "HKLM"});
+    ProgramOutputs checked = reg({"check", "HKLM"});
     EXPECT_EQ(checked.code, 0) << checked.err;
     EXPECT_EQ(checked.out, kDone);
     EXPECT_EQ(reg({"check", "HKCR"}).code, 1);

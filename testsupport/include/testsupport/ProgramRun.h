@@ -51,6 +51,19 @@ private:
     std::string m_buffer;
 };
 
+// What a program run to its end as a ChildProcess gave: wait()'s code, and its standard output
+// and error apart.
+struct ProgramOutputs {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs `program` as a ChildProcess started with these arguments until it ends.
+ProgramOutputs RunToEnd(const std::string& program, const std::vector<std::string>& args,
+                        const std::string& input = "",
+                        std::optional<std::size_t> fileSizeLimit = std::nullopt);
+
 // Runs `argv` (argv[0] looked up on PATH as a shell does) with the "NAME=value" entries of
 // `environment` over this process's own, its output thrown away; its exit code, or -1 when it
 // could not start or a signal ended it.
