@@ -28,7 +28,7 @@ function(pav_copy_into_static library suffix)
   endforeach()
   set(copy ${library}${suffix})
   add_library(${copy} STATIC EXCLUDE_FROM_ALL ${absolute_sources})
-  foreach(property INCLUDE_DIRECTORIES COMPILE_DEFINITIONS COMPILE_OPTIONS COMPILE_FEATURES
+  foreach(property INCLUDE_DIRECTORIES COMPILE_DEFINITIONS COMPILE_OPTIONS COMPILE_FEATURES AUTOMOC
                    INTERFACE_INCLUDE_DIRECTORIES INTERFACE_COMPILE_DEFINITIONS)
     get_target_property(value ${library} ${property})
     if(value)

@@ -23,6 +23,23 @@ bool Descriptor::readAll(std::string& text) const {
     }
 }
 
+bool Descriptor::readAt(void* buffer, std::size_t size, off_t offset) const {
+    auto* bytes = static_cast<char*>(buffer);
+    while (size > 0) {
+        const ssize_t got = ::pread(m_fd, bytes, size, offset);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return false;
+        }
+        bytes += got;
+        size -= static_cast<std::size_t>(got);
+        offset += got;
+    }
+    return true;
+}
+
 bool Descriptor::writeAll(const char* data, std::size_t size) const {
     while (size > 0) {
         const ssize_t written = ::write(m_fd, data, size);

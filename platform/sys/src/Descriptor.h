@@ -1,6 +1,7 @@
 #pragma once
 // An open file descriptor, closed when it goes out of scope, with the read and write loops that
 // short transfers and signals make necessary.
+#include <sys/types.h>
 #include <cstddef>
 #include <string>
 
@@ -16,6 +17,8 @@ public:
 
     // Everything up to the end of the file, appended to `text`.
     bool readAll(std::string& text) const;
+    // Exactly `size` bytes from `offset`; false on an error or an earlier end of the file.
+    bool readAt(void* buffer, std::size_t size, off_t offset) const;
     bool writeAll(const char* data, std::size_t size) const;
     bool writeAll(const std::string& text) const { return writeAll(text.data(), text.size()); }
 

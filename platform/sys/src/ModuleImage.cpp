@@ -13,23 +13,6 @@
 
 namespace {
 
-bool ReadAt(int fd, void* buffer, std::size_t size, off_t offset) {
-    auto* bytes = static_cast<char*>(buffer);
-    while (size > 0) {
-        const ssize_t got = ::pread(fd, bytes, size, offset);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
-            return false;
-        }
-        bytes += got;
-        size -= static_cast<std::size_t>(got);
-        offset += got;
-    }
-    return true;
-}
-
 // True when [offset, offset + length) lies inside a file of `fileSize` bytes, without overflow.
 bool Inside(std::uint64_t offset, std::uint64_t length, std::uint64_t fileSize) {
     return offset <= fileSize && length <= fileSize - offset;
@@ -77,7 +60,7 @@ std::optional<std::string> ModuleImageFault(const std::string& path) {
     ElfW(Ehdr) header{};
     const std::size_t headerBytes =
         fileSize < sizeof header ? static_cast<std::size_t>(fileSize) : sizeof header;
-    if (!ReadAt(file.get(), &header, headerBytes, 0)) {
+    if (!file.readAt(&header, headerBytes, 0)) {
         return "its header cannot be read";
     }
     if (headerBytes < SELFMAG || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0) {
@@ -94,7 +77,7 @@ std::optional<std::string> ModuleImageFault(const std::string& path) {
         return "its program header table lies past the end of the file (" + Bytes(fileSize) + ")";
     }
     std::vector<ElfW(Phdr)> segments(header.e_phnum);
-    if (!ReadAt(file.get(), segments.data(), tableSize, static_cast<off_t>(header.e_phoff))) {
+    if (!file.readAt(segments.data(), tableSize, static_cast<off_t>(header.e_phoff))) {
         return "its program header table cannot be read";
     }
     return SegmentFault(segments, fileSize);
