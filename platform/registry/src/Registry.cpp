@@ -1,6 +1,8 @@
 // The registry functions: handles and access rights over the hives' rows. Every function
 // catches the internals' failures and returns them as a code, with the reason recorded as the
-// thread's last error.
+// thread's last error. A missing key or value and a deleted key are ordinary answers, returned
+// without an exception: a process's first throw costs the unwinder's set-up and brings every
+// library's unwind tables into memory, and callers meet these answers at every start-up.
 #include "registry/Registry.h"
 
 #include "Hive.h"
@@ -19,6 +21,8 @@ using namespace registry;
 namespace {
 
 using Lock = std::lock_guard<std::recursive_mutex>;
+
+constexpr LONG kSuccess = ERROR_SUCCESS;
 
 std::vector<std::string> levelsOf(const std::string& subKey) {
     std::vector<std::string> levels;
@@ -121,51 +125,60 @@ bool isPredefined(HKEY key) {
     return key == HKEY_LOCAL_MACHINE || key == HKEY_CURRENT_USER || key == HKEY_CLASSES_ROOT;
 }
 
-void requireExists(const RegistryKey& key) {
+// ERROR_KEY_DELETED when `key` itself is gone.
+LONG checkExists(const RegistryKey& key) {
     if (!key.hive->keyExists(key.id)) {
-        Fail(ERROR_KEY_DELETED, "The registry key " + key.path + " has been deleted.");
+        return Report(ERROR_KEY_DELETED, "The registry key " + key.path + " has been deleted.");
     }
+    return kSuccess;
 }
 
-[[noreturn]] void failMissingKey(const RegistryKey& base, const std::string& path) {
-    requireExists(base);
-    Fail(ERROR_FILE_NOT_FOUND, "The registry key " + path + " does not exist.");
+LONG reportMissingKey(const RegistryKey& base, const std::string& path) {
+    if (LONG rc = checkExists(base); rc != kSuccess) {
+        return rc;
+    }
+    return Report(ERROR_FILE_NOT_FOUND, "The registry key " + path + " does not exist.");
 }
 
-// The key `levels` below `base`, with its path as written; fails when a level is missing.
-RegistryKey walk(KeyLookup& lookup, const RegistryKey& base, const std::vector<std::string>& levels) {
-    RegistryKey key = base;
+LONG reportMissingValue(const RegistryKey& key, const std::string& name) {
+    if (LONG rc = checkExists(key); rc != kSuccess) {
+        return rc;
+    }
+    return Report(ERROR_FILE_NOT_FOUND,
+                  "The registry value \"" + name + "\" does not exist under " + key.path + ".");
+}
+
+// The key `levels` below `base` into `key`, with its path as written; a missing level is the
+// result.
+LONG walk(KeyLookup& lookup, const RegistryKey& base, const std::vector<std::string>& levels, RegistryKey* key) {
+    *key = base;
     if (levels.empty()) {
         lookup.read();
-        requireExists(base);
+        return checkExists(base);
     }
     for (const std::string& level : levels) {
         std::string stored;
-        std::optional<KeyId> child = lookup.findChild(key.id, level, &stored);
+        std::optional<KeyId> child = lookup.findChild(key->id, level, &stored);
         if (!child) {
-            failMissingKey(base, key.path + "\\" + level);
+            return reportMissingKey(base, key->path + "\\" + level);
         }
-        key.id = *child;
-        key.path += "\\" + stored;
-        ++key.depth;
+        key->id = *child;
+        key->path += "\\" + stored;
+        ++key->depth;
     }
-    return key;
+    return kSuccess;
 }
 
-[[noreturn]] void failMissingValue(const RegistryKey& key, const std::string& name) {
-    requireExists(key);
-    Fail(ERROR_FILE_NOT_FOUND, "The registry value \"" + name + "\" does not exist under " + key.path + ".");
-}
-
-StoredValue queryValue(HKEY handle, const std::string& name) {
+LONG queryValue(HKEY handle, const std::string& name, StoredValue* value) {
     RegistryKey key = resolve(handle);
     requireAccess(key, KEY_QUERY_VALUE, "query values");
     Lock lock(key.hive->db().mutex());
-    std::optional<StoredValue> value = key.hive->findValue(key.id, name);
-    if (!value) {
-        failMissingValue(key, name);
+    std::optional<StoredValue> found = key.hive->findValue(key.id, name);
+    if (!found) {
+        return reportMissingValue(key, name);
     }
-    return *value;
+    *value = std::move(*found);
+    return kSuccess;
 }
 
 // Copies `value` out as RegQueryValueEx does: its type, and its data when `data` has room.
@@ -188,7 +201,7 @@ LONG copyValue(const StoredValue& value, const std::string& name, DWORD* type, v
     if (size) {
         *size = needed;
     }
-    return LONG{ERROR_SUCCESS};
+    return kSuccess;
 }
 
 // The levels of a subkey to delete: never none, so the key itself is never deleted.
@@ -211,10 +224,13 @@ LONG RegOpenKeyEx(HKEY key, const std::string& subKey, DWORD, REGSAM access, HKE
         std::vector<std::string> levels = levelsOf(subKey);
         RegistryKey base = resolve(key);
         KeyLookup lookup(*base.hive);
-        RegistryKey opened = walk(lookup, base, levels);
+        RegistryKey opened;
+        if (LONG rc = walk(lookup, base, levels, &opened); rc != kSuccess) {
+            return rc;
+        }
         opened.access = access;
         *result = KeyHandles::add(std::move(opened));
-        return LONG{ERROR_SUCCESS};
+        return kSuccess;
     });
 }
 
@@ -227,7 +243,9 @@ LONG RegCreateKeyEx(HKEY key, const std::string& subKey, REGSAM access, HKEY* re
         std::vector<std::string> levels = levelsOf(subKey);
         RegistryKey base = resolve(key);
         HiveTransaction transaction(base.hive->db());
-        requireExists(base);
+        if (LONG rc = checkExists(base); rc != kSuccess) {
+            return rc;
+        }
         bool madeNew = false;
         RegistryKey created = createLevels(base, levels, &madeNew);
         transaction.commit();
@@ -236,7 +254,7 @@ LONG RegCreateKeyEx(HKEY key, const std::string& subKey, REGSAM access, HKEY* re
         if (disposition) {
             *disposition = madeNew ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
         }
-        return LONG{ERROR_SUCCESS};
+        return kSuccess;
     });
 }
 
@@ -245,7 +263,7 @@ LONG RegCloseKey(HKEY key) {
         if (!isPredefined(key) && !KeyHandles::remove(key)) {
             Fail(ERROR_INVALID_HANDLE, "The registry key handle is not open.");
         }
-        return LONG{ERROR_SUCCESS};
+        return kSuccess;
     });
 }
 
@@ -258,15 +276,23 @@ LONG RegSetValueEx(HKEY handle, const std::string& name, DWORD type, const void*
         RegistryKey key = resolve(handle);
         requireAccess(key, KEY_SET_VALUE, "set values");
         HiveTransaction transaction(key.hive->db());
-        requireExists(key);
+        if (LONG rc = checkExists(key); rc != kSuccess) {
+            return rc;
+        }
         key.hive->setValue(key.id, name, type, data, size);
         transaction.commit();
-        return LONG{ERROR_SUCCESS};
+        return kSuccess;
     });
 }
 
 LONG RegQueryValueEx(HKEY handle, const std::string& name, DWORD* type, void* data, DWORD* size) {
-    return Guarded([&] { return copyValue(queryValue(handle, name), name, type, data, size); });
+    return Guarded([&] {
+        StoredValue value;
+        if (LONG rc = queryValue(handle, name, &value); rc != kSuccess) {
+            return rc;
+        }
+        return copyValue(value, name, type, data, size);
+    });
 }
 
 LONG RegGetValue(HKEY handle, const std::string& subKey, const std::string& name, DWORD* type, void* data,
@@ -275,12 +301,18 @@ LONG RegGetValue(HKEY handle, const std::string& subKey, const std::string& name
         std::vector<std::string> levels = levelsOf(subKey);
         RegistryKey base = resolve(handle);
         KeyLookup lookup(*base.hive);
-        RegistryKey key = walk(lookup, base, levels);
+        RegistryKey key;
+        if (LONG rc = walk(lookup, base, levels, &key); rc != kSuccess) {
+            return rc;
+        }
         std::optional<StoredValue> value = lookup.read().findValue(key.id, name);
         if (!value) {
             // Told as the snapshot has it: the key may be gone there, and then its path.
             lookup.readRowsOnly();
-            failMissingValue(walk(lookup, base, levels), name);
+            if (LONG rc = walk(lookup, base, levels, &key); rc != kSuccess) {
+                return rc;
+            }
+            return reportMissingValue(key, name);
         }
         return copyValue(*value, name, type, data, size);
     });
@@ -292,10 +324,10 @@ LONG RegDeleteValue(HKEY handle, const std::string& name) {
         requireAccess(key, KEY_SET_VALUE, "delete values");
         HiveTransaction transaction(key.hive->db());
         if (!key.hive->deleteValue(key.id, name)) {
-            failMissingValue(key, name);
+            return reportMissingValue(key, name);
         }
         transaction.commit();
-        return LONG{ERROR_SUCCESS};
+        return kSuccess;
     });
 }
 
@@ -305,13 +337,16 @@ LONG RegDeleteKey(HKEY handle, const std::string& subKey) {
         RegistryKey base = resolve(handle);
         HiveTransaction transaction(base.hive->db());
         KeyLookup lookup(*base.hive);
-        RegistryKey key = walk(lookup, base, levels);
+        RegistryKey key;
+        if (LONG rc = walk(lookup, base, levels, &key); rc != kSuccess) {
+            return rc;
+        }
         if (key.hive->hasChildren(key.id)) {
             Fail(ERROR_ACCESS_DENIED, "The registry key " + key.path + " has subkeys and cannot be deleted.");
         }
         key.hive->deleteKey(key.id);
         transaction.commit();
-        return LONG{ERROR_SUCCESS};
+        return kSuccess;
     });
 }
 
@@ -321,10 +356,13 @@ LONG RegDeleteTree(HKEY handle, const std::string& subKey) {
         RegistryKey base = resolve(handle);
         HiveTransaction transaction(base.hive->db());
         KeyLookup lookup(*base.hive);
-        RegistryKey key = walk(lookup, base, levels);
+        RegistryKey key;
+        if (LONG rc = walk(lookup, base, levels, &key); rc != kSuccess) {
+            return rc;
+        }
         key.hive->deleteTree(key.id);
         transaction.commit();
-        return LONG{ERROR_SUCCESS};
+        return kSuccess;
     });
 }
 
@@ -337,7 +375,7 @@ LONG RegCheckHive(HKEY root) {
         HiveDatabase& db = resolve(root).hive->db();
         Lock lock(db.mutex());
         db.checkIntegrity("PRAGMA integrity_check(1)");
-        return LONG{ERROR_SUCCESS};
+        return kSuccess;
     });
 }
 
@@ -351,11 +389,13 @@ LONG RegEnumKeyEx(HKEY handle, DWORD index, std::string* name) {
         Lock lock(key.hive->db().mutex());
         std::optional<std::string> child = key.hive->childAt(key.id, index);
         if (!child) {
-            requireExists(key);
+            if (LONG rc = checkExists(key); rc != kSuccess) {
+                return rc;
+            }
             return Report(ERROR_NO_MORE_ITEMS, "No more subkeys under " + key.path + ".");
         }
         *name = std::move(*child);
-        return LONG{ERROR_SUCCESS};
+        return kSuccess;
     });
 }
 
@@ -369,7 +409,9 @@ LONG RegEnumValue(HKEY handle, DWORD index, std::string* name, DWORD* type, std:
         Lock lock(key.hive->db().mutex());
         std::optional<StoredValue> value = key.hive->valueAt(key.id, index);
         if (!value) {
-            requireExists(key);
+            if (LONG rc = checkExists(key); rc != kSuccess) {
+                return rc;
+            }
             return Report(ERROR_NO_MORE_ITEMS, "No more values under " + key.path + ".");
         }
         *name = std::move(value->name);
@@ -379,6 +421,6 @@ LONG RegEnumValue(HKEY handle, DWORD index, std::string* name, DWORD* type, std:
         if (data) {
             *data = std::move(value->data);
         }
-        return LONG{ERROR_SUCCESS};
+        return kSuccess;
     });
 }

@@ -1,7 +1,8 @@
 #pragma once
 // A failed registry operation inside the library: the system error code and a sentence for
 // GetLastErrorText(). Thrown by the internals and turned into a result code at the public
-// functions, so no exception leaves the library.
+// functions, so no exception leaves the library. Answers that callers meet in ordinary use (a
+// missing key or value, the end of an enumeration) are reported as results and never thrown.
 #include "registry/Registry.h"
 
 #include <exception>

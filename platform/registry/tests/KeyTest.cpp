@@ -3,6 +3,8 @@
 #include "RegistryFixture.h"
 #include "registry/RegFile.h"
 
+#include <functional>
+
 namespace {
 
 using KeyTest = RegistryFixture;
@@ -175,6 +177,63 @@ TEST_F(KeyTest, AHandleToADeletedKeyReportsKeyDeleted) {
     // A new key of the same name is another key: the old handle stays deleted.
     create(base(), "Doomed");
     EXPECT_EQ(RegQueryString(doomed.get(), "v", &text), ERROR_KEY_DELETED);
+}
+
+// What callers are told when something is not there: the code and the whole sentence, with the
+// key's path as stored and the missing level as asked for.
+TEST_F(KeyTest, AnswersForWhatIsNotThereKeepTheirCodesAndTexts) {
+    RegKey sub = create(base(), "Sub");
+    RegKey doomed = create(base(), "Doomed");
+    ASSERT_EQ(RegDeleteKey(base(), "Doomed"), ERROR_SUCCESS);
+    const std::string basePath = "HKEY_LOCAL_MACHINE\\Software\\RegistryTest";
+    std::string name;
+    std::vector<std::uint8_t> data;
+    RegKey opened;
+    DWORD size = 0;
+    struct Case {
+        const char* call;
+        std::function<LONG()> run;
+        LONG code;
+        std::string text;
+    } cases[] = {
+        {"open, a missing level below an existing one",
+         [&] { return RegOpenKeyEx(base(), "SUB\\Nope\\Deeper", 0, KEY_READ, opened.out()); },
+         ERROR_FILE_NOT_FOUND, "The registry key " + basePath + "\\Sub\\Nope does not exist."},
+        {"open below the classes view",
+         [&] { return RegOpenKeyEx(HKEY_CLASSES_ROOT, "RegistryTestNone\\x", 0, KEY_READ, opened.out()); },
+         ERROR_FILE_NOT_FOUND, "The registry key HKEY_CLASSES_ROOT\\RegistryTestNone does not exist."},
+        {"query, a missing value",
+         [&] { return RegQueryValueEx(base(), "Missing", nullptr, nullptr, &size); }, ERROR_FILE_NOT_FOUND,
+         "The registry value \"Missing\" does not exist under " + basePath + "."},
+        {"get, a missing key", [&] { return RegGetValue(base(), "Nope", "v", nullptr, nullptr, &size); },
+         ERROR_FILE_NOT_FOUND, "The registry key " + basePath + "\\Nope does not exist."},
+        {"get, a missing value", [&] { return RegGetValue(base(), "sub", "v", nullptr, nullptr, &size); },
+         ERROR_FILE_NOT_FOUND, "The registry value \"v\" does not exist under " + basePath + "\\Sub."},
+        {"delete a missing value", [&] { return RegDeleteValue(sub.get(), "v"); }, ERROR_FILE_NOT_FOUND,
+         "The registry value \"v\" does not exist under " + basePath + "\\Sub."},
+        {"delete a missing key", [&] { return RegDeleteKey(base(), "Nope"); }, ERROR_FILE_NOT_FOUND,
+         "The registry key " + basePath + "\\Nope does not exist."},
+        {"delete a missing tree", [&] { return RegDeleteTree(base(), "Sub\\Nope"); }, ERROR_FILE_NOT_FOUND,
+         "The registry key " + basePath + "\\Sub\\Nope does not exist."},
+        {"enumerate subkeys past the end", [&] { return RegEnumKeyEx(sub.get(), 0, &name); },
+         ERROR_NO_MORE_ITEMS, "No more subkeys under " + basePath + "\\Sub."},
+        {"enumerate values past the end", [&] { return RegEnumValue(sub.get(), 0, &name, nullptr, &data); },
+         ERROR_NO_MORE_ITEMS, "No more values under " + basePath + "\\Sub."},
+        {"open below a deleted key",
+         [&] { return RegOpenKeyEx(doomed.get(), "Child", 0, KEY_READ, opened.out()); }, ERROR_KEY_DELETED,
+         "The registry key " + basePath + "\\Doomed has been deleted."},
+        {"query a deleted key", [&] { return RegQueryValueEx(doomed.get(), "v", nullptr, nullptr, &size); },
+         ERROR_KEY_DELETED, "The registry key " + basePath + "\\Doomed has been deleted."},
+        {"enumerate a deleted key", [&] { return RegEnumValue(doomed.get(), 0, &name, nullptr, &data); },
+         ERROR_KEY_DELETED, "The registry key " + basePath + "\\Doomed has been deleted."},
+    };
+    for (const Case& c : cases) {
+        SetLastErrorText(ERROR_SUCCESS, "left over");
+        EXPECT_EQ(c.run(), c.code) << c.call;
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(c.code)) << c.call;
+        EXPECT_EQ(GetLastErrorText(), c.text) << c.call;
+    }
+    EXPECT_FALSE(opened);
 }
 
 TEST_F(KeyTest, ClosedAndUnknownHandlesAreRefused) {
