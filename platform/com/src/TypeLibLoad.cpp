@@ -7,7 +7,9 @@
 #include "sys/Resources.h"
 #include "sys/WholeFile.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 namespace {
 
@@ -39,12 +41,12 @@ LONG FindRegisteredPath(const GUID& libid, WORD major, WORD minor, LCID lcid, st
     if (best.empty()) {
         return static_cast<LONG>(ERROR_FILE_NOT_FOUND);
     }
-    for (const LCID tried : {lcid, static_cast<LCID>(lcid & 0x3FF), LCID{0}}) {
-        RegKey win32;
-        rc = RegOpenKeyEx(lib.get(), best + "\\" + TypeLibLocaleName(tried) + "\\win32", 0, KEY_READ,
-                          win32.out());
-        if (rc == static_cast<LONG>(ERROR_SUCCESS) &&
-            RegQueryString(win32.get(), "", path) == static_cast<LONG>(ERROR_SUCCESS)) {
+    // Each locale once: for the language-neutral locale all three are the same.
+    const LCID locales[] = {lcid, static_cast<LCID>(lcid & 0x3FF), LCID{0}};
+    for (const LCID* tried = std::begin(locales); tried != std::end(locales); ++tried) {
+        if (std::find(std::begin(locales), tried, *tried) == tried &&
+            RegGetString(lib.get(), best + "\\" + TypeLibLocaleName(*tried) + "\\win32", "", path) ==
+                static_cast<LONG>(ERROR_SUCCESS)) {
             return static_cast<LONG>(ERROR_SUCCESS);
         }
     }

@@ -223,4 +223,36 @@ TEST(TypeLib, RegisterLoadAndUnregister) {
     EXPECT_EQ(UnRegisterTypeLib(LibidComTest(), 1, 0, 0x0409), TYPE_E_LIBNOTREGISTERED);
 }
 
+// Registrations as an installer writes them, by hand: the locale asked for, then its language
+// alone, then the language-neutral one; a later minor version of the same major version serves.
+TEST(TypeLib, RegisteredLibraryIsFoundByLocaleAndVersion) {
+    const std::string libKey = "TypeLib\\" + GuidToString(LibidComTest());
+    struct Case {
+        const char* stored;  // the registration's version\locale
+        WORD minor;
+        LCID asked;
+        HRESULT result;
+    } cases[] = {
+        {"1.0\\409", 0, 0x0409, S_OK},
+        {"1.0\\9", 0, 0x0409, S_OK},
+        {"1.0\\0", 0, 0x0409, S_OK},
+        {"1.0\\0", 0, 0, S_OK},
+        {"1.0\\409", 0, 0, TYPE_E_LIBNOTREGISTERED},
+        {"1.0\\409", 0, 0x0809, TYPE_E_LIBNOTREGISTERED},
+        {"1.a\\0", 9, 0, S_OK},
+        {"1.1\\0", 2, 0, TYPE_E_LIBNOTREGISTERED},
+    };
+    for (const Case& c : cases) {
+        RegDeleteTree(HKEY_CLASSES_ROOT, libKey);
+        RegKey win32;
+        ASSERT_EQ(RegCreateKeyEx(HKEY_CLASSES_ROOT, libKey + "\\" + c.stored + "\\win32", KEY_WRITE, win32.out()),
+                  static_cast<LONG>(ERROR_SUCCESS));
+        ASSERT_EQ(RegSetString(win32.get(), "", PAV_COMTEST_TLB), static_cast<LONG>(ERROR_SUCCESS));
+        ComPtr<ITypeLib> loaded;
+        EXPECT_EQ(LoadRegTypeLib(LibidComTest(), 1, c.minor, c.asked, loaded.put()), c.result)
+            << c.stored << " asked for minor " << c.minor << " locale " << c.asked << ": " << GetLastErrorText();
+    }
+    RegDeleteTree(HKEY_CLASSES_ROOT, libKey);
+}
+
 }  // namespace
