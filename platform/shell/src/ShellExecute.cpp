@@ -33,9 +33,9 @@ std::string ResolveProgram(const std::string& name) {
     if (name.find('/') != std::string::npos) {
         return name;
     }
-    const std::string beside = ProgramFolder() + "/" + name;
-    if (IsExecutableFile(beside)) {
-        return beside;
+    const std::string programFolder = ProgramFolder();
+    if (!programFolder.empty() && IsExecutableFile(programFolder + "/" + name)) {
+        return programFolder + "/" + name;
     }
     const char* path = std::getenv("PATH");
     std::istringstream folders(path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin");

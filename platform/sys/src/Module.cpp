@@ -67,15 +67,16 @@ void* OpenFile(const std::string& path, LoadFailure& failure) {
     return handle;
 }
 
-// Tries the program's folder first, then the loader's own search path. A file that exists but
-// does not load (damaged, a missing dependency, an unresolved symbol) is the reason worth reporting.
+// Tries the program's folder first (when it is known), then the loader's own search path. A file
+// that exists but does not load (damaged, a missing dependency, an unresolved symbol) is the
+// reason worth reporting.
 void* OpenBySearch(const std::string& name, LoadFailure& failure) {
     const std::vector<std::string> forms = Spellings(name);
     const std::string folder = ProgramFolder();
     bool explained = false;
     for (const std::string& form : forms) {
         const std::string path = folder + "/" + form;
-        if (IsFile(path)) {
+        if (!folder.empty() && IsFile(path)) {
             if (void* handle = OpenFile(path, failure)) {
                 return handle;
             }
@@ -152,8 +153,11 @@ HMODULE GetModuleHandle(const char* name) {
     if (given.find('/') != std::string::npos) {
         candidates.push_back(given);
     } else {
+        const std::string folder = ProgramFolder();
         for (const std::string& form : Spellings(given)) {
-            candidates.push_back(ProgramFolder() + "/" + form);
+            if (!folder.empty()) {
+                candidates.push_back(folder + "/" + form);
+            }
             candidates.push_back(form);
         }
     }

@@ -37,6 +37,42 @@ DWORD CopyIfFits(const std::string& text, char* buffer, DWORD bufferSize, const 
     return static_cast<DWORD>(text.size());
 }
 
+// The text of the link `link`, however long; empty when it cannot be read.
+std::string LinkText(const char* link) {
+    std::string text(256, '\0');
+    for (;;) {
+        const ssize_t length = ::readlink(link, text.data(), text.size());
+        if (length < 0) {
+            return std::string();
+        }
+        if (static_cast<std::size_t>(length) < text.size()) {
+            text.resize(static_cast<std::size_t>(length));
+            return text;
+        }
+        // It filled the buffer, so it may have been cut short.
+        text.resize(text.size() * 2);
+    }
+}
+
+// For a program whose file was deleted or replaced since it started, the kernel gives the old
+// path with " (deleted)" after it: a path that names some other file or none. A program whose
+// own name ends so is told apart by being the running image.
+bool NamesRunningImage(const std::string& path) {
+    if (!path.ends_with(" (deleted)")) {
+        return true;
+    }
+    struct stat running {};
+    struct stat named {};
+    return ::stat("/proc/self/exe", &running) == 0 && ::stat(path.c_str(), &named) == 0 &&
+           running.st_dev == named.st_dev && running.st_ino == named.st_ino;
+}
+
+// Empty when the program's path is not known.
+std::string RunningProgramPath() {
+    std::string path = LinkText("/proc/self/exe");
+    return path.starts_with('/') && NamesRunningImage(path) ? path : std::string();
+}
+
 }  // namespace
 
 // A relative XDG_DATA_HOME or HOME would put the user's data under whatever folder the program
@@ -55,10 +91,12 @@ std::string XdgDataHome() {
     return home.starts_with('/') ? home + "/.local/share" : std::string();
 }
 
+// Read once, at the first call: start-up asks many times (the module table, module searches,
+// the application's folder), and a later move of the file does not change where the program was
+// started from.
 std::string ProgramPath() {
-    std::error_code error;
-    const auto path = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string() : path.string();
+    static const std::string path = RunningProgramPath();
+    return path;
 }
 
 std::string ProgramFolder() {

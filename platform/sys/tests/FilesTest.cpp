@@ -1,6 +1,7 @@
 #include "sys/Errors.h"
 #include "sys/Files.h"
 #include "sys/FilesInUse.h"
+#include "testsupport/ProgramRun.h"
 #include "testsupport/Sandbox.h"
 
 #include <fcntl.h>
@@ -229,6 +230,36 @@ TEST_F(FilesTest, ProgramPathIsTheRunningExecutable) {
     EXPECT_EQ(std::string(buffer), ProgramPath());
     EXPECT_EQ(GetModuleFileName(nullptr, buffer, 2), 0U);
     EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+}
+
+// A copy of the probe program at `path`, runnable.
+void CopyProbe(const std::string& path) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::filesystem::copy_file(BinPath("pavsys_program_path_probe"), path);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+}
+
+// Paths as the program's own first call reads them: one longer than a first guess at a buffer,
+// one whose name ends as the kernel marks a deleted program, and a program deleted before it asks,
+// which has no path (any file found at its old path is not the program).
+TEST_F(FilesTest, ProgramPathIsReadWholeAndNeverNamesADeletedProgram) {
+    const std::string deep = path(std::string(200, 'd') + "/" + std::string(200, 'e') + "/probe");
+    const std::string marked = path("probe (deleted)");
+    for (const std::string& program : {deep, marked}) {
+        CopyProbe(program);
+        const ProgramOutputs run = RunToEnd(program, {});
+        EXPECT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(run.out, "[" + program + "]\n");
+    }
+
+    const std::string doomed = path("doomed");
+    CopyProbe(doomed);
+    ChildProcess probe(doomed, {doomed});
+    ASSERT_EQ(::unlink(doomed.c_str()), 0);
+    std::string line;
+    ASSERT_TRUE(probe.readLine(&line));
+    EXPECT_EQ(line, "[]");
+    EXPECT_EQ(probe.wait(), 0);
 }
 
 }  // namespace

@@ -58,8 +58,10 @@ UINT GetWindowsDirectory(char* buffer, UINT bufferSize);
 DWORD GetModuleFileName(HMODULE module, char* buffer, DWORD bufferSize);
 
 // Convenience forms for callers without a buffer contract of their own.
-std::string ProgramPath();    // the running program's full path
-std::string ProgramFolder();  // its folder, without a trailing separator
+// The running program's full path as it was when first asked; empty when it is not known (the
+// program's file was deleted before that).
+std::string ProgramPath();
+std::string ProgramFolder();  // its folder, without a trailing separator; empty when not known
 std::string XdgDataHome();    // the user's data folder, always absolute; empty when none is known
 std::string TempFolder();     // as GetTempPath, trailing separator included
 std::string WindowsFolder();  // as GetWindowsDirectory
