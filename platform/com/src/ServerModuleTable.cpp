@@ -4,8 +4,8 @@
 #include "sys/Errors.h"
 #include "sys/Module.h"
 
+#include <sys/stat.h>
 #include <algorithm>
-#include <filesystem>
 
 ServerModuleTable& ServerModuleTable::Instance() {
     static ServerModuleTable* table = new ServerModuleTable;
@@ -30,8 +30,8 @@ HRESULT ServerModuleTable::Load(const std::string& path, const std::string& what
         *module = *loaded;
         return S_OK;
     }
-    std::error_code ec;
-    if (path.find('/') != std::string::npos && !std::filesystem::exists(path, ec)) {
+    struct stat info {};
+    if (path.find('/') != std::string::npos && ::stat(path.c_str(), &info) != 0) {
         return ComError(CO_E_DLLNOTFOUND, what + ": module " + path + " not found");
     }
     Module m;
