@@ -103,6 +103,21 @@ void GetFiveLevelValue(benchmark::State& state) {
 }
 BENCHMARK(GetFiveLevelValue);
 
+// A key that is not there, as lookups of what is not registered meet it: the missing level is
+// read from the hive at each call (only keys found are remembered).
+void OpenMissingFiveLevelKey(benchmark::State& state) {
+    prepare();
+    for (auto _ : state) {
+        RegKey key;
+        if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\PavBench\\Level3\\Level4\\Missing", 0, KEY_QUERY_VALUE,
+                         key.out()) != ERROR_FILE_NOT_FOUND) {
+            state.SkipWithError("the key was found");
+            break;
+        }
+    }
+}
+BENCHMARK(OpenMissingFiveLevelKey);
+
 // The floor: the five key rows and the value row by the hive's own index, on a connection of its
 // own with its statements prepared once, in one read transaction.
 void RawSqliteFiveLevelsAndValue(benchmark::State& state) {
