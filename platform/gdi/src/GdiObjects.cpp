@@ -4,11 +4,14 @@
 #include "sys/Errors.h"
 
 #include <array>
+#include <atomic>
 #include <memory>
 
 namespace {
 
 constexpr int kMaxBitmapSide = 32767;
+
+std::atomic<long> liveBitmaps{0};
 
 template <class T>
 T* Register(T* object) {
@@ -21,7 +24,9 @@ HBITMAP NewBitmap(int width, int height) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    return Register(new GdiBitmap(width, height));
+    HBITMAP bitmap = Register(new GdiBitmap(width, height));
+    ++liveBitmaps;
+    return bitmap;
 }
 
 struct StockObjects {
@@ -86,8 +91,15 @@ BOOL DeleteObject(HGDIOBJ object) {
         return FALSE;
     }
     gdi::Untrack(live);
+    if (live->kind == GdiObject::Kind::Bitmap) {
+        --liveBitmaps;
+    }
     delete live;
     return TRUE;
+}
+
+long LiveBitmapCount() {
+    return liveBitmaps;
 }
 
 BOOL DeleteObject(HBITMAP bitmap) {

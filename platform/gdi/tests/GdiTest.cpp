@@ -208,6 +208,31 @@ TEST(Gdi, DeletingADcReleasesItsBitmap) {
     EXPECT_TRUE(DeleteObject(bitmap));
 }
 
+// Only bitmaps with pixels of their own count: not a DC's first bitmap, not a caller's buffer,
+// not a failed creation; a deletion that fails leaves the count.
+TEST(Gdi, LiveBitmapCountFollowsCreationAndDeletion) {
+    const long before = LiveBitmapCount();
+    HDC dc = CreateCompatibleDC(nullptr);
+    std::vector<std::uint32_t> buffer(4, 0xFF000000u);
+    HDC over = CreateDCOverBuffer(buffer.data(), 2, 2, 2);
+    EXPECT_EQ(CreateCompatibleBitmap(dc, -1, 1), nullptr);
+    EXPECT_EQ(LiveBitmapCount(), before);
+    HBITMAP compatible = CreateCompatibleBitmap(dc, 3, 3);
+    HBITMAP discardable = CreateDiscardableBitmap(dc, 0, 0);
+    EXPECT_EQ(LiveBitmapCount(), before + 2);
+    HBITMAP old = SelectObject(dc, compatible);
+    EXPECT_FALSE(DeleteObject(compatible));
+    EXPECT_EQ(LiveBitmapCount(), before + 2) << "a selected bitmap was counted as deleted";
+    SelectObject(dc, old);
+    EXPECT_TRUE(DeleteObject(compatible));
+    EXPECT_FALSE(DeleteObject(compatible));
+    EXPECT_TRUE(DeleteObject(discardable));
+    EXPECT_TRUE(DeleteObject(GetStockObject(WHITE_BRUSH)));
+    EXPECT_TRUE(DeleteDC(over));
+    EXPECT_TRUE(DeleteDC(dc));
+    EXPECT_EQ(LiveBitmapCount(), before);
+}
+
 TEST(Gdi, MulDivRoundsHalvesAwayFromZero) {
     struct Case {
         int a, b, c, expected;

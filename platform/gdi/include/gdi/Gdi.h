@@ -103,6 +103,11 @@ struct BITMAP {
     WORD bmPlanes = 1;
     WORD bmBitsPixel = 32;
 };
+// The bitmaps made by CreateCompatibleBitmap, CreateDiscardableBitmap and the BMP loaders and
+// not deleted yet (a DC's own first bitmap and a caller's buffer are not among them): what a
+// program holds in pixels, for a leak check or a count of what it keeps.
+long LiveBitmapCount();
+
 // Fills `info` for a bitmap; returns the size of BITMAP, 0 on failure.
 int GetObject(HBITMAP bitmap, BITMAP* info);
 
