@@ -51,22 +51,6 @@ std::vector<std::uint8_t> StateWithValue(short value) {
     return px.Image();
 }
 
-// What a built-in face over the background looks like at a whole-number scale.
-int CountFaceMismatches(const Pixels& drawn, int face, int scale, COLORREF back, int width, int height) {
-    const Pixels bitmap = LoadBmpPixels(FacesFolder() + "/face" + std::to_string(face) + ".bmp");
-    const Pixels mask = LoadBmpPixels(FacesFolder() + "/mask.bmp");
-    int mismatches = 0;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const int sx = x / scale;
-            const int sy = y / scale;
-            const COLORREF want = mask.at(sx, sy) == RGB(0, 0, 0) ? back : bitmap.at(sx, sy);
-            mismatches += drawn.at(x, y) == want ? 0 : 1;
-        }
-    }
-    return mismatches;
-}
-
 TEST_F(ControlTest, SiteReportsWhyACreationFailed) {
     site::ControlSite site;
     const CLSID unknown = MakeGuid("{00000000-0000-0000-0000-0000000000AB}");

@@ -53,6 +53,21 @@ Pixels LoadBmpPixels(const std::string& path) {
     return ReadAndRelease(dc, old, bitmap, info.bmWidth, info.bmHeight);
 }
 
+int CountFaceMismatches(const Pixels& drawn, int face, int scale, COLORREF back, int width, int height) {
+    const Pixels bitmap = LoadBmpPixels(FacesFolder() + "/face" + std::to_string(face) + ".bmp");
+    const Pixels mask = LoadBmpPixels(FacesFolder() + "/mask.bmp");
+    int mismatches = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int sx = x / scale;
+            const int sy = y / scale;
+            const COLORREF want = mask.at(sx, sy) == RGB(0, 0, 0) ? back : bitmap.at(sx, sy);
+            mismatches += drawn.at(x, y) == want ? 0 : 1;
+        }
+    }
+    return mismatches;
+}
+
 std::string FormatEvent(const site::ControlEvent& event) {
     std::string text = event.name + "(";
     for (std::size_t i = 0; i < event.args.size(); ++i) {

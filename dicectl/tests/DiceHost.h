@@ -32,6 +32,10 @@ struct Pixels {
 // A BMP file read through the platform loader.
 Pixels LoadBmpPixels(const std::string& path);
 
+// The pixels of `drawn` (`width` by `height`) that differ from built-in face `face` over `back`
+// at a whole-number scale, read from the generated image files.
+int CountFaceMismatches(const Pixels& drawn, int face, int scale, COLORREF back, int width, int height);
+
 // "Name(arg, arg)": booleans as true/false, numbers in decimal.
 std::string FormatEvent(const site::ControlEvent& event);
 

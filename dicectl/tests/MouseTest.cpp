@@ -5,6 +5,7 @@
 
 #include <QMouseEvent>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,68 @@ TEST_F(MouseTest, HitMaskFollowsTheControlsSize) {
     site.resize(2 * FaceWidth, 2 * FaceHeight);
     Draw(site);
     EXPECT_EQ(Send(site, {{WM_MOUSEMOVE, 0, 150, 20}}), onBackground) << "grown again";
+}
+
+// What a left press beyond the control and a release at (x, y) report: 'B' for the background,
+// 'I' for the die (the release completes a click on it), 'O' for outside the hit mask.
+char HitAt(site::ControlSite& site, std::vector<std::string>& events, int x, int y) {
+    events.clear();
+    site.sendMouseMessage(WM_LBUTTONDOWN, MK_LBUTTON, -1, -1);
+    site.sendMouseMessage(WM_LBUTTONUP, 0, x, y);
+    const std::string up = "MouseUpOnImage(true, " + std::to_string(x) + ", " + std::to_string(y) + ", 1)";
+    if (std::find(events.begin(), events.end(), up) != events.end()) {
+        return 'B';
+    }
+    return std::find(events.begin(), events.end(), "ClickImage(false)") != events.end() ? 'I' : 'O';
+}
+
+// Every point of a control drawn at several sizes, and a two-pixel ring around it, against the
+// mask file stretched by the nearest pixel over the bounds the control was drawn in: black is
+// the background, beyond the face rectangle is outside, and what the bounds do not cover of the
+// face rectangle (after AutoSize shrank the bounds' height) is background.
+TEST_F(MouseTest, HitMaskIsTheMaskStretchedOverTheDrawnBounds) {
+    struct Case {
+        const char* what;
+        int width;  // the bounds of the draw
+        int height;
+        bool autoSize;
+    };
+    const Pixels mask = LoadBmpPixels(FacesFolder() + "/mask.bmp");
+    ASSERT_EQ(mask.width, FaceWidth);
+    for (const Case& c : {Case{"face size", FaceWidth, FaceHeight, false},
+                          Case{"twice the face size", 2 * FaceWidth, 2 * FaceHeight, false},
+                          Case{"wider and flatter", 130, 77, false}, Case{"smaller", 40, 50, false},
+                          Case{"AutoSize from 200 by 50", 200, 50, true}}) {
+        site::ControlSite& site = Create();
+        Settle(site, c.width, c.height);
+        Put(site, DispidAutoSize, VARIANT::Bool(c.autoSize));
+        Draw(site);
+        const int faceWidth = c.autoSize ? FaceWidth : c.width;
+        const int faceHeight = c.autoSize ? FaceHeight : c.height;
+        std::string expected;
+        std::string found;
+        for (int y = -2; y < faceHeight + 2; ++y) {
+            for (int x = -2; x < faceWidth + 2; ++x) {
+                char want = 'O';
+                if (x >= 0 && y >= 0 && x < faceWidth && y < faceHeight) {
+                    const bool covered = x < c.width && y < c.height;
+                    want = covered && mask.at(x * FaceWidth / c.width, y * FaceHeight / c.height) != RGB(0, 0, 0)
+                               ? 'I'
+                               : 'B';
+                }
+                expected += want;
+                found += HitAt(site, m_events, x, y);
+            }
+        }
+        const int row = faceWidth + 4;
+        const auto first = static_cast<int>(std::mismatch(expected.begin(), expected.end(), found.begin()).first -
+                                            expected.begin());
+        EXPECT_EQ(found.compare(expected), 0)
+            << c.what << ": first difference at " << first % row - 2 << ", " << first / row - 2 << ": '"
+            << found[static_cast<std::size_t>(first)] << "' for '" << expected[static_cast<std::size_t>(first)]
+            << "'";
+        EXPECT_TRUE(expected.find('B') != std::string::npos && expected.find('I') != std::string::npos) << c.what;
+    }
 }
 
 // The site turns Qt's events into the messages: key state from the buttons held and the
