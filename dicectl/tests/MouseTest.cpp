@@ -190,22 +190,24 @@ TEST_F(MouseTest, HitMaskIsTheMaskStretchedOverTheDrawnBounds) {
                 char want = 'O';
                 if (x >= 0 && y >= 0 && x < faceWidth && y < faceHeight) {
                     const bool covered = x < c.width && y < c.height;
-                    want = covered && mask.at(x * FaceWidth / c.width, y * FaceHeight / c.height) != RGB(0, 0, 0)
-                               ? 'I'
-                               : 'B';
+                    want =
+                        covered && mask.at(x * FaceWidth / c.width, y * FaceHeight / c.height) != RGB(0, 0, 0)
+                            ? 'I'
+                            : 'B';
                 }
                 expected += want;
                 found += HitAt(site, m_events, x, y);
             }
         }
         const int row = faceWidth + 4;
-        const auto first = static_cast<int>(std::mismatch(expected.begin(), expected.end(), found.begin()).first -
-                                            expected.begin());
+        const auto first = static_cast<int>(
+            std::mismatch(expected.begin(), expected.end(), found.begin()).first - expected.begin());
         EXPECT_EQ(found.compare(expected), 0)
             << c.what << ": first difference at " << first % row - 2 << ", " << first / row - 2 << ": '"
-            << found[static_cast<std::size_t>(first)] << "' for '" << expected[static_cast<std::size_t>(first)]
-            << "'";
-        EXPECT_TRUE(expected.find('B') != std::string::npos && expected.find('I') != std::string::npos) << c.what;
+            << found[static_cast<std::size_t>(first)] << "' for '"
+            << expected[static_cast<std::size_t>(first)] << "'";
+        EXPECT_TRUE(expected.find('B') != std::string::npos && expected.find('I') != std::string::npos)
+            << c.what;
     }
 }
 
