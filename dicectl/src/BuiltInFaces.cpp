@@ -4,36 +4,42 @@
 
 #include <array>
 #include <cstddef>
+#include <mutex>
 
 namespace pavdice {
 
 namespace {
 
-struct Pictures {
-    Pictures() {
-        for (std::size_t i = 0; i < faces.size(); ++i) {
-            faces[i].CreateFromBitmap(IdbFirstFace + static_cast<UINT>(i));
-        }
-        mask.CreateFromBitmap(IdbMask);
-    }
-    std::array<CPictureHolder, 6> faces;
-    CPictureHolder mask;
+struct Picture {
+    std::once_flag decoded;
+    CPictureHolder holder;
 };
 
-// Built at the first draw, from the resources of the module current then: this module's.
-const Pictures& Decoded() {
-    static const Pictures pictures;
+struct Pictures {
+    std::array<Picture, 6> faces;
+    Picture mask;
+};
+
+Pictures& ThePictures() {
+    static Pictures pictures;
     return pictures;
+}
+
+// Decoded at its first use, from the resources of the module current then: this module's.
+const CPictureHolder& Decoded(Picture& picture, UINT id) {
+    std::call_once(picture.decoded, [&] { picture.holder.CreateFromBitmap(id); });
+    return picture.holder;
 }
 
 }  // namespace
 
 const CPictureHolder& BuiltInFace(int face) {
-    return Decoded().faces[static_cast<std::size_t>(face - 1)];
+    return Decoded(ThePictures().faces[static_cast<std::size_t>(face - 1)],
+                   IdbFirstFace + static_cast<UINT>(face - 1));
 }
 
 const CPictureHolder& BuiltInMask() {
-    return Decoded().mask;
+    return Decoded(ThePictures().mask, IdbMask);
 }
 
 }  // namespace pavdice

@@ -23,9 +23,7 @@ CPavadiceCtrl::CPavadiceCtrl() {
     m_emptyPicture.CreateEmpty();
 }
 
-CPavadiceCtrl::~CPavadiceCtrl() {
-    DeleteHitMask();
-}
+CPavadiceCtrl::~CPavadiceCtrl() = default;
 
 const DispatchTable<COleControl>& CPavadiceCtrl::GetDispatchMap() const {
     using C = CPavadiceCtrl;

@@ -1,6 +1,6 @@
 // The dice control's drawing: a built-in face laid over the background colour through the mask,
 // or a user picture stretched over the control; AutoSize and the initial size; the hit mask.
-// The built-in pictures are decoded once per module and each composed face is kept per control.
+// The built-in pictures are decoded once per module and the composed faces are the module's.
 #include "pavdice/PavadiceCtrl.h"
 
 #include "gdi/Units.h"
@@ -76,7 +76,8 @@ void CPavadiceCtrl::DrawFace(HDC dc, const RECT& bounds, const RECT& /*invalid*/
     const CPictureHolder& holder = m_pictures[static_cast<std::size_t>(face - 1)];
     if (!IsPictureEmpty(holder)) {
         DrawUserPicture(dc, bounds, holder);
-        DeleteHitMask();
+        m_hitMask.reset();
+        m_composedFaces.Release();
         return;
     }
     DrawBuiltInFace(dc, bounds, face);
@@ -122,21 +123,28 @@ void CPavadiceCtrl::DrawBuiltInFace(HDC dc, const RECT& bounds, int face) {
 }
 
 // The mask stretched over the bounds depends only on the bounds and the sizes, so a mask built
-// for the same ones is kept.
+// for the same ones is kept. It is stretched into a bitmap of the face rectangle's size, as the
+// face is drawn, and only its bits are kept.
 void CPavadiceCtrl::RebuildHitMask(HDC dc, const RECT& bounds, const RECT& face, const CPictureHolder& mask,
                                    int w, int h) {
     const HitMaskShape shape{bounds, width(face), height(face), w, h};
-    if (m_hHitMaskDC && shape == m_hitMaskShape) {
+    if (m_hitMask && shape == m_hitMaskShape) {
         return;
     }
-    DeleteHitMask();
-    m_hitMaskShape = shape;
-    m_hHitMaskDC = CreateCompatibleDC(nullptr);
-    m_hHitMaskBitmap = CreateCompatibleBitmap(dc, width(face), height(face));
-    SelectObject(m_hHitMaskDC, m_hHitMaskBitmap);
+    m_hitMask.reset();
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, width(face), height(face));
+    HDC stretched = CreateCompatibleDC(nullptr);
+    HBITMAP old = SelectObject(stretched, bitmap);
     HDC source = CreateCompatibleDC(nullptr);
-    StretchPicture(m_hHitMaskDC, bounds, source, mask, w, h, SRCCOPY);
+    StretchPicture(stretched, bounds, source, mask, w, h, SRCCOPY);
     DeleteDC(source);
+    m_hitMask.emplace(GetDCPixels(stretched));
+    SelectObject(stretched, old);
+    DeleteDC(stretched);
+    if (bitmap) {
+        DeleteObject(bitmap);
+    }
+    m_hitMaskShape = shape;
 }
 
 // The face is composed off-screen once per size and colour and copied to the target in one
@@ -153,15 +161,4 @@ void CPavadiceCtrl::ComposeFace(HDC dc, const RECT& face, int value, const CPict
     BitBlt(dc, face.left, face.top, width(face), height(face), buffer, 0, 0, SRCCOPY);
     SelectObject(buffer, old);
     DeleteDC(buffer);
-}
-
-void CPavadiceCtrl::DeleteHitMask() {
-    if (m_hHitMaskDC) {
-        DeleteDC(m_hHitMaskDC);
-        m_hHitMaskDC = nullptr;
-    }
-    if (m_hHitMaskBitmap) {
-        DeleteObject(m_hHitMaskBitmap);
-        m_hHitMaskBitmap = nullptr;
-    }
 }

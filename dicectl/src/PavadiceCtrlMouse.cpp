@@ -40,14 +40,13 @@ void CPavadiceCtrl::MoveImage(float left, float top, float width, float height) 
 }
 
 CPavadiceCtrl::Hit CPavadiceCtrl::HitTest(int x, int y) const {
-    if (!m_hHitMaskDC) {
+    if (!m_hitMask) {
         return Hit::NoMask;
     }
-    const COLORREF pixel = GetPixel(m_hHitMaskDC, x, y);
-    if (pixel == 0) {
-        return Hit::Background;
+    if (!m_hitMask->Contains(x, y)) {
+        return Hit::Outside;
     }
-    return pixel == CLR_INVALID ? Hit::Outside : Hit::Image;
+    return m_hitMask->OnDie(x, y) ? Hit::Image : Hit::Background;
 }
 
 void CPavadiceCtrl::FireMouseEvent(DISPID id, Hit hit, UINT flags, POINT point) {

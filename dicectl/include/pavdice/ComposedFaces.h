@@ -1,10 +1,15 @@
 #pragma once
 // Faces already laid over the background colour through the mask, for one face rectangle size,
-// source size and colour: a run-mode draw copies the stored bitmap instead of composing again.
-// A draw at another size or colour drops what was stored first, so at most six are kept.
+// source size and colour (a key): a run-mode draw copies the stored bitmap instead of composing
+// again. The store is the module's, so that the dice of a window, which share their size and
+// colour, keep one bitmap per face shown and at most six. Each control holds the key it last drew
+// at; a key's faces go when the last control holding it moves to another key or goes away, so the
+// store keeps at most one key per live control and nothing once no control is left.
+// Used on the window thread, as the controls are.
 #include "gdi/Gdi.h"
 
 #include <array>
+#include <memory>
 
 namespace pavdice {
 
@@ -18,19 +23,24 @@ public:
         COLORREF color = 0;
         bool operator==(const Key&) const = default;
     };
+    // The six faces of one key, freed with the last control holding them.
+    struct Faces {
+        explicit Faces(const Key& k) : key(k) {}
+        Faces(const Faces&) = delete;
+        Faces& operator=(const Faces&) = delete;
+        ~Faces();
+        Key key;
+        std::array<HBITMAP, 6> bitmaps{};
+    };
 
-    ComposedFaces() = default;
-    ComposedFaces(const ComposedFaces&) = delete;
-    ComposedFaces& operator=(const ComposedFaces&) = delete;
-    ~ComposedFaces() { Clear(); }
-
-    // The stored bitmap for face 1 to 6 under `key`, null until the caller stores one there.
+    // The stored bitmap for face 1 to 6 under `key`, null until the caller stores one there. A
+    // new key lets go of the old one first.
     HBITMAP& Slot(int face, const Key& key);
-    void Clear();
+    // Lets go of the key held (a control showing a user picture needs none).
+    void Release() { m_faces.reset(); }
 
 private:
-    Key m_key;
-    std::array<HBITMAP, 6> m_bitmaps{};
+    std::shared_ptr<Faces> m_faces;
 };
 
 }  // namespace pavdice

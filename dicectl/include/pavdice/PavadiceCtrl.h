@@ -7,8 +7,10 @@
 #include "afx/OleControl.h"
 #include "afx/PictureHolder.h"
 #include "pavdice/ComposedFaces.h"
+#include "pavdice/HitMask.h"
 
 #include <array>
+#include <optional>
 
 class CPavadiceCtrl final : public COleControl {
 public:
@@ -82,7 +84,6 @@ private:
                         int h);
     void ComposeFace(HDC dc, const RECT& face, int value, const CPictureHolder& mask,
                      const CPictureHolder& picture, int w, int h);
-    void DeleteHitMask();
 
     // Mouse. A press or release message carries the bit of its own button in the key state.
     static UINT ButtonFlag(Button button);
@@ -96,8 +97,7 @@ private:
     CPictureHolder m_emptyPicture;
     BOOL m_bAutoSizePending = FALSE;
     BOOL m_bInitialSizePending = FALSE;
-    HDC m_hHitMaskDC = nullptr;
-    HBITMAP m_hHitMaskBitmap = nullptr;
+    std::optional<pavdice::HitMask> m_hitMask;
     HitMaskShape m_hitMaskShape;
     pavdice::ComposedFaces m_composedFaces;
     BOOL m_bPressedOnTransparent = FALSE;
