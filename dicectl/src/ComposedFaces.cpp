@@ -1,50 +1,67 @@
 #include "pavdice/ComposedFaces.h"
 
+#include <array>
 #include <cstddef>
-#include <vector>
 
 namespace pavdice {
 
-namespace {
-
-// The keys some control of the module holds; a key no control holds any more has expired. The
-// store refers to the faces without owning them: they belong to the controls holding their key,
-// so neither the store's end (the module's unload) nor a control's leaves a handle dangling.
-std::vector<std::weak_ptr<ComposedFaces::Faces>>& Store() {
-    static std::vector<std::weak_ptr<ComposedFaces::Faces>> store;
-    return store;
-}
-
-std::shared_ptr<ComposedFaces::Faces> FacesOf(const ComposedFaces::Key& key) {
-    auto& store = Store();
-    std::erase_if(store, [](const std::weak_ptr<ComposedFaces::Faces>& held) { return held.expired(); });
-    for (const std::weak_ptr<ComposedFaces::Faces>& held : store) {
-        std::shared_ptr<ComposedFaces::Faces> faces = held.lock();
-        if (faces->key == key) {
-            return faces;
+// The six faces of one key and the controls holding it.
+struct ComposedFaces::Faces {
+    explicit Faces(const Key& k) : key(k) {}
+    Faces(const Faces&) = delete;
+    Faces& operator=(const Faces&) = delete;
+    ~Faces() {
+        for (HBITMAP bitmap : bitmaps) {
+            if (bitmap) {
+                DeleteObject(bitmap);
+            }
         }
     }
-    auto faces = std::make_shared<ComposedFaces::Faces>(key);
-    store.push_back(faces);
-    return faces;
-}
 
-}  // namespace
+    Key key;
+    std::array<HBITMAP, 6> bitmaps{};
+    int holders = 0;
+    Faces* next = nullptr;
+};
 
-ComposedFaces::Faces::~Faces() {
-    for (HBITMAP bitmap : bitmaps) {
-        if (bitmap) {
-            DeleteObject(bitmap);
-        }
-    }
-}
+// A plain pointer needs no destruction, so the store has no end of its own that could run before
+// a control's (the last holder frees each key), and it is empty whenever no control is left, as
+// when the module is unloaded.
+ComposedFaces::Faces* ComposedFaces::s_firstKey = nullptr;
 
 HBITMAP& ComposedFaces::Slot(int face, const Key& key) {
     if (!m_faces || !(m_faces->key == key)) {
-        m_faces.reset();  // a key only this control held goes before a new one is composed
-        m_faces = FacesOf(key);
+        Release();  // a key only this control held goes before a new one is composed
+        Faces* found = s_firstKey;
+        while (found && !(found->key == key)) {
+            found = found->next;
+        }
+        if (!found) {
+            found = new Faces(key);
+            found->next = s_firstKey;
+            s_firstKey = found;
+        }
+        ++found->holders;
+        m_faces = found;
     }
     return m_faces->bitmaps[static_cast<std::size_t>(face - 1)];
+}
+
+void ComposedFaces::Release() {
+    if (!m_faces) {
+        return;
+    }
+    Faces* faces = m_faces;
+    m_faces = nullptr;
+    if (--faces->holders > 0) {
+        return;
+    }
+    Faces** link = &s_firstKey;
+    while (*link != faces) {
+        link = &(*link)->next;
+    }
+    *link = faces->next;
+    delete faces;
 }
 
 }  // namespace pavdice

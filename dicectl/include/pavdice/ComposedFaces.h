@@ -8,9 +8,6 @@
 // Used on the window thread, as the controls are.
 #include "gdi/Gdi.h"
 
-#include <array>
-#include <memory>
-
 namespace pavdice {
 
 class ComposedFaces {
@@ -23,24 +20,23 @@ public:
         COLORREF color = 0;
         bool operator==(const Key&) const = default;
     };
-    // The six faces of one key, freed with the last control holding them.
-    struct Faces {
-        explicit Faces(const Key& k) : key(k) {}
-        Faces(const Faces&) = delete;
-        Faces& operator=(const Faces&) = delete;
-        ~Faces();
-        Key key;
-        std::array<HBITMAP, 6> bitmaps{};
-    };
+
+    ComposedFaces() = default;
+    ComposedFaces(const ComposedFaces&) = delete;
+    ComposedFaces& operator=(const ComposedFaces&) = delete;
+    ~ComposedFaces() { Release(); }
 
     // The stored bitmap for face 1 to 6 under `key`, null until the caller stores one there. A
     // new key lets go of the old one first.
     HBITMAP& Slot(int face, const Key& key);
     // Lets go of the key held (a control showing a user picture needs none).
-    void Release() { m_faces.reset(); }
+    void Release();
 
 private:
-    std::shared_ptr<Faces> m_faces;
+    struct Faces;
+    // The module's keys, linked through the keys themselves.
+    static Faces* s_firstKey;
+    Faces* m_faces = nullptr;
 };
 
 }  // namespace pavdice
