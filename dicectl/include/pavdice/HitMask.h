@@ -4,6 +4,7 @@
 // outside. A control keeps this instead of the stretched mask's 32-bit pixels.
 #include "gdi/Gdi.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace pavdice {
