@@ -9,6 +9,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 using namespace dicetest;
 
@@ -40,7 +41,8 @@ enum Outcome {
     kDrewHuge = 1,
     kOtherFailure = 2,
     kNoRecovery = 3,
-    kExceptionEscaped = 4
+    kExceptionEscaped = 4,
+    kHalfBuiltHitMask = 5
 };
 
 Outcome Classify(HRESULT huge, HRESULT normal) {
@@ -75,6 +77,13 @@ TEST_F(MemoryLimitTest, AHugeDrawFailsWithOutOfMemoryAndTheControlRecovers) {
         SelectObject(dc, bitmap);
         try {
             const HRESULT huge = die.control()->Draw(dc, RECT{0, 0, 20000, 20000});
+            // The failed draw leaves no hit mask, not one of a pixel that a retry at the same
+            // size would keep: the corner is not reported as background.
+            m_events.clear();
+            die.sendMouseMessage(WM_MOUSEMOVE, 0, 0, 0);
+            if (m_events != std::vector<std::string>{"MouseMoveOnImage(false, 0, 0, 0)"}) {
+                _exit(kHalfBuiltHitMask);
+            }
             const HRESULT normal = die.control()->Draw(dc, RECT{0, 0, 86, 103});
             _exit(Classify(huge, normal));
         } catch (...) {
@@ -86,7 +95,7 @@ TEST_F(MemoryLimitTest, AHugeDrawFailsWithOutOfMemoryAndTheControlRecovers) {
     ASSERT_TRUE(WIFEXITED(status)) << "the host died of signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), kOutOfMemoryThenDrew)
         << "1: the huge draw succeeded; 2: it failed with another code; 3: the next draw failed; "
-           "4: an exception came out of the control";
+           "4: an exception came out of the control; 5: the failed draw left a hit mask";
 }
 
 }  // namespace
