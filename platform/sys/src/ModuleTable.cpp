@@ -4,6 +4,7 @@
 
 #include <dlfcn.h>
 #include <link.h>
+#include <vector>
 
 namespace {
 
@@ -13,6 +14,21 @@ std::string LoadedPath(void* handle) {
         return std::string();
     }
     return map->l_name;
+}
+
+// Whether the loader still has the module of `handle` mapped under `path`. Asked by name, since a
+// handle whose module is gone must not be followed.
+bool StillMapped(const std::string& path, void* handle) {
+    if (path.empty()) {
+        return true;
+    }
+    void* current = ::dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (current == nullptr) {
+        ::dlerror();
+        return false;
+    }
+    ::dlclose(current);
+    return current == handle;
 }
 
 }  // namespace
@@ -36,6 +52,7 @@ HMODULE ModuleTable::entryFor(void* handle) {
     if (handle == m_program.handle) {
         return &m_program;
     }
+    ++m_lookups;
     auto& entry = m_modules[handle];
     if (!entry) {
         entry = std::make_unique<ModuleImpl>();
@@ -77,6 +94,7 @@ ModuleTable::Entries::iterator ModuleTable::find(HMODULE module) {
 
 bool ModuleTable::release(HMODULE module) {
     void* handle = nullptr;
+    bool last = false;
     {
         std::lock_guard lock(m_mutex);
         if (module == &m_program) {
@@ -87,13 +105,42 @@ bool ModuleTable::release(HMODULE module) {
             return false;
         }
         handle = module->handle;
-        if (--module->loads == 0) {
-            m_modules.erase(it);
-        }
+        last = --module->loads == 0;
     }
     // Outside the lock: unloading runs the module's destructors, which may ask for handles.
     ::dlclose(handle);
+    if (last) {
+        dropUnmapped();
+    }
     return true;
+}
+
+// Drops the entries without LoadLibrary references whose module the loader no longer has: the one
+// just freed, and any that went with it. The loader is asked outside the lock, as its dlclose may
+// run a module's destructors; a load or lookup meanwhile leaves every entry for the next time.
+void ModuleTable::dropUnmapped() {
+    std::vector<ModuleImpl> idle;
+    unsigned long lookups = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        for (const auto& [handle, entry] : m_modules) {
+            if (entry->loads == 0) {
+                idle.push_back(*entry);
+            }
+        }
+        lookups = m_lookups;
+    }
+    std::erase_if(idle, [](const ModuleImpl& entry) { return StillMapped(entry.path, entry.handle); });
+    std::lock_guard lock(m_mutex);
+    if (lookups != m_lookups) {
+        return;
+    }
+    for (const ModuleImpl& gone : idle) {
+        const auto it = m_modules.find(gone.handle);
+        if (it != m_modules.end() && it->second->loads == 0) {
+            m_modules.erase(it);
+        }
+    }
 }
 
 bool ModuleTable::isKnown(HMODULE module) {

@@ -1,10 +1,14 @@
 #include "sys/Errors.h"
 #include "sys/Files.h"
 #include "sys/Module.h"
+#include "sys/Resources.h"
 
 #include "testsupport/Sandbox.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -76,6 +80,55 @@ TEST(ModuleTest, HandlesOfLoadedModulesAndOfTheProgram) {
     EXPECT_EQ(ModuleFromAddress(reinterpret_cast<const void*>(GetProcAddress(probe, "ProbeAnswer"))), probe);
     EXPECT_NE(GetModuleHandle("pavsys"), nullptr) << "the sys library itself, loaded with the program";
     EXPECT_TRUE(FreeLibrary(probe));
+}
+
+// Blocks of every small size, held so that nothing made after this can land where something
+// freed before was, and a lookup by address that goes wrong cannot pass by chance.
+void HoldSmallBlocks(std::vector<std::unique_ptr<char[]>>& held) {
+    for (std::size_t size = 8; size <= 512; size += 8) {
+        held.push_back(std::make_unique<char[]>(size));
+    }
+}
+
+// The loader keeps a module mapped after its last dlclose when it is marked to stay (as modules
+// with unique symbols are) or while a loaded module depends on it. Its statics then still hold the
+// handle they were given at load, so that handle stays the module's until the loader lets it go.
+TEST(ModuleTest, AHandleLastsAsLongAsTheLoaderKeepsTheModule) {
+    std::vector<std::unique_ptr<char[]>> held;
+    HMODULE resident = LoadLibrary("pavsysresident");
+    ASSERT_NE(resident, nullptr) << GetLastErrorText();
+    const void* entry = GetProcAddress(resident, "ProbeAnswer");
+    ASSERT_NE(entry, nullptr);
+    for (int round = 1; round <= 3; ++round) {
+        EXPECT_TRUE(FreeLibrary(resident)) << "round " << round;
+        EXPECT_FALSE(FreeLibrary(resident)) << "round " << round << ": no load is left to free";
+        EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+        HoldSmallBlocks(held);
+        EXPECT_EQ(ModuleFromAddress(entry), resident) << "round " << round;
+        EXPECT_EQ(GetModuleHandle("pavsysresident"), resident) << "round " << round;
+        ASSERT_EQ(LoadLibrary("pavsysresident"), resident) << "round " << round;
+        EXPECT_EQ(Ask(resident), 5);
+    }
+    EXPECT_TRUE(FreeLibrary(resident));
+
+    HMODULE library = LoadLibrary("libpavsysprobe_res");
+    ASSERT_NE(library, nullptr) << GetLastErrorText();
+    HMODULE dependent = LoadLibrary("pavsysbare");
+    ASSERT_NE(dependent, nullptr) << GetLastErrorText();
+    EXPECT_TRUE(FreeLibrary(library));
+    HoldSmallBlocks(held);
+    EXPECT_EQ(GetModuleHandle("libpavsysprobe_res"), library) << "kept for the module that needs it";
+    EXPECT_EQ(LoadString(library, 1), "library string");
+    EXPECT_TRUE(FreeLibrary(dependent));
+    EXPECT_EQ(GetModuleHandle("libpavsysprobe_res"), nullptr) << "gone with the module that needed it";
+    EXPECT_EQ(LoadString(library, 1), "");
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE) << "the handle of a module gone is refused";
+
+    HMODULE reloaded = LoadLibrary("libpavsysprobe_res");
+    ASSERT_NE(reloaded, nullptr) << GetLastErrorText();
+    EXPECT_EQ(GetModuleHandle("libpavsysprobe_res"), reloaded);
+    EXPECT_EQ(LoadString(reloaded, 1), "library string");
+    EXPECT_TRUE(FreeLibrary(reloaded));
 }
 
 // The loader maps a truncated module's missing pages all the same and the first touch of them
