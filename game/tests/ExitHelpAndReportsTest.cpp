@@ -103,13 +103,13 @@ TEST_F(ExitHelpAndReports, NoFocusAnnouncementWhileAGameStartsOrAfterItEnded) {
 
     // Once the game is over the score list's focus neither speaks nor moves the current row.
     Screen().lstScore.SetListIndex(5);
-    Screen().GameEnded = true;
+    Screen().Model().EndGame();
     Screen().lstScore.SetFocus();
     EXPECT_TRUE(Spoken().empty());
     EXPECT_EQ(Screen().lstScore.ListIndex(), 5);
 
     // Without the guards the same moves are announced: the checks above can fail.
-    Screen().GameEnded = false;
+    Screen().Model().NewGame();
     Screen().lstDice.SetFocus();
     Screen().lstScore.SetFocus();
     EXPECT_EQ(Spoken(), (Lines{Say("Your dice "), Say("Score ")}));

@@ -110,7 +110,7 @@ TEST_F(TurnRules, ScoreRefusalsChangeNothing) {
     EXPECT_EQ(card[1], "Twos: 6");
     EXPECT_EQ(ScoreRows(), card);
     EXPECT_EQ(DiceRows(), (Lines{"1", "1", "1", "1", "1"}));
-    EXPECT_EQ(Screen().TurnsScored.value(), 1);
+    EXPECT_EQ(Screen().Model().TurnsScored().value(), 1);
     EXPECT_TRUE(Boxes().empty());
 }
 
@@ -234,7 +234,7 @@ TEST_P(Confirmations, AskWhileAGameIsInProgress) {
         EXPECT_EQ(spoken, (Lines{Stop}));  // the exit question silences first, then nothing
     }
     if (!c.closes) {
-        EXPECT_TRUE(Screen().GameInProgress);
+        EXPECT_TRUE(Screen().Model().GameInProgress());
     }
 }
 
