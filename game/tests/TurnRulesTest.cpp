@@ -182,7 +182,7 @@ TEST_F(TurnRules, CheckingARowKeepsTheCurrentRow) {
 }
 
 TEST_F(TurnRules, DieClicksCheckOnTheFaceOnly) {
-    StartWith({6, 5, 4, 3, 2});
+    StartWith({6, 5, 4, 3, 2, 1});
     site::ControlSite& site = Screen().DieSite(3);
     const QPoint face(site.width() / 2, site.height() / 2);
     ClickDie(3, QPoint(1, 1));  // beside the silhouette, in the corner the mask leaves clear
@@ -194,6 +194,15 @@ TEST_F(TurnRules, DieClicksCheckOnTheFaceOnly) {
     EXPECT_TRUE(Spoken().empty());
     EXPECT_EQ(QApplication::focusWidget(), &Screen().lstDice);
     EXPECT_EQ(site.accessibleName().toStdString(), "Die 3, 4");
+
+    // The clicked die is the one Enter rolls, and a die unchecked with Space is not rolled.
+    ClickDie(5, face);
+    Screen().lstDice.SetListIndex(4);
+    Key(Qt::Key_Space);
+    EXPECT_EQ(DiceChecks(), (std::vector<bool>{false, false, true, false, false}));
+    Key(Qt::Key_Return);
+    EXPECT_EQ(DiceRows(), (Lines{"6", "5", "1", "3", "2"}));
+    EXPECT_EQ(Spoken(), (Lines{Say("Roll number  2"), Say("")}));
 }
 
 struct Confirmation {
