@@ -26,11 +26,11 @@ using pavdice::DispidClickImage;
 using pavdice::DispidRandomDice;
 using pavdice::DispidValue;
 
-const std::array<const char*, DiceCount> RollDiceTags = {" in RollDice1()", " in RollDice2()", " in RollDice3()",
-                                    " in RollDice4()", " in RollDice5()"};
-const std::array<const char*, DiceCount> ClickImageTags = {" in PavaDice1_ClickImage()", " in PavaDice2_ClickImage()",
-                                      " in PavaDice3_ClickImage()", " in PavaDice4_ClickImage()",
-                                      " in PavaDice5_ClickImage()"};
+const std::array<const char*, DiceCount> RollDiceTags = {
+    " in RollDice1()", " in RollDice2()", " in RollDice3()", " in RollDice4()", " in RollDice5()"};
+const std::array<const char*, DiceCount> ClickImageTags = {
+    " in PavaDice1_ClickImage()", " in PavaDice2_ClickImage()", " in PavaDice3_ClickImage()",
+    " in PavaDice4_ClickImage()", " in PavaDice5_ClickImage()"};
 
 // The die's late-bound interface; an empty site raises "object not set" on the first call.
 forms::Object DieObject(site::ControlSite& site) {

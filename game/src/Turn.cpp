@@ -78,7 +78,8 @@ void Turn::CalculateScore(int category) {
     auto& card = m_game.ScoreCard;
     const Integer bonusBefore = card[SlotQuintorBonus];
     Reported(m_report, " in CalculateScore()", [&] { m_rules.ScoreCategory(category); });
-    m_lastScoring = {category, card[static_cast<std::size_t>(category)], card[SlotQuintorBonus] - bonusBefore};
+    m_lastScoring = {category, card[static_cast<std::size_t>(category)],
+                     card[SlotQuintorBonus] - bonusBefore};
 }
 
 void Turn::EndGame() {

@@ -117,14 +117,17 @@ TEST_F(TurnModel, RollRequestsAcrossOneTurn) {
     };
     constexpr bool o = false;
     constexpr bool X = true;
+    constexpr RollOutcome None = RollOutcome::NothingMarked;
+    constexpr RollOutcome Rolled = RollOutcome::Rolled;
+    constexpr RollOutcome Refused = RollOutcome::NoRollsLeft;
     const Step steps[] = {
-        {"nothing marked", {o, o, o, o, o}, {}, RollOutcome::NothingMarked, 1, 2, {}, {1, 2, 3, 4, 5}},
-        {"dice 2 and 4", {o, X, o, X, o}, {6, 6}, RollOutcome::Rolled, 2, 1, {2, 4}, {1, 6, 3, 6, 5}},
-        {"nothing marked again", {o, o, o, o, o}, {}, RollOutcome::NothingMarked, 2, 1, {}, {1, 6, 3, 6, 5}},
-        {"all five", {X, X, X, X, X}, {2, 2, 2, 2, 2}, RollOutcome::Rolled, 3, 0, {1, 2, 3, 4, 5}, {2, 2, 2, 2, 2}},
-        {"a fourth roll", {X, o, o, o, o}, {5}, RollOutcome::NoRollsLeft, 4, 0, {}, {2, 2, 2, 2, 2}},
-        {"a fifth roll", {o, o, o, o, X}, {5}, RollOutcome::NoRollsLeft, 5, 0, {}, {2, 2, 2, 2, 2}},
-        {"nothing marked past three", {o, o, o, o, o}, {}, RollOutcome::NothingMarked, 5, 0, {}, {2, 2, 2, 2, 2}},
+        {"nothing marked", {o, o, o, o, o}, {}, None, 1, 2, {}, {1, 2, 3, 4, 5}},
+        {"dice 2 and 4", {o, X, o, X, o}, {6, 6}, Rolled, 2, 1, {2, 4}, {1, 6, 3, 6, 5}},
+        {"none again", {o, o, o, o, o}, {}, None, 2, 1, {}, {1, 6, 3, 6, 5}},
+        {"all", {X, X, X, X, X}, {2, 2, 2, 2, 2}, Rolled, 3, 0, {1, 2, 3, 4, 5}, {2, 2, 2, 2, 2}},
+        {"a fourth roll", {X, o, o, o, o}, {5}, Refused, 4, 0, {}, {2, 2, 2, 2, 2}},
+        {"a fifth roll", {o, o, o, o, X}, {5}, Refused, 5, 0, {}, {2, 2, 2, 2, 2}},
+        {"none past three", {o, o, o, o, o}, {}, None, 5, 0, {}, {2, 2, 2, 2, 2}},
     };
     StartWith({1, 2, 3, 4, 5});
     for (const Step& step : steps) {
@@ -176,9 +179,12 @@ TEST_F(TurnModel, ScoreRefusalsChangeNothing) {
         ScoreOutcome outcome;
     };
     const Case cases[] = {
-        {-1, ScoreOutcome::NoCategory},          {-2, ScoreOutcome::NoCategory},
-        {SlotQuintorBonus, ScoreOutcome::NotACategory}, {SlotLowerTotal, ScoreOutcome::NotACategory},
-        {SlotGrandTotal, ScoreOutcome::NotACategory},   {18, ScoreOutcome::NotACategory},
+        {-1, ScoreOutcome::NoCategory},
+        {-2, ScoreOutcome::NoCategory},
+        {SlotQuintorBonus, ScoreOutcome::NotACategory},
+        {SlotLowerTotal, ScoreOutcome::NotACategory},
+        {SlotGrandTotal, ScoreOutcome::NotACategory},
+        {18, ScoreOutcome::NotACategory},
         {SlotThrees, ScoreOutcome::Closed},
     };
     for (const Case& c : cases) {
@@ -272,8 +278,9 @@ TEST_F(TurnModel, DiceOutsideTheFiveRaiseSubscriptOutOfRange) {
     StartWith({1, 2, 3, 4, 5});
     for (const int die : {-1, 5}) {
         SCOPED_TRACE("die " + std::to_string(die));
-        for (const auto& touch : std::vector<std::function<void()>>{
-                 [&] { turn.SetMark(die, true); }, [&] { (void)turn.Marked(die); }, [&] { (void)turn.Face(die); }}) {
+        for (const auto& touch : std::vector<std::function<void()>>{[&] { turn.SetMark(die, true); },
+                                                                    [&] { (void)turn.Marked(die); },
+                                                                    [&] { (void)turn.Face(die); }}) {
             try {
                 touch();
                 ADD_FAILURE() << "nothing raised";

@@ -18,18 +18,18 @@ enum class RollOutcome {
 };
 
 enum class ScoreOutcome {
-    NoCategory,     // no row chosen
-    NotACategory,   // the bonus or a total row
-    Closed,         // the category is scored already
-    Scored,         // written; the next turn is at roll 1 and waits for RollAll
-    GameOver,       // the last category written: the game has ended
+    NoCategory,    // no row chosen
+    NotACategory,  // the bonus or a total row
+    Closed,        // the category is scored already
+    Scored,        // written; the next turn is at roll 1 and waits for RollAll
+    GameOver,      // the last category written: the game has ended
 };
 
 // What the last accepted scoring wrote.
 struct Scoring {
-    int category = -1;     // none yet in this game
+    int category = -1;      // none yet in this game
     forms::Integer points;  // -1 when the category's arithmetic failed and it stayed open
-    forms::Integer bonus;  // what the Quintor bonus rose by
+    forms::Integer bonus;   // what the Quintor bonus rose by
 };
 
 class Turn final {
