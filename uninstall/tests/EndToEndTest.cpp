@@ -302,9 +302,11 @@ TEST_F(SandboxTest, ShippedUninstallerRejectsTheMissingDescription) {
     ExpectListedForBootRemoval(copy);
 }
 
-// No temporary copy can be made: the user is told, and the exit code says so.
+// No temporary copy can be made, in the temporary folder nor in the runtime folder: the user is
+// told, and the exit code says so.
 TEST_F(SandboxTest, RelocationThatCannotMakeItsCopyIsReported) {
     ::setenv("TMPDIR", (sandbox / "missing").c_str(), 1);
+    fs::permissions(sandbox / "runtime", fs::perms::all);
     const std::string status = sandbox / "status";
     ASSERT_EQ(RunCommand("(" + bin + "/pavauninstall; echo $? > " + status + ") > /dev/null 2>&1 &"), 0);
     const std::string message = WaitForWindow("Uninstall");
