@@ -121,6 +121,13 @@ void HivePublisher::CopyUnderWriteLock() {
     if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) {
         FailCopy("the unfinished copy " + temporary + " cannot be removed: " + CauseOfError(errno));
     }
+    // Made empty and the owner's alone first: a reader that opened the copy while it is being
+    // written could hold locks on it that the copy's own transaction waits for.
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, kOwnerOnly);
+    if (fd < 0) {
+        FailCopy("the copy " + temporary + " cannot be made: " + CauseOfError(errno));
+    }
+    ::close(fd);
     sqlite3_stmt* prepared = nullptr;
     int rc = sqlite3_prepare_v2(m_reader.get(), "VACUUM INTO ?1", -1, &prepared, nullptr);
     Statement copy(prepared);
