@@ -1,7 +1,8 @@
-// Test helper: reads the values "left" and "right" of HKLM\Software\Pair in one export, again and
-// again, in the machine hive of the installation in LIB (its location file), until "left" is LAST.
-// A writer changes both together, so they must always be equal. Prints "reads N mismatches M
-// states S", S counting the distinct states seen.
+// Test helper: reads the values "v" of HKLM\Software\Pair\Left and ...\Right in one export of
+// Pair, again and again, in the machine hive of the installation in LIB (its location file),
+// until Left's is LAST. A writer changes both together, so they must always be equal; the two
+// keys are read one after the other. The key exists before it starts. Prints "reads N mismatches M states S", S counting the
+// distinct states seen, M also the exports that failed.
 // Usage: registry_pair_reader LIB LAST
 #include "registry/RegFile.h"
 #include "registry/Registry.h"
@@ -13,10 +14,13 @@
 
 namespace {
 
-std::string ValueOf(const RegFileKey& key, const std::string& name) {
-    for (const RegFileValue& value : key.values) {
-        if (value.name == name) {
-            return std::string(value.data.begin(), value.data.end());
+// The value "v" of the key at `path` in `content`.
+std::string ValueOf(const RegFileContent& content, const std::string& path) {
+    for (const RegFileKey& key : content.keys) {
+        for (const RegFileValue& value : key.values) {
+            if (key.path == path && value.name == "v") {
+                return std::string(value.data.begin(), value.data.end());
+            }
         }
     }
     return "<absent>";
@@ -41,12 +45,14 @@ int main(int argc, char** argv) {
     std::string left;
     while (left != last && std::chrono::steady_clock::now() < deadline) {
         RegFileContent content;
-        if (ExportRegKey("HKLM\\Software\\Pair", &content) != ERROR_SUCCESS || content.keys.empty()) {
+        ++reads;
+        if (ExportRegKey("HKLM\\Software\\Pair", &content) != ERROR_SUCCESS) {
+            std::fprintf(stderr, "%s\n", GetLastErrorText().c_str());
+            ++mismatches;
             continue;
         }
-        ++reads;
-        left = ValueOf(content.keys.front(), "left");
-        if (left != ValueOf(content.keys.front(), "right")) {
+        left = ValueOf(content, "HKEY_LOCAL_MACHINE\\Software\\Pair\\Left");
+        if (left != ValueOf(content, "HKEY_LOCAL_MACHINE\\Software\\Pair\\Right")) {
             ++mismatches;
         }
         states.insert(left);

@@ -137,8 +137,9 @@ TEST_F(SharedHive, AReaderSeesOnlyWholeStatesWhileRootWrites) {
     auto importPair = [this](int value) {
         const std::string file = (m_root / "pair.reg").string();
         const std::string text = std::to_string(value);
-        std::ofstream(file) << "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Pair]\r\n"
-                            << "\"left\"=\"" << text << "\"\r\n\"right\"=\"" << text << "\"\r\n";
+        std::ofstream(file) << "Windows Registry Editor Version 5.00\r\n\r\n"
+                            << "[HKEY_LOCAL_MACHINE\\Software\\Pair\\Left]\r\n\"v\"=\"" << text << "\"\r\n\r\n"
+                            << "[HKEY_LOCAL_MACHINE\\Software\\Pair\\Right]\r\n\"v\"=\"" << text << "\"\r\n";
         timedRoot({lib("reg"), "import", file});
     };
     importPair(0);
