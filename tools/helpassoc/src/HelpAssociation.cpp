@@ -56,18 +56,21 @@ LONG KeepPreviousType() {
     return SetString(FileType, PreviousTypeValue, *current);
 }
 
+// The type kept at registration, none when ".hlp" had none.
+std::optional<std::string> KeptType() {
+    RegKey type;
+    std::string kept;
+    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, FileType, 0, KEY_QUERY_VALUE, type.out()) != ERROR_SUCCESS ||
+        RegQueryString(type.get(), PreviousTypeValue, &kept) != ERROR_SUCCESS) {
+        return std::nullopt;
+    }
+    return kept;
+}
+
 // Puts back what ".hlp" was before we took it: the kept type, or no association at all (other
 // programs' entries under the extension stay).
 LONG GiveBackExtension() {
-    if (const std::optional<std::string> previous = [] {
-            RegKey type;
-            std::string kept;
-            if (RegOpenKeyEx(HKEY_CLASSES_ROOT, FileType, 0, KEY_QUERY_VALUE, type.out()) != ERROR_SUCCESS ||
-                RegQueryString(type.get(), PreviousTypeValue, &kept) != ERROR_SUCCESS) {
-                return std::optional<std::string>();
-            }
-            return std::optional<std::string>(kept);
-        }()) {
+    if (const std::optional<std::string> previous = KeptType()) {
         return SetString(Extension, "", *previous);
     }
     RegKey extension;
