@@ -16,8 +16,8 @@
 #
 # Works as a normal user into a prefix of their own, and as root into a system-wide prefix such
 # as /usr/local, for every user of the machine. The registrations go to the installation's
-# machine registry, PREFIX/var/lib/quintor/registry, which every user reads and only the
-# installer changes; the uninstaller takes the installation's entries out of it and leaves it,
+# machine registry, PREFIX/var/lib/quintor/registry, which only the installer changes (other
+# users read its published copy); the uninstaller takes the installation's entries out of it and leaves it,
 # as a removed package leaves its state until it is purged. Run as root, everything installed is
 # readable by all. PAV_REGISTRY (both hives in one folder), PAV_WINDOWS_DIR and PAV_TMPFILES_DIR
 # are honoured as by every program of the tree. The build folder is DIR, else $PAV_BUILD_DIR,
