@@ -37,7 +37,7 @@ package_state() {
     printf '%s\n' "${state:-not-installed}"
 }
 
-WORK=$(mktemp -d)
+WORK=$(mktemp -d -p /tmp)
 chmod 0755 "$WORK"
 trap 'rm -rf "$WORK"' EXIT
 
