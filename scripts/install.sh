@@ -89,6 +89,12 @@ if [ "$BUILD" = yes ]; then
     cmake --build "$BUILD_DIR" || fail "the build failed"
 fi
 [ -f "$BUILD_DIR/CMakeCache.txt" ] || fail "$BUILD_DIR is not a configured build folder"
+
+# Every file of the script's own lives in one private folder, gone when the script ends: a name
+# beside a mktemp one is a name another user can claim first.
+WORK=$(mktemp -d) || fail "cannot create a temporary folder"
+trap 'rm -rf "$WORK"' EXIT
+trap 'exit 1' HUP INT TERM
 UNINSTDESC=$BUILD_DIR/bin/uninstdesc
 [ -x "$UNINSTDESC" ] || fail "$UNINSTDESC is missing; build the tree first"
 
@@ -154,19 +160,17 @@ file_list() {
     done
     for file in $MODULES pavauninstall quintor-uninstall; do
         printf '%s\n' "$LIB/$file"
-    done > "$LIST.skip"
-    grep -v -x -F -f "$LIST.skip" "$MANIFEST"
+    done > "$WORK/skip"
+    grep -v -x -F -f "$WORK/skip" "$MANIFEST"
     for folder in $CREATED_FOLDERS; do
         printf '%s/\n' "$folder"
     done | sort -r
     printf '%s\n' "$UNINSTALLER"
 }
 say "creating the installed uninstaller"
-LIST=$(mktemp) || fail "cannot create a temporary file"
-trap 'rm -f "$LIST" "$LIST.skip"' EXIT
-file_list > "$LIST" || fail "cannot write the file list"
+file_list > "$WORK/list" || fail "cannot write the file list"
 "$UNINSTDESC" "$LIB/pavauninstall" "$UNINSTALLER" "$PROGRAM_NAME" "$FIRST_BASE" "$SECOND_BASE" \
-    --files-from "$LIST" || fail "writing the uninstaller $UNINSTALLER failed"
+    --files-from "$WORK/list" || fail "writing the uninstaller $UNINSTALLER failed"
 rm -f "$LIB/pavauninstall" || fail "cannot remove $LIB/pavauninstall"
 
 reg_add() {
