@@ -17,6 +17,9 @@ frmReader::frmReader(JFW& speech, Opening opening) : m_speech(speech), m_opening
     lstReader.Move(500, 200, 2000, 1425);
     lstReader.SetTabIndex(0);
     lstReader.SetAccessibleName("Screen Reader");
+    // The label names the list: a reader then says the window's title once, not again for a
+    // label that stands alone.
+    lblReader.setBuddy(&lstReader);
     btnOK.SetCaption("OK");
     btnOK.Move(1000, 3000, 1000, 300);
     btnOK.SetTabIndex(2);
