@@ -226,7 +226,8 @@ def main():
         if check(about is not None, "the About window is exposed"):
             labels = [l.name for l in by_role(about, pyatspi.ROLE_LABEL) if l.name]
             check(len(labels) >= 2, "the About window's texts are readable: %s" % labels)
-            check("Version 1.0.0" in labels, "the About window's version line is readable: %s" % labels)
+            check("Accessible Quintor Version 1.0.0" in labels,
+                  "the About window's version line has words enough for a reader: %s" % labels)
             desk.key("Return")
             time.sleep(0.5)
 
