@@ -101,7 +101,8 @@ UNINSTDESC=$BUILD_DIR/bin/uninstdesc
 # The folders an install may create, outermost first.
 INSTALL_FOLDERS="$PREFIX $PREFIX/lib $LIB $BIN $SHARE $SHARE/applications $SHARE/metainfo
     $SHARE/icons $SHARE/icons/hicolor $SHARE/icons/hicolor/scalable $SHARE/icons/hicolor/scalable/apps
-    $SHARE/man $SHARE/man/man1 $SHARE/man/man6 $SHARE/doc $SHARE/doc/quintor"
+    $SHARE/man $SHARE/man/man1 $SHARE/man/man6 $SHARE/doc $SHARE/doc/quintor $SHARE/quintor
+    $SHARE/quintor/sounds"
 
 # The lines of the description an installed uninstaller carries (see uninstall/format): the
 # text from the offset in the last 14 bytes up to the 32-byte trailer, lines ended by CR LF.

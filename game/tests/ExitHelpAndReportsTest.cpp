@@ -1,6 +1,6 @@
 // The main window's behaviours that no whole game shows: the help file's name and the folder it
-// is opened in, the common error report, the focus guards while a game starts and after it
-// ended, and the order in which exit closes the other windows.
+// is opened in, the box that says why it cannot be, the common error report, the focus guards
+// while a game starts and after it ended, and the order in which exit closes the other windows.
 #include "GameFixture.h"
 #include "testsupport/Sandbox.h"
 
@@ -71,6 +71,36 @@ TEST_F(ExitHelpAndReports, HelpTopicsOpensQuinhelpBesideTheProgramFromTheRootFol
     EXPECT_EQ(ReadFileWhenThere(SandboxPath("viewer-file")), TestProgramFolder() + "/quinhelp.hlp");
     EXPECT_EQ(ReadFileWhenThere(SandboxPath("viewer-folder")), "/");
     EXPECT_TRUE(Boxes().empty());
+}
+
+// The player who asks for help and gets none hears why: each way of asking, each reason.
+TEST_F(ExitHelpAndReports, HelpThatCannotOpenSaysWhyInABox) {
+    ASSERT_EQ(Start(), 0);
+    const std::string help = TestProgramFolder() + "/quinhelp.hlp";
+    RegDeleteTree(HKEY_CLASSES_ROOT, ".hlp");
+    const struct {
+        const char* how;
+        std::function<void()> ask;
+    } ways[] = {
+        {"Help Topics", [&] { Screen().mnuHelpContents.PerformClick(); }},
+        {"F1", [&] { Key(Qt::Key_F1); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        way.ask();
+        const std::vector<ShownBox> boxes = Boxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].title, "Accessible Quintor");
+        EXPECT_EQ(boxes[0].prompt, "Help cannot be opened. No program is registered to open \"" + help + "\".");
+        EXPECT_EQ(boxes[0].buttons, forms::vbOKOnly);
+        EXPECT_EQ(boxes[0].icon, forms::vbExclamation);
+    }
+    forms::App.SetHelpFile(TestProgramFolder() + "/no-such-help.hlp");
+    Key(Qt::Key_F1);
+    const std::vector<ShownBox> boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].prompt,
+              "Help cannot be opened. The file \"" + TestProgramFolder() + "/no-such-help.hlp\" does not exist.");
 }
 
 // Die 1's control is gone: rolling it fails inside RollDice1, which reports and returns 0.

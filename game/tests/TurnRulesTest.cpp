@@ -298,9 +298,11 @@ TEST_F(TurnRules, AboutWindowShowsTitleAndVersionAndClosesWithEnterOrEscape) {
         EXPECT_EQ(version, "Version 1.0.0");
         EXPECT_EQ(forms::Forms().size(), 1u) << "the About window is unloaded again";
     }
-    // Help Topics with no help file beside the program shows nothing of the game's own.
+    // Help Topics with no viewer registered says why (each reason's text: ExitHelpAndReports).
     Screen().mnuHelpContents.PerformClick();
-    EXPECT_TRUE(Boxes().empty());
+    const std::vector<ShownBox> boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].prompt.rfind("Help cannot be opened. ", 0), 0u) << boxes[0].prompt;
 }
 
 }  // namespace

@@ -103,8 +103,11 @@ expect_unregistered() {
     ok "no registration is left in the machine registry $1"
 }
 
+# The hive itself is root's alone, so that no reader can hold its locks; every user reads the
+# copy published beside it.
 expect_readable_by_all() {
-    for item in "$1" "$1/HKLM.db"; do
+    [ "$(stat -c %a "$1/HKLM.db")" = 600 ] || fail "$1/HKLM.db is not root's alone: $(stat -c %A "$1/HKLM.db")"
+    for item in "$1" "$1/HKLM.db-published"; do
         [ -e "$item" ] || fail "$item is missing"
         case $(stat -c %A "$item") in
             ?r??r??r??) ;;
@@ -112,7 +115,7 @@ expect_readable_by_all() {
         esac
         [ "$(stat -c %u "$item")" = 0 ] || fail "$item does not belong to root"
     done
-    ok "the machine registry is readable by every user and belongs to root"
+    ok "the machine registry's published copy is readable by every user, the hive is root's alone"
 }
 
 # The unprivileged player starts the installed game in a private desktop with a fresh home.

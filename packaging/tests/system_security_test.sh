@@ -106,7 +106,8 @@ run_briefly() {
     pkill -KILL -f '~qz' 2>/dev/null || true
 }
 
-run_briefly root env QT_PLUGIN_PATH="$START" /usr/games/quintor
+# Our programs ignore QT_PLUGIN_PATH; a plain Qt program does not, and shows a planted plugin loads.
+run_briefly root env QT_PLUGIN_PATH="$START" "$BUILD_DIR/platform/qtstart/tests/probe/pavqtstart_plain_application"
 if grep -q . "$LOADS"; then
     ok "a planted plugin is seen when it is loaded ($(sort -u "$LOADS" | head -n1))"
 else
