@@ -1,6 +1,8 @@
 // The control's properties and drawing, as a host sees them through the dispatch interface.
 #include "DiceHost.h"
 
+#include "gdi/Holders.h"
+
 #include "pavdice/PavadiceIds.h"
 
 #include "afx/Picture.h"
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace dicetest;
@@ -23,22 +26,22 @@ class ControlTest : public DiceHost {};
 
 // A picture of a 2 by 2 bitmap: red, green / blue, white.
 ComPtr<IPictureDisp> QuadrantPicture(int size = 2) {
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = CreateCompatibleBitmap(dc, size, size);
-    HBITMAP old = SelectObject(dc, bitmap);
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const bool right = x >= size / 2;
-            const bool bottom = y >= size / 2;
-            SetPixel(dc, x, y,
-                     bottom ? (right ? RGB(255, 255, 255) : RGB(0, 0, 255))
-                            : (right ? RGB(0, 255, 0) : RGB(255, 0, 0)));
+    gdi::OwnedBitmap bitmap(CreateCompatibleBitmap(nullptr, size, size));
+    {
+        const gdi::OwnedDC dc(CreateCompatibleDC(nullptr));
+        const gdi::Selection selected(dc.Get(), bitmap.Get());
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const bool right = x >= size / 2;
+                const bool bottom = y >= size / 2;
+                SetPixel(dc.Get(), x, y,
+                         bottom ? (right ? RGB(255, 255, 255) : RGB(0, 0, 255))
+                                : (right ? RGB(0, 255, 0) : RGB(255, 0, 0)));
+            }
         }
     }
-    SelectObject(dc, old);
-    DeleteDC(dc);
     ComPtr<IPictureDisp> picture;
-    EXPECT_EQ(OleCreatePictureFromBitmap(bitmap, true, picture.put()), S_OK);
+    EXPECT_EQ(OleCreatePictureFromBitmap(std::move(bitmap), picture.put()), S_OK);
     return picture;
 }
 

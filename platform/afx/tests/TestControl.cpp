@@ -1,5 +1,7 @@
 #include "TestControl.h"
 
+#include "gdi/Holders.h"
+
 #include <sstream>
 
 namespace afxtest {
@@ -74,15 +76,11 @@ const DispatchTable<COleControl>& TestControl::GetDispatchMap() const {
 }
 
 void TestControl::DrawFace(HDC dc, const RECT& bounds, const RECT& /*invalid*/) {
-    HBRUSH brush = CreateSolidBrush(TranslateColor(GetBackColor()));
-    HPEN pen = CreatePen(PS_NULL, 0, 0);
-    HBRUSH oldBrush = SelectObject(dc, brush);
-    HPEN oldPen = SelectObject(dc, pen);
+    const gdi::OwnedBrush brush(CreateSolidBrush(TranslateColor(GetBackColor())));
+    const gdi::OwnedPen pen(CreatePen(PS_NULL, 0, 0));
+    const gdi::Selection brushIn(dc, brush.Get());
+    const gdi::Selection penIn(dc, pen.Get());
     Rectangle(dc, bounds.left, bounds.top, bounds.right, bounds.bottom);
-    SelectObject(dc, oldBrush);
-    SelectObject(dc, oldPen);
-    DeleteObject(brush);
-    DeleteObject(pen);
 }
 
 void TestControl::DoPropExchange(CPropExchange* px) {

@@ -4,6 +4,7 @@
 #include "com/ClassRegistration.h"
 #include "com/TypeInfo.h"
 #include "gdi/Gdi.h"
+#include "gdi/Holders.h"
 #include "gdi/Units.h"
 #include "sys/Errors.h"
 #include "sys/WindowHandle.h"
@@ -406,10 +407,10 @@ void ControlSite::paintEvent(QPaintEvent* /*event*/) {
     QImage image(size(), QImage::Format_RGB32);
     image.fill(toQColor(m_backColor));
     if (m_control && !image.isNull()) {
-        HDC dc = CreateDCOverBuffer(reinterpret_cast<std::uint32_t*>(image.bits()), image.width(),
-                                    image.height(), static_cast<int>(image.bytesPerLine() / 4));
-        m_control->Draw(dc, RECT{0, 0, image.width(), image.height()});
-        DeleteDC(dc);
+        const gdi::OwnedDC dc(CreateDCOverBuffer(reinterpret_cast<std::uint32_t*>(image.bits()),
+                                                 image.width(), image.height(),
+                                                 static_cast<int>(image.bytesPerLine() / 4)));
+        m_control->Draw(dc.Get(), RECT{0, 0, image.width(), image.height()});
     }
     painter.drawImage(0, 0, image);
 }
