@@ -149,9 +149,9 @@ TEST_F(ControlTest, SettersToggleEnabledTwiceInDesignModeOnly) {
     };
     const std::vector<std::string> twice{"request -514", "changed -514 false", "request -514",
                                          "changed -514 true"};
-    for (const bool design : {true, false}) {
+    for (const Mode mode : {Mode::Design, Mode::Run}) {
         for (const Case& c : cases) {
-            site::ControlSite& site = Create(!design);
+            site::ControlSite& site = Create(mode);
             const auto container = ComPtr<IDispatch>(site.dispatch()).as<IConnectionPointContainer>();
             ASSERT_TRUE(container);
             ComPtr<IConnectionPoint> point;
@@ -160,8 +160,8 @@ TEST_F(ControlTest, SettersToggleEnabledTwiceInDesignModeOnly) {
             DWORD cookie = 0;
             ASSERT_EQ(point->Advise(static_cast<IPropertyNotifySink*>(watcher.get()), &cookie), S_OK);
             EXPECT_EQ(site.invoke(c.id, c.flags, c.args), S_OK) << c.what;
-            EXPECT_EQ(watcher->log, design && c.toggles ? twice : std::vector<std::string>{})
-                << c.what << (design ? " in design mode" : " in run mode");
+            EXPECT_EQ(watcher->log, mode == Mode::Design && c.toggles ? twice : std::vector<std::string>{})
+                << c.what << (mode == Mode::Design ? " in design mode" : " in run mode");
             EXPECT_NE(Get(site, DISPID_ENABLED).boolVal, 0) << c.what << ": Enabled did not end as it was";
             point->Unadvise(cookie);
         }
@@ -169,7 +169,7 @@ TEST_F(ControlTest, SettersToggleEnabledTwiceInDesignModeOnly) {
 }
 
 TEST_F(ControlTest, FirstDrawAfterResetOnlyResizes) {
-    site::ControlSite& site = Create(true, 30, 40);
+    site::ControlSite& site = Create(Mode::Run, 30, 40);
     const Pixels first = Draw(site, RGB(1, 2, 3));
     EXPECT_EQ(std::count(first.data.begin(), first.data.end(), RGB(1, 2, 3)), 30 * 40)
         << "the first draw drew";
@@ -182,12 +182,13 @@ TEST_F(ControlTest, BuiltInFaceShowsThroughTheMaskOverTheBackColor) {
     struct Case {
         int face;
         int scale;
-        bool userMode;
+        Mode mode;
     };
-    const std::vector<Case> cases{{1, 1, true}, {2, 1, true}, {3, 1, true},  {4, 1, true}, {5, 1, true},
-                                  {6, 1, true}, {3, 2, true}, {5, 1, false}, {6, 2, false}};
+    const std::vector<Case> cases{{1, 1, Mode::Run}, {2, 1, Mode::Run},    {3, 1, Mode::Run},
+                                  {4, 1, Mode::Run}, {5, 1, Mode::Run},    {6, 1, Mode::Run},
+                                  {3, 2, Mode::Run}, {5, 1, Mode::Design}, {6, 2, Mode::Design}};
     for (const Case& c : cases) {
-        site::ControlSite& site = Create(c.userMode);
+        site::ControlSite& site = Create(c.mode);
         Settle(site, FaceWidth * c.scale, FaceHeight * c.scale);
         Put(site, DISPID_BACKCOLOR, VARIANT::Color(kBack));
         Put(site, DispidValue, VARIANT::I2(static_cast<short>(c.face)));
@@ -200,7 +201,8 @@ TEST_F(ControlTest, BuiltInFaceShowsThroughTheMaskOverTheBackColor) {
         EXPECT_EQ(drawn.at(w - 1, h - 1), kBack);
         EXPECT_EQ(drawn.at(60 * c.scale, 35 * c.scale), RGB(255, 255, 255)) << "the top face is white";
         EXPECT_EQ(CountFaceMismatches(drawn, c.face, c.scale, kBack, w, h), 0)
-            << "face " << c.face << " at " << c.scale << "x, " << (c.userMode ? "run" : "design") << " mode";
+            << "face " << c.face << " at " << c.scale << "x, " << (c.mode == Mode::Run ? "run" : "design")
+            << " mode";
     }
 }
 

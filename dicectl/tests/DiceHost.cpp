@@ -97,18 +97,18 @@ site::ControlSite& DiceHost::Host(std::unique_ptr<site::ControlSite> site) {
     return *m_sites.back();
 }
 
-site::ControlSite& DiceHost::Create(bool userMode, int width, int height) {
+site::ControlSite& DiceHost::Create(Mode mode, int width, int height) {
     auto site = std::make_unique<site::ControlSite>();
-    site->setUserMode(userMode);
+    site->setUserMode(mode == Mode::Run);
     site->resize(width, height);
     site::ControlSite& hosted = Host(std::move(site));
     EXPECT_EQ(hosted.create(pavdice::ClsidPavaDice()), S_OK) << hosted.lastError();
     return hosted;
 }
 
-site::ControlSite& DiceHost::Load(const std::vector<std::uint8_t>& state, bool userMode) {
+site::ControlSite& DiceHost::Load(const std::vector<std::uint8_t>& state, Mode mode) {
     auto site = std::make_unique<site::ControlSite>();
-    site->setUserMode(userMode);
+    site->setUserMode(mode == Mode::Run);
     site->resize(pavdice::FaceWidth, pavdice::FaceHeight);
     site::ControlSite& hosted = Host(std::move(site));
     const HRESULT hr = hosted.create(pavdice::ClsidPavaDice(), &state);

@@ -50,9 +50,12 @@ struct Counts {
     int right;
 };
 
+enum class Shade { White, Black };
+
 // Connected areas of one colour: 4-neighbours for white areas and 8-neighbours for black ones,
 // so that a black outline closes the white areas it surrounds.
-std::vector<int> label(const Image& face, const Image& mask, bool wantBlack, int* count) {
+std::vector<int> label(const Image& face, const Image& mask, Shade shade, int* count) {
+    const bool wantBlack = shade == Shade::Black;
     std::vector<int> labels(W * H, -1);
     *count = 0;
     const auto wanted = [&](int x, int y) {
@@ -95,8 +98,8 @@ std::vector<int> label(const Image& face, const Image& mask, bool wantBlack, int
 Counts countPips(const Image& face, const Image& mask) {
     int whiteCount = 0;
     int blackCount = 0;
-    const auto white = label(face, mask, false, &whiteCount);
-    const auto black = label(face, mask, true, &blackCount);
+    const auto white = label(face, mask, Shade::White, &whiteCount);
+    const auto black = label(face, mask, Shade::Black, &blackCount);
     std::vector<double> sumX(whiteCount), sumY(whiteCount), area(whiteCount);
     for (int i = 0; i < W * H; ++i) {
         if (white[i] >= 0) {

@@ -87,7 +87,7 @@ TEST(ControlTest, EnabledChangesAreRequestedNotifiedAndRepaint) {
 
 TEST(ControlTest, RefusedEditKeepsTheValue) {
     Hosted host;
-    host.Connect(true);
+    host.Connect(Edits::Refused);
     host.control->SetEnabled(FALSE);
     EXPECT_EQ(host.control->GetEnabled(), TRUE);
     EXPECT_EQ(host.log, (Log{"request -514"}));

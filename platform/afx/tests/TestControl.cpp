@@ -212,7 +212,7 @@ HRESULT TestSink::OnChanged(DISPID id) {
 
 HRESULT TestSink::OnRequestEdit(DISPID id) {
     m_log.push_back("request " + std::to_string(id));
-    return m_refuse ? S_FALSE : S_OK;
+    return m_edits == Edits::Refused ? S_FALSE : S_OK;
 }
 
 // --- Hosted ---
@@ -228,8 +228,8 @@ Hosted::~Hosted() {
     control->Close();
 }
 
-void Hosted::Connect(bool refuseEdits) {
-    ComPtr<TestSink> sink(new TestSink(log, refuseEdits));
+void Hosted::Connect(Edits edits) {
+    ComPtr<TestSink> sink(new TestSink(log, edits));
     for (const IID& iid : {TestControl::EventIid(), IPropertyNotifySink::iid()}) {
         ComPtr<IConnectionPoint> point;
         control->FindConnectionPoint(iid, point.put());

@@ -297,11 +297,11 @@ void ControlSite::tellObjectRects() {
     }
 }
 
-double ControlSite::containerUnitsPerInch(bool horizontal) const {
+double ControlSite::containerUnitsPerInch(int axis) const {
     if (m_units == ContainerUnits::Twips) {
         return TwipsPerInch;
     }
-    return ScreenPixelsPerInch(horizontal ? LOGPIXELSX : LOGPIXELSY);
+    return ScreenPixelsPerInch(axis);
 }
 
 // --- IOleControlSite ---
@@ -366,8 +366,8 @@ HRESULT ControlSite::TransformCoords(POINT* himetric, POINTF* container, DWORD f
         return E_POINTER;
     }
     // Positions and sizes convert alike: the container's origin is the control's reference.
-    const double perInchX = containerUnitsPerInch(true);
-    const double perInchY = containerUnitsPerInch(false);
+    const double perInchX = containerUnitsPerInch(LOGPIXELSX);
+    const double perInchY = containerUnitsPerInch(LOGPIXELSY);
     if (flags & XFORMCOORDS_CONTAINERTOHIMETRIC) {
         himetric->x = static_cast<LONG>(std::lround(container->x * kHimetricPerInch / perInchX));
         himetric->y = static_cast<LONG>(std::lround(container->y * kHimetricPerInch / perInchY));
