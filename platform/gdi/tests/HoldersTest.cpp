@@ -40,8 +40,9 @@ TEST(Holders, AMovedHolderDeletesNothing) {
         OwnedBitmap source(CreateCompatibleBitmap(nullptr, 2, 2));
         OwnedBitmap middle(std::move(source));
         target = std::move(middle);
-        EXPECT_FALSE(source);
-        EXPECT_FALSE(middle);
+        // What a move leaves behind is the point here.
+        EXPECT_FALSE(source);  // NOLINT(bugprone-use-after-move)
+        EXPECT_FALSE(middle);  // NOLINT(bugprone-use-after-move)
     }
     EXPECT_EQ(LiveBitmapCount(), before + 1) << "a moved-from holder deleted the bitmap";
     EXPECT_TRUE(IsLiveBitmap(target.Get()));
