@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     CoInitialize(nullptr);
     int result = 0;
     {
-        ContainerWindow window(line->designMode);
+        ContainerWindow window(line->mode);
         if (line->background) {
             window.setBackground(*line->background);
         }
