@@ -82,15 +82,14 @@ std::vector<std::uint8_t> IndexedBitmap::infoHeaderAndPalette(int storedHeight) 
 
 // Bottom-up rows of two pixels a byte, high nibble first, padded to four bytes.
 std::vector<std::uint8_t> IndexedBitmap::pixelRows() const {
-    std::vector<std::uint8_t> out;
     const std::size_t rowBytes = paddedRowBytes(m_width * 4);
-    for (int y = m_height - 1; y >= 0; --y) {
-        std::vector<std::uint8_t> row(rowBytes, 0);
+    std::vector<std::uint8_t> out(rowBytes * static_cast<std::size_t>(m_height), 0);
+    std::size_t rowStart = 0;
+    for (int y = m_height - 1; y >= 0; --y, rowStart += rowBytes) {
         for (int x = 0; x < m_width; ++x) {
             const auto shift = (x % 2 == 0) ? 4 : 0;
-            row[static_cast<std::size_t>(x / 2)] |= static_cast<std::uint8_t>(at(x, y) << shift);
+            out[rowStart + static_cast<std::size_t>(x / 2)] |= static_cast<std::uint8_t>(at(x, y) << shift);
         }
-        out.insert(out.end(), row.begin(), row.end());
     }
     return out;
 }
