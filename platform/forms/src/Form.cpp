@@ -130,10 +130,7 @@ void Form::Activate() {
     if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this) {
         return;
     }
-    activateWindow();
-    if (QApplication::activeWindow() != this) {
-        QApplication::setActiveWindow(this);
-    }
+    ActivateAtOnce(this);
 }
 
 void Form::SizeClientArea() {
