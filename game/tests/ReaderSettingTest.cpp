@@ -17,8 +17,8 @@ const char* const kReaderValue = "Reader";
 std::string ReadRawReader() {
     RegKey key;
     std::string value;
-    if (RegOpenKeyEx(HKEY_CURRENT_USER, kReaderKey, 0, KEY_READ, key.out()) != ERROR_SUCCESS ||
-        RegQueryString(key.get(), kReaderValue, &value) != ERROR_SUCCESS) {
+    if (RegOpenKeyEx(HKEY_CURRENT_USER, kReaderKey, 0, KEY_READ, key.Out()) != ERROR_SUCCESS ||
+        RegQueryString(key.Get(), kReaderValue, &value) != ERROR_SUCCESS) {
         return "<absent>";
     }
     return value;
@@ -26,14 +26,14 @@ std::string ReadRawReader() {
 
 void WriteRawReader(const std::string& value) {
     RegKey key;
-    ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, kReaderKey, KEY_ALL_ACCESS, key.out()), ERROR_SUCCESS);
-    ASSERT_EQ(RegSetString(key.get(), kReaderValue, value), ERROR_SUCCESS);
+    ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, kReaderKey, KEY_ALL_ACCESS, key.Out()), ERROR_SUCCESS);
+    ASSERT_EQ(RegSetString(key.Get(), kReaderValue, value), ERROR_SUCCESS);
 }
 
 void DeleteRawReader() {
     RegKey key;
-    if (RegOpenKeyEx(HKEY_CURRENT_USER, kReaderKey, 0, KEY_ALL_ACCESS, key.out()) == ERROR_SUCCESS) {
-        RegDeleteValue(key.get(), kReaderValue);
+    if (RegOpenKeyEx(HKEY_CURRENT_USER, kReaderKey, 0, KEY_ALL_ACCESS, key.Out()) == ERROR_SUCCESS) {
+        RegDeleteValue(key.Get(), kReaderValue);
     }
 }
 

@@ -16,15 +16,15 @@ const char* const kLevels[] = {"Software", "PavBench", "Level3", "Level4", "Leve
 void prepare() {
     RegKey key;
     RegCreateKeyEx(HKEY_LOCAL_MACHINE, "Software\\PavBench\\Level3\\Level4\\Level5", KEY_ALL_ACCESS,
-                   key.out());
-    RegSetString(key.get(), "Value", "benchmark");
+                   key.Out());
+    RegSetString(key.Get(), "Value", "benchmark");
 }
 
 // After prepare(): Software\PavBench, open for setting values.
 RegKey prepareKeyToSet() {
     prepare();
     RegKey key;
-    RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\PavBench", 0, KEY_SET_VALUE, key.out());
+    RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\PavBench", 0, KEY_SET_VALUE, key.Out());
     return key;
 }
 
@@ -34,8 +34,8 @@ bool openFiveLevelsOneByOneAndQuery() {
     RegKey chain[5];
     HKEY parent = HKEY_LOCAL_MACHINE;
     for (int level = 0; level < 5; ++level) {
-        RegOpenKeyEx(parent, kLevels[level], 0, KEY_QUERY_VALUE, chain[level].out());
-        parent = chain[level].get();
+        RegOpenKeyEx(parent, kLevels[level], 0, KEY_QUERY_VALUE, chain[level].Out());
+        parent = chain[level].Get();
     }
     char buffer[64];
     DWORD size = sizeof buffer;
@@ -63,7 +63,7 @@ void OpenFiveLevelsOneByOneAfterACommit(benchmark::State& state) {
     DWORD counter = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        RegSetDword(key.get(), "Commits", ++counter);
+        RegSetDword(key.Get(), "Commits", ++counter);
         state.ResumeTiming();
         if (!openFiveLevelsOneByOneAndQuery()) {
             state.SkipWithError("query failed");
@@ -78,9 +78,9 @@ void OpenFiveLevelPathAndQuery(benchmark::State& state) {
     for (auto _ : state) {
         RegKey key;
         RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\PavBench\\Level3\\Level4\\Level5", 0, KEY_QUERY_VALUE,
-                     key.out());
+                     key.Out());
         std::string value;
-        if (RegQueryString(key.get(), "Value", &value) != ERROR_SUCCESS) {
+        if (RegQueryString(key.Get(), "Value", &value) != ERROR_SUCCESS) {
             state.SkipWithError("query failed");
             break;
         }
@@ -110,7 +110,7 @@ void OpenMissingFiveLevelKey(benchmark::State& state) {
     for (auto _ : state) {
         RegKey key;
         if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\PavBench\\Level3\\Level4\\Missing", 0, KEY_QUERY_VALUE,
-                         key.out()) != ERROR_FILE_NOT_FOUND) {
+                         key.Out()) != ERROR_FILE_NOT_FOUND) {
             state.SkipWithError("the key was found");
             break;
         }
@@ -175,7 +175,7 @@ void SetValue(benchmark::State& state) {
     RegKey key = prepareKeyToSet();
     DWORD counter = 0;
     for (auto _ : state) {
-        RegSetDword(key.get(), "Counter", ++counter);
+        RegSetDword(key.Get(), "Counter", ++counter);
     }
 }
 BENCHMARK(SetValue);

@@ -94,15 +94,15 @@ void importKey(const RegFileKey& section) {
         return;
     }
     RegKey key;
-    check(RegCreateKeyEx(root, subKey, KEY_ALL_ACCESS, key.out()));
+    check(RegCreateKeyEx(root, subKey, KEY_ALL_ACCESS, key.Out()));
     for (const RegFileValue& value : section.values) {
         if (value.remove) {
-            LONG result = RegDeleteValue(key.get(), value.name);
+            LONG result = RegDeleteValue(key.Get(), value.name);
             if (result != ERROR_FILE_NOT_FOUND) {
                 check(result);
             }
         } else {
-            check(RegSetValueEx(key.get(), value.name, value.type, value.data.data(),
+            check(RegSetValueEx(key.Get(), value.name, value.type, value.data.data(),
                                 static_cast<DWORD>(value.data.size())));
         }
     }
@@ -188,18 +188,18 @@ LONG ExportRegKey(const std::string& keyName, RegFileContent* content) {
         // The root is opened first, as HKEY_CLASSES_ROOT may have to be made; the key and
         // everything below it are then read in one snapshot, whatever other processes change.
         RegKey rootKey;
-        check(RegOpenKeyEx(root, "", 0, KEY_READ, rootKey.out()));
-        Hive& hive = *stateOf(rootKey.get()).hive;
+        check(RegOpenKeyEx(root, "", 0, KEY_READ, rootKey.Out()));
+        Hive& hive = *stateOf(rootKey.Get()).hive;
         HiveSnapshot snapshot(hive.db());
         RegKey key;
-        check(RegOpenKeyEx(root, subKey, 0, KEY_READ, key.out()));
+        check(RegOpenKeyEx(root, subKey, 0, KEY_READ, key.Out()));
         std::string path = RegRootName(root);
         std::vector<std::string> levels;
         SplitKeyPath(subKey, &levels);
         for (const std::string& level : levels) {
             path += "\\" + level;
         }
-        exportTree(hive, stateOf(key.get()), path, content);
+        exportTree(hive, stateOf(key.Get()), path, content);
         return LONG{ERROR_SUCCESS};
     });
     if (result != ERROR_SUCCESS) {

@@ -32,7 +32,7 @@ void expectRefusedAndUntouched(const fs::path& file) {
     const std::string before = ReadTextFile(file);
     for (int attempt = 0; attempt < 2; ++attempt) {
         RegKey key;
-        EXPECT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "Software\\X", KEY_ALL_ACCESS, key.out()), ERROR_BADDB);
+        EXPECT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "Software\\X", KEY_ALL_ACCESS, key.Out()), ERROR_BADDB);
         EXPECT_NE(GetLastErrorText().find(file.string()), std::string::npos) << GetLastErrorText();
         std::string text;
         EXPECT_EQ(RegQueryString(HKEY_CLASSES_ROOT, "", &text), ERROR_BADDB);
@@ -80,12 +80,12 @@ TEST(HiveFile, UnreadableHivesAreRefusedAndLeftAsTheyAre) {
 TEST(HiveFile, AMissingFolderIsCreatedAndAFailedOpenIsRetried) {
     WriteFileInto(caseFolder("broken"), "HKLM.db", "not a hive");
     RegKey key;
-    EXPECT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "Software\\X", KEY_ALL_ACCESS, key.out()), ERROR_BADDB);
+    EXPECT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "Software\\X", KEY_ALL_ACCESS, key.Out()), ERROR_BADDB);
 
     fs::path fresh = caseFolder("fresh/nested");
-    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "Software\\X", KEY_ALL_ACCESS, key.out()), ERROR_SUCCESS)
+    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "Software\\X", KEY_ALL_ACCESS, key.Out()), ERROR_SUCCESS)
         << GetLastErrorText();
-    EXPECT_EQ(RegSetDword(key.get(), "n", 1), ERROR_SUCCESS);
+    EXPECT_EQ(RegSetDword(key.Get(), "n", 1), ERROR_SUCCESS);
     EXPECT_TRUE(fs::exists(fresh / "HKLM.db"));
     EXPECT_EQ(RegistryFolder(), fresh.string());
 }

@@ -150,7 +150,7 @@ TEST_F(HiveLocation, AProgramAwayFromItsInstallationNamesItsFolder) {
     // The installation's files may go before the hive is first used.
     fs::remove(m_lib / "machine-hive-folder");
     RegKey key;
-    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "Software\\LocationTest", KEY_ALL_ACCESS, key.out()),
+    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "Software\\LocationTest", KEY_ALL_ACCESS, key.Out()),
               ERROR_SUCCESS)
         << GetLastErrorText();
     EXPECT_TRUE(fs::exists(machineFolder() / "HKLM.db"));

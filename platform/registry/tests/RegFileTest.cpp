@@ -158,15 +158,15 @@ using RegFileTransfer = RegistryFixture;
 TEST_F(RegFileTransfer, ExportThenImportRestoresTheTree) {
     RegKey sub = create(base(), "Sub\\Deeper");
     RegSetString(base(), "Name", "value");
-    RegSetDword(sub.get(), "n", 7);
-    RegSetMultiString(sub.get(), "m", {"a", "b"});
+    RegSetDword(sub.Get(), "n", 7);
+    RegSetMultiString(sub.Get(), "m", {"a", "b"});
     RegFileContent exported;
     ASSERT_EQ(ExportRegKey("HKLM\\Software\\RegistryTest", &exported), ERROR_SUCCESS);
     ASSERT_EQ(exported.keys.size(), 3u);
     EXPECT_EQ(exported.keys[0].path, "HKEY_LOCAL_MACHINE\\Software\\RegistryTest");
     EXPECT_EQ(exported.keys[2].path, "HKEY_LOCAL_MACHINE\\Software\\RegistryTest\\Sub\\Deeper");
 
-    sub.reset();
+    sub.Reset();
     ASSERT_EQ(RegDeleteTree(base(), "Sub"), ERROR_SUCCESS);
     ASSERT_EQ(RegDeleteValue(base(), "Name"), ERROR_SUCCESS);
     ASSERT_EQ(ImportRegFile(parsed(FormatRegFile(exported))), ERROR_SUCCESS) << GetLastErrorText();
@@ -196,7 +196,7 @@ TEST_F(RegFileTransfer, ImportAppliesDeletionsAndFailsWhole) {
     EXPECT_EQ(RegQueryString(base(), "New", &text), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(subkeys(base()), std::vector<std::string>{"Old"});
     RegKey user;
-    EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\RegistryTest", 0, KEY_READ, user.out()),
+    EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\RegistryTest", 0, KEY_READ, user.Out()),
               ERROR_FILE_NOT_FOUND);
 
     ASSERT_EQ(ImportRegFile(content), ERROR_SUCCESS) << GetLastErrorText();

@@ -120,10 +120,10 @@ TEST_F(RegTool, ChangesAskUnlessForcedAndNoAnswerMeansNo) {
 TEST_F(RegTool, ExportAndImportRoundTripThroughTheProgram) {
     RegKey sub = create(base(), "Sub");
     RegSetString(base(), "Quote", "say \"hi\" \\ bye");
-    RegSetDword(sub.get(), "Num", 42);
+    RegSetDword(sub.Get(), "Num", 42);
     const std::uint8_t blob[] = {0, 1, 2, 0xFE};
-    RegSetValueEx(sub.get(), "Blob", REG_BINARY, blob, sizeof blob);
-    RegSetMultiString(sub.get(), "List", {"x", "y"});
+    RegSetValueEx(sub.Get(), "Blob", REG_BINARY, blob, sizeof blob);
+    RegSetMultiString(sub.Get(), "List", {"x", "y"});
     ProgramOutputs before = reg({"query", kKey, "/s"});
     ASSERT_EQ(before.code, 0);
 
@@ -134,7 +134,7 @@ TEST_F(RegTool, ExportAndImportRoundTripThroughTheProgram) {
     EXPECT_EQ(reg({"export", kKey, file}).code, 1);  // exists, and no answer to the question
     EXPECT_EQ(reg({"export", kKey, file, "/y"}).code, 0);
 
-    sub.reset();
+    sub.Reset();
     ASSERT_EQ(reg({"delete", kKey, "/f"}).code, 0);
     ASSERT_EQ(reg({"query", kKey}).code, 1);
     ProgramOutputs imported = reg({"import", file});

@@ -14,8 +14,8 @@ bool round(HKEY root, const std::string& key) {
     for (int i = 0; i < 5; ++i) {
         RegKey leaf;
         std::string path = key + "\\" + std::to_string(i) + "\\Sub\\Leaf";
-        if (RegCreateKeyEx(root, path, KEY_ALL_ACCESS, leaf.out()) != ERROR_SUCCESS ||
-            RegSetString(leaf.get(), "v", "x") != ERROR_SUCCESS) {
+        if (RegCreateKeyEx(root, path, KEY_ALL_ACCESS, leaf.Out()) != ERROR_SUCCESS ||
+            RegSetString(leaf.Get(), "v", "x") != ERROR_SUCCESS) {
             return false;
         }
     }

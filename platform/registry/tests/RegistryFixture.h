@@ -11,19 +11,19 @@ protected:
 
     void SetUp() override {
         RegDeleteTree(HKEY_LOCAL_MACHINE, kBase);
-        ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, kBase, KEY_ALL_ACCESS, m_base.out()), ERROR_SUCCESS)
+        ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, kBase, KEY_ALL_ACCESS, m_base.Out()), ERROR_SUCCESS)
             << GetLastErrorText();
     }
     void TearDown() override {
-        m_base.reset();
+        m_base.Reset();
         RegDeleteTree(HKEY_LOCAL_MACHINE, kBase);
     }
 
-    HKEY base() const { return m_base.get(); }
+    HKEY base() const { return m_base.Get(); }
 
     RegKey create(HKEY parent, const std::string& path, REGSAM access = KEY_ALL_ACCESS) {
         RegKey key;
-        EXPECT_EQ(RegCreateKeyEx(parent, path, access, key.out()), ERROR_SUCCESS) << path;
+        EXPECT_EQ(RegCreateKeyEx(parent, path, access, key.Out()), ERROR_SUCCESS) << path;
         return key;
     }
 

@@ -62,9 +62,9 @@ TEST(Reliability, EightProcessesWritingAtOnceLoseNothing) {
     for (int w = 0; w < kWriters; ++w) {
         RegKey key;
         ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\Stress\\W" + std::to_string(w), 0, KEY_READ,
-                               key.out()),
+                               key.Out()),
                   ERROR_SUCCESS);
-        EXPECT_EQ(storedIndexes(key.get()), range(kValues)) << "writer " << w;
+        EXPECT_EQ(storedIndexes(key.Get()), range(kValues)) << "writer " << w;
     }
 }
 
@@ -72,21 +72,21 @@ TEST(Reliability, ThreadsSharingTheConnectionLoseNothing) {
     constexpr int kThreads = 4;
     constexpr DWORD kValues = 200;
     RegKey key;
-    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "Software\\Threads", KEY_ALL_ACCESS, key.out()),
+    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "Software\\Threads", KEY_ALL_ACCESS, key.Out()),
               ERROR_SUCCESS);
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
             for (DWORD i = 0; i < kValues; ++i) {
                 DWORD index = static_cast<DWORD>(t) * kValues + i;
-                EXPECT_EQ(RegSetDword(key.get(), "v" + std::to_string(index), index), ERROR_SUCCESS);
+                EXPECT_EQ(RegSetDword(key.Get(), "v" + std::to_string(index), index), ERROR_SUCCESS);
             }
         });
     }
     for (std::thread& thread : threads) {
         thread.join();
     }
-    EXPECT_EQ(storedIndexes(key.get()), range(kThreads * kValues));
+    EXPECT_EQ(storedIndexes(key.Get()), range(kThreads * kValues));
 }
 
 // This process opens HKEY_CURRENT_USER only after the kill, so it reads the hive as left.
@@ -105,9 +105,9 @@ TEST(Reliability, KilledWriterLeavesEveryCommittedValue) {
     ASSERT_EQ(writer.wait(), 128 + SIGKILL);
 
     RegKey key;
-    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Burst", 0, KEY_READ, key.out()), ERROR_SUCCESS)
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Burst", 0, KEY_READ, key.Out()), ERROR_SUCCESS)
         << GetLastErrorText();
-    std::set<DWORD> stored = storedIndexes(key.get());
+    std::set<DWORD> stored = storedIndexes(key.Get());
     for (DWORD index : committed) {
         EXPECT_TRUE(stored.count(index)) << "committed value v" << index << " is missing";
     }
@@ -168,22 +168,22 @@ LONG readLevelByLevel(std::string* value) {
     HKEY parent = HKEY_LOCAL_MACHINE;
     const char* const names[] = {"Software", "Replaced", "A", "B"};
     for (int i = 0; i < 4; ++i) {
-        if (LONG result = RegOpenKeyEx(parent, names[i], 0, KEY_READ, levels[i].out());
+        if (LONG result = RegOpenKeyEx(parent, names[i], 0, KEY_READ, levels[i].Out());
             result != ERROR_SUCCESS) {
             return result;
         }
-        parent = levels[i].get();
+        parent = levels[i].Get();
     }
     return RegQueryString(parent, "v", value);
 }
 
 LONG readAsAPath(std::string* value) {
     RegKey key;
-    if (LONG result = RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\Replaced\\A\\B", 0, KEY_READ, key.out());
+    if (LONG result = RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\Replaced\\A\\B", 0, KEY_READ, key.Out());
         result != ERROR_SUCCESS) {
         return result;
     }
-    return RegQueryString(key.get(), "v", value);
+    return RegQueryString(key.Get(), "v", value);
 }
 
 LONG readWithItsValue(std::string* value) {
