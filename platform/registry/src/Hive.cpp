@@ -5,7 +5,7 @@
 
 namespace registry {
 
-std::optional<KeyId> Hive::findChild(KeyId parent, std::string_view name, std::string* storedName) {
+std::optional<KeyId> Hive::FindChild(KeyId parent, std::string_view name, std::string* storedName) {
     Query query(*m_db, Sql::FindChild);
     query.bind(1, parent).bind(2, FoldName(name));
     if (!query.step()) {
@@ -17,33 +17,33 @@ std::optional<KeyId> Hive::findChild(KeyId parent, std::string_view name, std::s
     return query.integer(0);
 }
 
-KeyId Hive::createChild(KeyId parent, std::string_view name) {
+KeyId Hive::CreateChild(KeyId parent, std::string_view name) {
     Query query(*m_db, Sql::InsertKey);
     query.bind(1, parent).bind(2, name).bind(3, FoldName(name)).run();
     return m_db->lastInsertId();
 }
 
-bool Hive::keyExists(KeyId key) {
+bool Hive::KeyExists(KeyId key) {
     Query query(*m_db, Sql::KeyExists);
     return query.bind(1, key).step();
 }
 
-bool Hive::hasChildren(KeyId key) {
+bool Hive::HasChildren(KeyId key) {
     Query query(*m_db, Sql::HasChildren);
     return query.bind(1, key).step();
 }
 
-void Hive::deleteKey(KeyId key) {
+void Hive::DeleteKey(KeyId key) {
     Query(*m_db, Sql::DeleteKeyValues).bind(1, key).run();
     Query(*m_db, Sql::DeleteKey).bind(1, key).run();
 }
 
-void Hive::deleteTree(KeyId key) {
+void Hive::DeleteTree(KeyId key) {
     Query(*m_db, Sql::DeleteTreeValues).bind(1, key).run();
     Query(*m_db, Sql::DeleteTreeKeys).bind(1, key).run();
 }
 
-std::optional<std::string> Hive::childAt(KeyId parent, std::int64_t index) {
+std::optional<std::string> Hive::ChildAt(KeyId parent, std::int64_t index) {
     Query query(*m_db, Sql::NthChild);
     query.bind(1, parent).bind(2, index);
     if (!query.step()) {
@@ -52,7 +52,7 @@ std::optional<std::string> Hive::childAt(KeyId parent, std::int64_t index) {
     return query.text(0);
 }
 
-std::vector<std::pair<KeyId, std::string>> Hive::children(KeyId parent) {
+std::vector<std::pair<KeyId, std::string>> Hive::Children(KeyId parent) {
     Query query(*m_db, Sql::Children);
     query.bind(1, parent);
     std::vector<std::pair<KeyId, std::string>> found;
@@ -62,7 +62,7 @@ std::vector<std::pair<KeyId, std::string>> Hive::children(KeyId parent) {
     return found;
 }
 
-std::optional<StoredValue> Hive::findValue(KeyId key, std::string_view name) {
+std::optional<StoredValue> Hive::FindValue(KeyId key, std::string_view name) {
     Query query(*m_db, Sql::FindValue);
     query.bind(1, key).bind(2, FoldName(name));
     if (!query.step()) {
@@ -71,19 +71,19 @@ std::optional<StoredValue> Hive::findValue(KeyId key, std::string_view name) {
     return StoredValue{std::string(name), static_cast<std::uint32_t>(query.integer(0)), query.blob(1)};
 }
 
-void Hive::setValue(KeyId key, std::string_view name, std::uint32_t type, const void* data,
+void Hive::SetValue(KeyId key, std::string_view name, std::uint32_t type, const void* data,
                     std::size_t size) {
     Query query(*m_db, Sql::UpsertValue);
     query.bind(1, key).bind(2, name).bind(3, FoldName(name)).bind(4, std::int64_t{type});
     query.bindBlob(5, data, size).run();
 }
 
-bool Hive::deleteValue(KeyId key, std::string_view name) {
+bool Hive::DeleteValue(KeyId key, std::string_view name) {
     Query query(*m_db, Sql::DeleteValue);
     return query.bind(1, key).bind(2, FoldName(name)).run() > 0;
 }
 
-std::optional<StoredValue> Hive::valueAt(KeyId key, std::int64_t index) {
+std::optional<StoredValue> Hive::ValueAt(KeyId key, std::int64_t index) {
     Query query(*m_db, Sql::NthValue);
     query.bind(1, key).bind(2, index);
     if (!query.step()) {
@@ -92,7 +92,7 @@ std::optional<StoredValue> Hive::valueAt(KeyId key, std::int64_t index) {
     return StoredValue{query.text(0), static_cast<std::uint32_t>(query.integer(1)), query.blob(2)};
 }
 
-std::vector<StoredValue> Hive::values(KeyId key) {
+std::vector<StoredValue> Hive::Values(KeyId key) {
     Query query(*m_db, Sql::Values);
     query.bind(1, key);
     std::vector<StoredValue> found;

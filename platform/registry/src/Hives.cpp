@@ -58,7 +58,7 @@ Hive& Hives::get(HiveKind kind) {
     std::lock_guard lock(hives.mutex);
     OpenHive& open = hives.hives[kind == HiveKind::Machine ? 0 : 1];
     pid_t self = ::getpid();
-    if (open.hive && open.owner == self && open.hive->db().damaged()) {
+    if (open.hive && open.owner == self && open.hive->Db().damaged()) {
         hives.retired.push_back(std::move(open.hive));
         open.owner = 0;
     }

@@ -7,11 +7,11 @@ namespace registry {
 
 KeyLookup::KeyLookup(Hive& hive)
     : m_hive(hive),
-      m_lock(hive.db()),
-      m_known(hive.db().transactionDepth() == 0 ? &hive.knownKeys() : nullptr) {
+      m_lock(hive.Db()),
+      m_known(hive.Db().transactionDepth() == 0 ? &hive.KnownKeys() : nullptr) {
     // Before any row is read, so that a commit between the two is seen as a change.
     if (m_known) {
-        m_known->validate(hive.db().commitStamp());
+        m_known->validate(hive.Db().commitStamp());
     }
 }
 
@@ -23,7 +23,7 @@ std::optional<KeyId> KeyLookup::findChild(KeyId parent, std::string_view level, 
             return known->id;
         }
     }
-    std::optional<KeyId> child = read().findChild(parent, level, storedName);
+    std::optional<KeyId> child = read().FindChild(parent, level, storedName);
     if (child && m_known) {
         m_known->add(parent, std::move(folded), {*child, *storedName});
     }
@@ -32,7 +32,7 @@ std::optional<KeyId> KeyLookup::findChild(KeyId parent, std::string_view level, 
 
 Hive& KeyLookup::read() {
     if (!m_snapshot) {
-        m_snapshot.emplace(m_hive.db());
+        m_snapshot.emplace(m_hive.Db());
     }
     return m_hive;
 }

@@ -68,12 +68,12 @@ void exportTree(Hive& hive, const RegistryKey& top, const std::string& path, Reg
         }
         RegFileKey section;
         section.path = key.path;
-        for (StoredValue& stored : hive.values(key.id)) {
+        for (StoredValue& stored : hive.Values(key.id)) {
             section.values.push_back(
                 RegFileValue{std::move(stored.name), false, stored.type, std::move(stored.data)});
         }
         content->keys.push_back(std::move(section));
-        std::vector<std::pair<KeyId, std::string>> children = hive.children(key.id);
+        std::vector<std::pair<KeyId, std::string>> children = hive.Children(key.id);
         for (auto child = children.rbegin(); child != children.rend(); ++child) {
             pending.push_back({child->first, key.path + "\\" + child->second, key.depth + 1});
         }
@@ -190,7 +190,7 @@ LONG ExportRegKey(const std::string& keyName, RegFileContent* content) {
         RegKey rootKey;
         check(RegOpenKeyEx(root, "", 0, KEY_READ, rootKey.Out()));
         Hive& hive = *stateOf(rootKey.Get()).hive;
-        HiveSnapshot snapshot(hive.db());
+        HiveSnapshot snapshot(hive.Db());
         RegKey key;
         check(RegOpenKeyEx(root, subKey, 0, KEY_READ, key.Out()));
         std::string path = RegRootName(root);
@@ -214,10 +214,10 @@ LONG ImportRegFile(const RegFileContent& content) {
         std::unique_ptr<HiveTransaction> machine;
         std::unique_ptr<HiveTransaction> user;
         if (touchesHive(content, HiveKind::Machine)) {
-            machine = std::make_unique<HiveTransaction>(Hives::get(HiveKind::Machine).db());
+            machine = std::make_unique<HiveTransaction>(Hives::get(HiveKind::Machine).Db());
         }
         if (touchesHive(content, HiveKind::User)) {
-            user = std::make_unique<HiveTransaction>(Hives::get(HiveKind::User).db());
+            user = std::make_unique<HiveTransaction>(Hives::get(HiveKind::User).Db());
         }
         for (const RegFileKey& key : content.keys) {
             importKey(key);
@@ -227,7 +227,7 @@ LONG ImportRegFile(const RegFileContent& content) {
         std::vector<std::unique_ptr<CommitRoom>> rooms;
         for (HiveKind kind : {HiveKind::Machine, HiveKind::User}) {
             if (kind == HiveKind::Machine ? machine : user) {
-                rooms.push_back(std::make_unique<CommitRoom>(Hives::get(kind).db()));
+                rooms.push_back(std::make_unique<CommitRoom>(Hives::get(kind).Db()));
             }
         }
         for (HiveTransaction* transaction : {machine.get(), user.get()}) {

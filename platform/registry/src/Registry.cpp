@@ -64,14 +64,14 @@ RegistryKey createLevels(const RegistryKey& base, const std::vector<std::string>
     *madeNew = false;
     for (const std::string& level : levels) {
         std::string stored;
-        if (std::optional<KeyId> child = key.hive->findChild(key.id, level, &stored)) {
+        if (std::optional<KeyId> child = key.hive->FindChild(key.id, level, &stored)) {
             key.id = *child;
         } else {
             if (!*madeNew) {
                 requireAccess(base, KEY_CREATE_SUB_KEY, "create subkeys");
             }
             requireDepth(key, level);
-            key.id = key.hive->createChild(key.id, level);
+            key.id = key.hive->CreateChild(key.id, level);
             stored = level;
             *madeNew = true;
         }
@@ -83,7 +83,7 @@ RegistryKey createLevels(const RegistryKey& base, const std::vector<std::string>
 
 // HKEY_CLASSES_ROOT is HKLM\Software\Classes, made when first needed.
 KeyId classesRoot(Hive& hive) {
-    HiveLock lock(hive.db());
+    HiveLock lock(hive.Db());
     {
         KeyLookup lookup(hive);
         std::string stored;
@@ -93,7 +93,7 @@ KeyId classesRoot(Hive& hive) {
             }
         }
     }
-    HiveTransaction transaction(hive.db());
+    HiveTransaction transaction(hive.Db());
     bool madeNew = false;
     RegistryKey machine{&hive, Hive::kRootId, KEY_ALL_ACCESS, "HKEY_LOCAL_MACHINE", 0};
     KeyId id = createLevels(machine, {"Software", "Classes"}, &madeNew).id;
@@ -125,7 +125,7 @@ bool isPredefined(HKEY key) {
 
 // ERROR_KEY_DELETED when `key` itself is gone.
 LONG checkExists(const RegistryKey& key) {
-    if (!key.hive->keyExists(key.id)) {
+    if (!key.hive->KeyExists(key.id)) {
         return Report(ERROR_KEY_DELETED, "The registry key " + key.path + " has been deleted.");
     }
     return kSuccess;
@@ -170,8 +170,8 @@ LONG walk(KeyLookup& lookup, const RegistryKey& base, const std::vector<std::str
 LONG queryValue(HKEY handle, const std::string& name, StoredValue* value) {
     RegistryKey key = resolve(handle);
     requireAccess(key, KEY_QUERY_VALUE, "query values");
-    HiveLock lock(key.hive->db());
-    std::optional<StoredValue> found = key.hive->findValue(key.id, name);
+    HiveLock lock(key.hive->Db());
+    std::optional<StoredValue> found = key.hive->FindValue(key.id, name);
     if (!found) {
         return reportMissingValue(key, name);
     }
@@ -240,7 +240,7 @@ LONG RegCreateKeyEx(HKEY key, const std::string& subKey, REGSAM access, HKEY* re
         *result = nullptr;
         std::vector<std::string> levels = levelsOf(subKey);
         RegistryKey base = resolve(key);
-        HiveTransaction transaction(base.hive->db());
+        HiveTransaction transaction(base.hive->Db());
         if (LONG rc = checkExists(base); rc != kSuccess) {
             return rc;
         }
@@ -273,11 +273,11 @@ LONG RegSetValueEx(HKEY handle, const std::string& name, DWORD type, const void*
         }
         RegistryKey key = resolve(handle);
         requireAccess(key, KEY_SET_VALUE, "set values");
-        HiveTransaction transaction(key.hive->db());
+        HiveTransaction transaction(key.hive->Db());
         if (LONG rc = checkExists(key); rc != kSuccess) {
             return rc;
         }
-        key.hive->setValue(key.id, name, type, data, size);
+        key.hive->SetValue(key.id, name, type, data, size);
         transaction.commit();
         return kSuccess;
     });
@@ -303,7 +303,7 @@ LONG RegGetValue(HKEY handle, const std::string& subKey, const std::string& name
         if (LONG rc = walk(lookup, base, levels, &key); rc != kSuccess) {
             return rc;
         }
-        std::optional<StoredValue> value = lookup.read().findValue(key.id, name);
+        std::optional<StoredValue> value = lookup.read().FindValue(key.id, name);
         if (!value) {
             // Told as the snapshot has it: the key may be gone there, and then its path.
             lookup.readRowsOnly();
@@ -320,8 +320,8 @@ LONG RegDeleteValue(HKEY handle, const std::string& name) {
     return Guarded([&] {
         RegistryKey key = resolve(handle);
         requireAccess(key, KEY_SET_VALUE, "delete values");
-        HiveTransaction transaction(key.hive->db());
-        if (!key.hive->deleteValue(key.id, name)) {
+        HiveTransaction transaction(key.hive->Db());
+        if (!key.hive->DeleteValue(key.id, name)) {
             return reportMissingValue(key, name);
         }
         transaction.commit();
@@ -333,16 +333,16 @@ LONG RegDeleteKey(HKEY handle, const std::string& subKey) {
     return Guarded([&] {
         std::vector<std::string> levels = deletionLevels(subKey);
         RegistryKey base = resolve(handle);
-        HiveTransaction transaction(base.hive->db());
+        HiveTransaction transaction(base.hive->Db());
         KeyLookup lookup(*base.hive);
         RegistryKey key;
         if (LONG rc = walk(lookup, base, levels, &key); rc != kSuccess) {
             return rc;
         }
-        if (key.hive->hasChildren(key.id)) {
+        if (key.hive->HasChildren(key.id)) {
             Fail(ERROR_ACCESS_DENIED, "The registry key " + key.path + " has subkeys and cannot be deleted.");
         }
-        key.hive->deleteKey(key.id);
+        key.hive->DeleteKey(key.id);
         transaction.commit();
         return kSuccess;
     });
@@ -352,13 +352,13 @@ LONG RegDeleteTree(HKEY handle, const std::string& subKey) {
     return Guarded([&] {
         std::vector<std::string> levels = deletionLevels(subKey);
         RegistryKey base = resolve(handle);
-        HiveTransaction transaction(base.hive->db());
+        HiveTransaction transaction(base.hive->Db());
         KeyLookup lookup(*base.hive);
         RegistryKey key;
         if (LONG rc = walk(lookup, base, levels, &key); rc != kSuccess) {
             return rc;
         }
-        key.hive->deleteTree(key.id);
+        key.hive->DeleteTree(key.id);
         transaction.commit();
         return kSuccess;
     });
@@ -370,7 +370,7 @@ LONG RegCheckHive(HKEY root) {
             Fail(ERROR_INVALID_PARAMETER,
                  "Only HKEY_LOCAL_MACHINE and HKEY_CURRENT_USER are hives of their own.");
         }
-        HiveDatabase& db = resolve(root).hive->db();
+        HiveDatabase& db = resolve(root).hive->Db();
         HiveLock lock(db);
         db.checkIntegrity("PRAGMA integrity_check(1)");
         return kSuccess;
@@ -384,8 +384,8 @@ LONG RegEnumKeyEx(HKEY handle, DWORD index, std::string* name) {
         }
         RegistryKey key = resolve(handle);
         requireAccess(key, KEY_ENUMERATE_SUB_KEYS, "enumerate subkeys");
-        HiveLock lock(key.hive->db());
-        std::optional<std::string> child = key.hive->childAt(key.id, index);
+        HiveLock lock(key.hive->Db());
+        std::optional<std::string> child = key.hive->ChildAt(key.id, index);
         if (!child) {
             if (LONG rc = checkExists(key); rc != kSuccess) {
                 return rc;
@@ -404,8 +404,8 @@ LONG RegEnumValue(HKEY handle, DWORD index, std::string* name, DWORD* type, std:
         }
         RegistryKey key = resolve(handle);
         requireAccess(key, KEY_QUERY_VALUE, "query values");
-        HiveLock lock(key.hive->db());
-        std::optional<StoredValue> value = key.hive->valueAt(key.id, index);
+        HiveLock lock(key.hive->Db());
+        std::optional<StoredValue> value = key.hive->ValueAt(key.id, index);
         if (!value) {
             if (LONG rc = checkExists(key); rc != kSuccess) {
                 return rc;
