@@ -20,7 +20,7 @@ std::optional<KeyId> Hive::FindChild(KeyId parent, std::string_view name, std::s
 KeyId Hive::CreateChild(KeyId parent, std::string_view name) {
     Query query(*m_db, Sql::InsertKey);
     query.bind(1, parent).bind(2, name).bind(3, FoldName(name)).run();
-    return m_db->lastInsertId();
+    return m_db->LastInsertId();
 }
 
 bool Hive::KeyExists(KeyId key) {

@@ -5,15 +5,15 @@
 namespace registry {
 
 HiveSnapshot::HiveSnapshot(HiveDatabase& db)
-    : m_db(db), m_lock(db), m_own(db.transactionDepth() == 0) {
+    : m_db(db), m_lock(db), m_own(db.TransactionDepth() == 0) {
     if (m_own) {
         Query(m_db, Sql::BeginRead).run();
     }
-    ++m_db.transactionDepth();
+    ++m_db.TransactionDepth();
 }
 
 HiveSnapshot::~HiveSnapshot() {
-    --m_db.transactionDepth();
+    --m_db.TransactionDepth();
     if (m_own) {
         try {
             Query(m_db, Sql::EndRead).run();

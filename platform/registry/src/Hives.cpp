@@ -58,7 +58,7 @@ Hive& Hives::get(HiveKind kind) {
     std::lock_guard lock(hives.mutex);
     OpenHive& open = hives.hives[kind == HiveKind::Machine ? 0 : 1];
     pid_t self = ::getpid();
-    if (open.hive && open.owner == self && open.hive->Db().damaged()) {
+    if (open.hive && open.owner == self && open.hive->Db().Damaged()) {
         hives.retired.push_back(std::move(open.hive));
         open.owner = 0;
     }
@@ -67,7 +67,7 @@ Hive& Hives::get(HiveKind kind) {
         (void)registered;
         forget(open);
         const HiveLocation location = LocateHive(kind);
-        open.hive = std::make_unique<Hive>(HiveDatabase::open(location.file, location.sharing));
+        open.hive = std::make_unique<Hive>(HiveDatabase::Open(location.file, location.sharing));
         open.owner = self;
     }
     return *open.hive;

@@ -8,10 +8,10 @@ namespace registry {
 KeyLookup::KeyLookup(Hive& hive)
     : m_hive(hive),
       m_lock(hive.Db()),
-      m_known(hive.Db().transactionDepth() == 0 ? &hive.KnownKeys() : nullptr) {
+      m_known(hive.Db().TransactionDepth() == 0 ? &hive.KnownKeys() : nullptr) {
     // Before any row is read, so that a commit between the two is seen as a change.
     if (m_known) {
-        m_known->validate(hive.Db().commitStamp());
+        m_known->validate(hive.Db().GetCommitStamp());
     }
 }
 

@@ -25,7 +25,7 @@ bool Query::step() {
         return true;
     }
     if (rc != SQLITE_DONE) {
-        m_db.fail(rc, "running a query");
+        m_db.FailOnResult(rc, "running a query");
     }
     return false;
 }

@@ -12,7 +12,7 @@ namespace registry {
 
 class Query final {
 public:
-    Query(HiveDatabase& db, Sql which) : m_db(db), m_stmt(db.statement(which)) {}
+    Query(HiveDatabase& db, Sql which) : m_db(db), m_stmt(db.GetStatement(which)) {}
     ~Query() {
         sqlite3_reset(m_stmt);
         sqlite3_clear_bindings(m_stmt);

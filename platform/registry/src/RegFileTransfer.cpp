@@ -113,14 +113,14 @@ void importKey(const RegFileKey& section) {
 // nothing is committed, and the commits find the page each needs.
 class CommitRoom final {
 public:
-    explicit CommitRoom(const HiveDatabase& db) : m_path(db.path() + "-room") {
+    explicit CommitRoom(const HiveDatabase& db) : m_path(db.Path() + "-room") {
         constexpr off_t kRoom = 64 * 1024;
         m_fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
         int error = m_fd < 0 ? errno : ::posix_fallocate(m_fd, 0, kRoom);
         if (error != 0) {
             release();
             Fail(ERROR_REGISTRY_IO_FAILED,
-                 "The registry hive " + db.path() + " cannot be changed: " + CauseOfError(error) + ".");
+                 "The registry hive " + db.Path() + " cannot be changed: " + CauseOfError(error) + ".");
         }
     }
     ~CommitRoom() { release(); }

@@ -372,7 +372,7 @@ LONG RegCheckHive(HKEY root) {
         }
         HiveDatabase& db = resolve(root).hive->Db();
         HiveLock lock(db);
-        db.checkIntegrity("PRAGMA integrity_check(1)");
+        db.CheckIntegrity("PRAGMA integrity_check(1)");
         return kSuccess;
     });
 }
