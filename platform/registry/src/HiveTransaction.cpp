@@ -20,13 +20,13 @@ HiveTransaction::~HiveTransaction() {
     }
 }
 
-void HiveTransaction::writeAhead() {
+void HiveTransaction::WriteAhead() {
     if (m_outermost) {
         m_db.WriteAhead();
     }
 }
 
-void HiveTransaction::commit() {
+void HiveTransaction::Commit() {
     if (m_outermost) {
         m_db.BeforeCommit();
     }

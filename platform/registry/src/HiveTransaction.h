@@ -17,8 +17,8 @@ public:
     HiveTransaction& operator=(const HiveTransaction&) = delete;
 
     // See HiveDatabase::writeAhead; nothing to do for a nested transaction.
-    void writeAhead();
-    void commit();
+    void WriteAhead();
+    void Commit();
 
 private:
     HiveDatabase& m_db;

@@ -232,15 +232,15 @@ LONG ImportRegFile(const RegFileContent& content) {
         }
         for (HiveTransaction* transaction : {machine.get(), user.get()}) {
             if (transaction) {
-                transaction->writeAhead();
+                transaction->WriteAhead();
             }
         }
         rooms.clear();
         if (user) {
-            user->commit();
+            user->Commit();
         }
         if (machine) {
-            machine->commit();
+            machine->Commit();
         }
         return LONG{ERROR_SUCCESS};
     });

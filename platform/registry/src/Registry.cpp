@@ -97,7 +97,7 @@ KeyId classesRoot(Hive& hive) {
     bool madeNew = false;
     RegistryKey machine{&hive, Hive::kRootId, KEY_ALL_ACCESS, "HKEY_LOCAL_MACHINE", 0};
     KeyId id = createLevels(machine, {"Software", "Classes"}, &madeNew).id;
-    transaction.commit();
+    transaction.Commit();
     return id;
 }
 
@@ -246,7 +246,7 @@ LONG RegCreateKeyEx(HKEY key, const std::string& subKey, REGSAM access, HKEY* re
         }
         bool madeNew = false;
         RegistryKey created = createLevels(base, levels, &madeNew);
-        transaction.commit();
+        transaction.Commit();
         created.access = access;
         *result = KeyHandles::add(std::move(created));
         if (disposition) {
@@ -278,7 +278,7 @@ LONG RegSetValueEx(HKEY handle, const std::string& name, DWORD type, const void*
             return rc;
         }
         key.hive->SetValue(key.id, name, type, data, size);
-        transaction.commit();
+        transaction.Commit();
         return kSuccess;
     });
 }
@@ -324,7 +324,7 @@ LONG RegDeleteValue(HKEY handle, const std::string& name) {
         if (!key.hive->DeleteValue(key.id, name)) {
             return reportMissingValue(key, name);
         }
-        transaction.commit();
+        transaction.Commit();
         return kSuccess;
     });
 }
@@ -343,7 +343,7 @@ LONG RegDeleteKey(HKEY handle, const std::string& subKey) {
             Fail(ERROR_ACCESS_DENIED, "The registry key " + key.path + " has subkeys and cannot be deleted.");
         }
         key.hive->DeleteKey(key.id);
-        transaction.commit();
+        transaction.Commit();
         return kSuccess;
     });
 }
@@ -359,7 +359,7 @@ LONG RegDeleteTree(HKEY handle, const std::string& subKey) {
             return rc;
         }
         key.hive->DeleteTree(key.id);
-        transaction.commit();
+        transaction.Commit();
         return kSuccess;
     });
 }
