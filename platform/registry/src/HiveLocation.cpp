@@ -89,7 +89,7 @@ std::string InstalledMachineFolder() {
 }  // namespace
 
 HiveLocation LocateHive(HiveKind kind) {
-    const std::string fileName = Hives::fileName(kind);
+    const std::string fileName = Hives::FileName(kind);
     if (std::string sandbox = EnvironmentValue("PAV_REGISTRY"); !sandbox.empty()) {
         return {sandbox + "/" + fileName, HiveSharing::Private};
     }

@@ -53,7 +53,7 @@ void closeAtExit() {
 
 }  // namespace
 
-Hive& Hives::get(HiveKind kind) {
+Hive& Hives::Get(HiveKind kind) {
     HiveTable& hives = table();
     std::lock_guard lock(hives.mutex);
     OpenHive& open = hives.hives[kind == HiveKind::Machine ? 0 : 1];
@@ -73,7 +73,7 @@ Hive& Hives::get(HiveKind kind) {
     return *open.hive;
 }
 
-std::string Hives::fileName(HiveKind kind) {
+std::string Hives::FileName(HiveKind kind) {
     return kind == HiveKind::Machine ? "HKLM.db" : "HKCU.db";
 }
 

@@ -214,10 +214,10 @@ LONG ImportRegFile(const RegFileContent& content) {
         std::unique_ptr<HiveTransaction> machine;
         std::unique_ptr<HiveTransaction> user;
         if (touchesHive(content, HiveKind::Machine)) {
-            machine = std::make_unique<HiveTransaction>(Hives::get(HiveKind::Machine).Db());
+            machine = std::make_unique<HiveTransaction>(Hives::Get(HiveKind::Machine).Db());
         }
         if (touchesHive(content, HiveKind::User)) {
-            user = std::make_unique<HiveTransaction>(Hives::get(HiveKind::User).Db());
+            user = std::make_unique<HiveTransaction>(Hives::Get(HiveKind::User).Db());
         }
         for (const RegFileKey& key : content.keys) {
             importKey(key);
@@ -227,7 +227,7 @@ LONG ImportRegFile(const RegFileContent& content) {
         std::vector<std::unique_ptr<CommitRoom>> rooms;
         for (HiveKind kind : {HiveKind::Machine, HiveKind::User}) {
             if (kind == HiveKind::Machine ? machine : user) {
-                rooms.push_back(std::make_unique<CommitRoom>(Hives::get(kind).Db()));
+                rooms.push_back(std::make_unique<CommitRoom>(Hives::Get(kind).Db()));
             }
         }
         for (HiveTransaction* transaction : {machine.get(), user.get()}) {

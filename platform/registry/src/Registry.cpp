@@ -103,13 +103,13 @@ KeyId classesRoot(Hive& hive) {
 
 RegistryKey resolve(HKEY key) {
     if (key == HKEY_LOCAL_MACHINE) {
-        return {&Hives::get(HiveKind::Machine), Hive::kRootId, KEY_ALL_ACCESS, "HKEY_LOCAL_MACHINE", 0};
+        return {&Hives::Get(HiveKind::Machine), Hive::kRootId, KEY_ALL_ACCESS, "HKEY_LOCAL_MACHINE", 0};
     }
     if (key == HKEY_CURRENT_USER) {
-        return {&Hives::get(HiveKind::User), Hive::kRootId, KEY_ALL_ACCESS, "HKEY_CURRENT_USER", 0};
+        return {&Hives::Get(HiveKind::User), Hive::kRootId, KEY_ALL_ACCESS, "HKEY_CURRENT_USER", 0};
     }
     if (key == HKEY_CLASSES_ROOT) {
-        Hive& hive = Hives::get(HiveKind::Machine);
+        Hive& hive = Hives::Get(HiveKind::Machine);
         return {&hive, classesRoot(hive), KEY_ALL_ACCESS, "HKEY_CLASSES_ROOT", kClassesRootDepth};
     }
     RegistryKey state;
