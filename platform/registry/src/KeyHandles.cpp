@@ -20,7 +20,7 @@ Table& table() {
 
 }  // namespace
 
-HKEY KeyHandles::add(RegistryKey key) {
+HKEY KeyHandles::Add(RegistryKey key) {
     auto owned = std::make_unique<RegistryKey>(std::move(key));
     HKEY handle = owned.get();
     std::lock_guard lock(table().mutex);
@@ -28,12 +28,12 @@ HKEY KeyHandles::add(RegistryKey key) {
     return handle;
 }
 
-bool KeyHandles::remove(HKEY key) {
+bool KeyHandles::Remove(HKEY key) {
     std::lock_guard lock(table().mutex);
     return table().keys.erase(key) > 0;
 }
 
-bool KeyHandles::find(HKEY key, RegistryKey* state) {
+bool KeyHandles::Find(HKEY key, RegistryKey* state) {
     std::lock_guard lock(table().mutex);
     auto it = table().keys.find(key);
     if (it == table().keys.end()) {

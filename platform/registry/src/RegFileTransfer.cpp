@@ -40,7 +40,7 @@ void check(LONG result) {
 // The hive and row behind an open handle.
 RegistryKey stateOf(HKEY key) {
     RegistryKey state;
-    if (!KeyHandles::find(key, &state)) {
+    if (!KeyHandles::Find(key, &state)) {
         Fail(ERROR_INVALID_HANDLE, "The registry key handle is not open.");
     }
     return state;

@@ -87,8 +87,8 @@ KeyId classesRoot(Hive& hive) {
     {
         KeyLookup lookup(hive);
         std::string stored;
-        if (std::optional<KeyId> software = lookup.findChild(Hive::kRootId, "Software", &stored)) {
-            if (std::optional<KeyId> classes = lookup.findChild(*software, "Classes", &stored)) {
+        if (std::optional<KeyId> software = lookup.FindChild(Hive::kRootId, "Software", &stored)) {
+            if (std::optional<KeyId> classes = lookup.FindChild(*software, "Classes", &stored)) {
                 return *classes;
             }
         }
@@ -113,7 +113,7 @@ RegistryKey resolve(HKEY key) {
         return {&hive, classesRoot(hive), KEY_ALL_ACCESS, "HKEY_CLASSES_ROOT", kClassesRootDepth};
     }
     RegistryKey state;
-    if (!key || !KeyHandles::find(key, &state)) {
+    if (!key || !KeyHandles::Find(key, &state)) {
         Fail(ERROR_INVALID_HANDLE, "The registry key handle is not open.");
     }
     return state;
@@ -151,12 +151,12 @@ LONG reportMissingValue(const RegistryKey& key, const std::string& name) {
 LONG walk(KeyLookup& lookup, const RegistryKey& base, const std::vector<std::string>& levels, RegistryKey* key) {
     *key = base;
     if (levels.empty()) {
-        lookup.read();
+        lookup.Read();
         return checkExists(base);
     }
     for (const std::string& level : levels) {
         std::string stored;
-        std::optional<KeyId> child = lookup.findChild(key->id, level, &stored);
+        std::optional<KeyId> child = lookup.FindChild(key->id, level, &stored);
         if (!child) {
             return reportMissingKey(base, key->path + "\\" + level);
         }
@@ -227,7 +227,7 @@ LONG RegOpenKeyEx(HKEY key, const std::string& subKey, DWORD, REGSAM access, HKE
             return rc;
         }
         opened.access = access;
-        *result = KeyHandles::add(std::move(opened));
+        *result = KeyHandles::Add(std::move(opened));
         return kSuccess;
     });
 }
@@ -248,7 +248,7 @@ LONG RegCreateKeyEx(HKEY key, const std::string& subKey, REGSAM access, HKEY* re
         RegistryKey created = createLevels(base, levels, &madeNew);
         transaction.Commit();
         created.access = access;
-        *result = KeyHandles::add(std::move(created));
+        *result = KeyHandles::Add(std::move(created));
         if (disposition) {
             *disposition = madeNew ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
         }
@@ -258,7 +258,7 @@ LONG RegCreateKeyEx(HKEY key, const std::string& subKey, REGSAM access, HKEY* re
 
 LONG RegCloseKey(HKEY key) {
     return Guarded([&] {
-        if (!isPredefined(key) && !KeyHandles::remove(key)) {
+        if (!isPredefined(key) && !KeyHandles::Remove(key)) {
             Fail(ERROR_INVALID_HANDLE, "The registry key handle is not open.");
         }
         return kSuccess;
@@ -303,10 +303,10 @@ LONG RegGetValue(HKEY handle, const std::string& subKey, const std::string& name
         if (LONG rc = walk(lookup, base, levels, &key); rc != kSuccess) {
             return rc;
         }
-        std::optional<StoredValue> value = lookup.read().FindValue(key.id, name);
+        std::optional<StoredValue> value = lookup.Read().FindValue(key.id, name);
         if (!value) {
             // Told as the snapshot has it: the key may be gone there, and then its path.
-            lookup.readRowsOnly();
+            lookup.ReadRowsOnly();
             if (LONG rc = walk(lookup, base, levels, &key); rc != kSuccess) {
                 return rc;
             }
