@@ -65,7 +65,7 @@ constexpr std::array<const char*, static_cast<std::size_t>(Sql::Count)> kStateme
     "COMMIT",
 };
 
-[[noreturn]] void failBadDb(const std::string& path, const std::string& reason) {
+[[noreturn]] void FailBadDb(const std::string& path, const std::string& reason) {
     Fail(ERROR_BADDB,
          "The registry hive " + path + " cannot be read: " + reason + ". The file was left as it is.");
 }
@@ -74,7 +74,7 @@ constexpr std::array<const char*, static_cast<std::size_t>(Sql::Count)> kStateme
 // link that leads nowhere and create its target, and report a file that is not a database only
 // at the first read. Looking first keeps such a file from ever being touched. True when the
 // header says the file is in write-ahead-log mode already.
-bool checkFiles(const std::string& path) {
+bool CheckFiles(const std::string& path) {
     int error = 0;
     if (std::string fault = FileFault(path, &error); !fault.empty()) {
         Fail(error == EACCES || error == EPERM ? ERROR_ACCESS_DENIED : ERROR_BADDB,
@@ -94,7 +94,7 @@ bool checkFiles(const std::string& path) {
     // The magic text, then at offsets 18 and 19 the write and read versions: 2 for the log.
     char header[20] = {};
     if (!ReadFileStart(path, header, sizeof header) || std::memcmp(header, "SQLite format 3", 16) != 0) {
-        failBadDb(path, "it is not a registry database");
+        FailBadDb(path, "it is not a registry database");
     }
     return header[18] == 2 && header[19] == 2;
 }
@@ -103,7 +103,7 @@ bool checkFiles(const std::string& path) {
 // connection holding the shared memory, and only then can a check find damage: a clean close
 // removes the log. Asked before this process opens the hive, so closing the probe's descriptor
 // drops no lock of ours.
-bool endedUncleanly(const std::string& path) {
+bool EndedUncleanly(const std::string& path) {
     struct stat log {};
     if (::stat((path + "-wal").c_str(), &log) != 0 || log.st_size == 0) {
         return false;
@@ -122,12 +122,12 @@ bool endedUncleanly(const std::string& path) {
     return !connected;
 }
 
-bool exists(const std::string& path) {
+bool Exists(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0;
 }
 
-std::string fileUri(const std::string& path, const char* parameters) {
+std::string FileUri(const std::string& path, const char* parameters) {
     std::string uri = "file:";
     for (char c : path) {
         if (c == '%' || c == '?' || c == '#') {
@@ -145,13 +145,13 @@ std::string fileUri(const std::string& path, const char* parameters) {
 // SQLite reads a write-ahead-log hive in a folder it cannot write only with the log's files
 // present, or when told that the file cannot change, which holds in such a folder once no log
 // is left: nobody can write there.
-std::string readOnlyUri(const std::string& path) {
-    return fileUri(path, exists(path + "-wal") ? "?mode=ro" : "?mode=ro&immutable=1");
+std::string ReadOnlyUri(const std::string& path) {
+    return FileUri(path, Exists(path + "-wal") ? "?mode=ro" : "?mode=ro&immutable=1");
 }
 
 // A shared hive's file is made the owner's alone before SQLite creates it, so that its log and
 // shared memory, which SQLite makes with the file's mode, are never open to anybody else.
-void createOwnerOnly(const std::string& path) {
+void CreateOwnerOnly(const std::string& path) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0 && errno != EEXIST) {
         Fail(ERROR_ACCESS_DENIED,
@@ -162,7 +162,7 @@ void createOwnerOnly(const std::string& path) {
     }
 }
 
-void makeFolder(const std::string& folder, mode_t mode) {
+void MakeFolder(const std::string& folder, mode_t mode) {
     struct stat info {};
     if (::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
         return;
@@ -179,14 +179,14 @@ void makeFolder(const std::string& folder, mode_t mode) {
     }
 }
 
-int pragmaInt(sqlite3* db, const char* sql) {
+int PragmaInt(sqlite3* db, const char* sql) {
     FirstColumn result = RunOnce(db, sql);
     return result.rc == SQLITE_ROW ? static_cast<int>(std::strtol(result.text.c_str(), nullptr, 10)) : -1;
 }
 
 // The system error behind SQLite's last failure: SQLite keeps it for some calls only, and each
 // of its files (the hive and its log) keeps its own last one.
-int systemErrorOf(sqlite3* db) {
+int SystemErrorOf(sqlite3* db) {
     if (int error = sqlite3_system_errno(db); error != 0) {
         return error;
     }
@@ -206,7 +206,7 @@ std::unique_ptr<HiveDatabase> HiveDatabase::Open(const std::string& path, HiveSh
     const bool shared = sharing == HiveSharing::Shared;
     std::string folder = path.substr(0, path.rfind('/'));
     // A shared hive's folder is readable by every user; a user's own is theirs alone.
-    makeFolder(folder, shared ? 0755 : 0700);
+    MakeFolder(folder, shared ? 0755 : 0700);
     std::string readOnly = ReadOnlyFault(folder);
     if (shared && !readOnly.empty()) {
         readOnly += "; changing it needs the rights of whoever installed the program";
@@ -215,19 +215,19 @@ std::unique_ptr<HiveDatabase> HiveDatabase::Open(const std::string& path, HiveSh
             return OpenPublished(path, readOnly, published);
         }
     }
-    bool logged = checkFiles(path);
-    if (!readOnly.empty() && !exists(path)) {
+    bool logged = CheckFiles(path);
+    if (!readOnly.empty() && !Exists(path)) {
         Fail(ERROR_ACCESS_DENIED, "The registry hive " + path + " cannot be created: " + ReadOnlyFault(folder) + ".");
     }
     if (shared && readOnly.empty()) {
-        createOwnerOnly(path);
+        CreateOwnerOnly(path);
     }
-    bool unclean = endedUncleanly(path);
+    bool unclean = EndedUncleanly(path);
     std::unique_ptr<HiveDatabase> hive(new HiveDatabase(path, readOnly));
     if (readOnly.empty()) {
         hive->OpenFile(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     } else {
-        hive->OpenFile(readOnlyUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+        hive->OpenFile(ReadOnlyUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
     }
     hive->PrepareSchema();
     if (unclean) {
@@ -257,7 +257,7 @@ std::unique_ptr<HiveDatabase> HiveDatabase::Open(const std::string& path, HiveSh
 std::unique_ptr<HiveDatabase> HiveDatabase::OpenPublished(const std::string& path, const std::string& readOnly,
                                                           const PublishedIdentity& published) {
     std::unique_ptr<HiveDatabase> hive(new HiveDatabase(path, readOnly));
-    hive->OpenFile(fileUri(PublishedCopyPath(path), "?mode=ro&immutable=1"), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    hive->OpenFile(FileUri(PublishedCopyPath(path), "?mode=ro&immutable=1"), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
     hive->PrepareSchema();
     hive->m_published = published;
     return hive;
@@ -285,7 +285,7 @@ void HiveDatabase::FollowPublished() {
         stmt.reset();
     }
     m_file = nullptr;
-    OpenFile(fileUri(PublishedCopyPath(m_path), "?mode=ro&immutable=1"), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    OpenFile(FileUri(PublishedCopyPath(m_path), "?mode=ro&immutable=1"), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
     m_published = newest;
     PrepareSchema();
 }
@@ -322,8 +322,8 @@ void HiveDatabase::AfterCommit() {
 void HiveDatabase::PrepareSchema() {
     // Both numbers in one read of the file.
     Exec("BEGIN");
-    int applicationId = pragmaInt(m_db.get(), "PRAGMA application_id");
-    int version = pragmaInt(m_db.get(), "PRAGMA user_version");
+    int applicationId = PragmaInt(m_db.get(), "PRAGMA application_id");
+    int version = PragmaInt(m_db.get(), "PRAGMA user_version");
     int rc = applicationId < 0 ? sqlite3_errcode(m_db.get()) : SQLITE_OK;
     Exec("COMMIT");
     if (rc != SQLITE_OK) {
@@ -332,16 +332,16 @@ void HiveDatabase::PrepareSchema() {
     if (applicationId == 0 && m_readOnly.empty()) {
         // New, or being made by another process this moment: decide inside the write lock.
         Exec("BEGIN IMMEDIATE");
-        applicationId = pragmaInt(m_db.get(), "PRAGMA application_id");
-        if (applicationId == 0 && pragmaInt(m_db.get(), "SELECT count(*) FROM sqlite_master") == 0) {
+        applicationId = PragmaInt(m_db.get(), "PRAGMA application_id");
+        if (applicationId == 0 && PragmaInt(m_db.get(), "SELECT count(*) FROM sqlite_master") == 0) {
             CreateSchema();
         }
-        applicationId = pragmaInt(m_db.get(), "PRAGMA application_id");
-        version = pragmaInt(m_db.get(), "PRAGMA user_version");
+        applicationId = PragmaInt(m_db.get(), "PRAGMA application_id");
+        version = PragmaInt(m_db.get(), "PRAGMA user_version");
         Exec("COMMIT");
     }
     if (applicationId != kApplicationId || version != kSchemaVersion) {
-        failBadDb(m_path, "it is a database of another kind or version");
+        FailBadDb(m_path, "it is a database of another kind or version");
     }
 }
 
@@ -406,7 +406,7 @@ void HiveDatabase::CheckIntegrity(const char* pragma) {
         FailOnResult(rc, "checking it");
     }
     if (result != "ok") {
-        failBadDb(m_path, "it is damaged (" + result + ")");
+        FailBadDb(m_path, "it is damaged (" + result + ")");
     }
 }
 
@@ -444,7 +444,7 @@ void HiveDatabase::WriteAhead() {
 }
 
 void HiveDatabase::FailOnResult(int rc, const char* what) const {
-    int systemError = systemErrorOf(m_db.get());
+    int systemError = SystemErrorOf(m_db.get());
     int primary = rc & 0xFF;
     std::string cause =
         primary == SQLITE_READONLY && !m_readOnly.empty() ? m_readOnly : CauseOfResult(rc, systemError);
@@ -454,7 +454,7 @@ void HiveDatabase::FailOnResult(int rc, const char* what) const {
                    (systemError == EACCES || systemError == EPERM || systemError == EROFS));
     if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) {
         m_damaged = true;
-        failBadDb(m_path, detail);
+        FailBadDb(m_path, detail);
     }
     if (primary == SQLITE_NOMEM) {
         Fail(ERROR_NOT_ENOUGH_MEMORY, "Out of memory using the registry hive " + m_path + ".");

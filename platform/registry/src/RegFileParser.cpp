@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::string_view kHeader = "Windows Registry Editor Version 5.00";
 
-std::string_view trimmed(std::string_view text) {
+std::string_view Trimmed(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
         text.remove_prefix(1);
     }
@@ -21,11 +21,11 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
-bool startsWith(std::string_view text, std::string_view prefix) {
+bool StartsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
 }
 
-std::optional<std::uint32_t> hexNumber(std::string_view digits) {
+std::optional<std::uint32_t> HexNumber(std::string_view digits) {
     std::uint32_t value = 0;
     if (digits.empty() || digits.size() > 8) {
         return std::nullopt;
@@ -62,11 +62,11 @@ bool RegFileParser::Parse(std::string_view bytes, RegFileContent* content, RegFi
 }
 
 bool RegFileParser::Decode(std::string_view bytes, std::string* text) {
-    if (startsWith(bytes, "\xFF\xFE")) {
+    if (StartsWith(bytes, "\xFF\xFE")) {
         bytes.remove_prefix(2);
         return Utf16LeToUtf8(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), text);
     }
-    if (startsWith(bytes, "\xEF\xBB\xBF")) {
+    if (StartsWith(bytes, "\xEF\xBB\xBF")) {
         bytes.remove_prefix(3);
     }
     text->assign(bytes);
@@ -92,7 +92,7 @@ void RegFileParser::SplitLines(const std::string& text) {
 void RegFileParser::ParseLines(RegFileContent* content) {
     bool headerSeen = false;
     for (m_line = 0; m_line < m_lines.size(); ++m_line) {
-        std::string_view line = trimmed(m_lines[m_line]);
+        std::string_view line = Trimmed(m_lines[m_line]);
         if (line.empty() || line.front() == ';') {
             continue;
         }
@@ -121,7 +121,7 @@ void RegFileParser::ParseSection(std::string_view line, RegFileContent* content)
     }
     std::string_view name = line.substr(1, line.size() - 2);
     RegFileKey key;
-    if (startsWith(name, "-")) {
+    if (StartsWith(name, "-")) {
         key.remove = true;
         name.remove_prefix(1);
     }
@@ -169,11 +169,11 @@ void RegFileParser::ParseValue(std::string_view line, RegFileContent* content) {
                  " characters without NUL");
         }
     }
-    rest = trimmed(rest);
-    if (!startsWith(rest, "=")) {
+    rest = Trimmed(rest);
+    if (!StartsWith(rest, "=")) {
         Fail("\"=\" expected after the value name");
     }
-    rest = trimmed(rest.substr(1));
+    rest = Trimmed(rest.substr(1));
     // A fault in data that spans lines is reported at the value's first line.
     std::size_t first = m_line;
     try {
@@ -188,7 +188,7 @@ void RegFileParser::ParseValue(std::string_view line, RegFileContent* content) {
 std::string RegFileParser::JoinedData(std::string_view rest) {
     std::string joined(rest);
     // Hex data may continue on the following lines, each ending in "\" but the last.
-    if (!startsWith(rest, "hex")) {
+    if (!StartsWith(rest, "hex")) {
         return joined;
     }
     while (!joined.empty() && joined.back() == '\\') {
@@ -196,7 +196,7 @@ std::string RegFileParser::JoinedData(std::string_view rest) {
         if (m_line + 1 >= m_lines.size()) {
             Fail("the hex data's last line ends with \"\\\"");
         }
-        joined += trimmed(m_lines[++m_line]);
+        joined += Trimmed(m_lines[++m_line]);
     }
     return joined;
 }
@@ -223,9 +223,9 @@ std::string RegFileParser::ParseQuoted(std::string_view& rest) {
 void RegFileParser::ParseData(std::string_view rest, RegFileValue* value) {
     if (rest == "-") {
         value->remove = true;
-    } else if (startsWith(rest, "\"")) {
+    } else if (StartsWith(rest, "\"")) {
         std::string text = ParseQuoted(rest);
-        if (!trimmed(rest).empty()) {
+        if (!Trimmed(rest).empty()) {
             Fail("unexpected text after the closing \"");
         }
         // Stored as it is, text that is not UTF-8 would come back changed from an export.
@@ -235,8 +235,8 @@ void RegFileParser::ParseData(std::string_view rest, RegFileValue* value) {
         value->type = REG_SZ;
         value->data.assign(text.begin(), text.end());
         value->data.push_back(0);
-    } else if (startsWith(rest, "dword:")) {
-        std::optional<std::uint32_t> number = hexNumber(rest.substr(6));
+    } else if (StartsWith(rest, "dword:")) {
+        std::optional<std::uint32_t> number = HexNumber(rest.substr(6));
         if (!number) {
             Fail("dword: must be followed by 1 to 8 hexadecimal digits");
         }
@@ -244,13 +244,13 @@ void RegFileParser::ParseData(std::string_view rest, RegFileValue* value) {
         for (int shift = 0; shift < 32; shift += 8) {
             value->data.push_back(static_cast<std::uint8_t>(*number >> shift));
         }
-    } else if (startsWith(rest, "hex:")) {
+    } else if (StartsWith(rest, "hex:")) {
         value->type = REG_BINARY;
         value->data = ParseHexList(rest.substr(4));
-    } else if (startsWith(rest, "hex(")) {
+    } else if (StartsWith(rest, "hex(")) {
         std::size_t close = rest.find("):");
         std::optional<std::uint32_t> type =
-            close == std::string_view::npos ? std::nullopt : hexNumber(rest.substr(4, close - 4));
+            close == std::string_view::npos ? std::nullopt : HexNumber(rest.substr(4, close - 4));
         if (!type) {
             Fail("hex( must be followed by a hexadecimal type number and \"):\"");
         }
@@ -270,11 +270,11 @@ void RegFileParser::ParseData(std::string_view rest, RegFileValue* value) {
 
 std::vector<std::uint8_t> RegFileParser::ParseHexList(std::string_view list) {
     std::vector<std::uint8_t> bytes;
-    list = trimmed(list);
+    list = Trimmed(list);
     while (!list.empty()) {
         std::size_t comma = list.find(',');
-        std::string_view item = trimmed(list.substr(0, comma));
-        std::optional<std::uint32_t> byte = item.size() <= 2 ? hexNumber(item) : std::nullopt;
+        std::string_view item = Trimmed(list.substr(0, comma));
+        std::optional<std::uint32_t> byte = item.size() <= 2 ? HexNumber(item) : std::nullopt;
         if (!byte) {
             Fail("\"" + std::string(item) + "\" is not a hexadecimal byte");
         }
@@ -283,7 +283,7 @@ std::vector<std::uint8_t> RegFileParser::ParseHexList(std::string_view list) {
             break;
         }
         list.remove_prefix(comma + 1);
-        if (trimmed(list).empty()) {
+        if (Trimmed(list).empty()) {
             Fail("a byte is missing after the last \",\"");
         }
     }
