@@ -253,7 +253,7 @@ std::unique_ptr<HiveDatabase> HiveDatabase::Open(const std::string& path, HiveSh
 }
 
 // The copy never changes once published: read without locks, and left for a newer one by
-// followPublished.
+// FollowPublished.
 std::unique_ptr<HiveDatabase> HiveDatabase::OpenPublished(const std::string& path, const std::string& readOnly,
                                                           const PublishedIdentity& published) {
     std::unique_ptr<HiveDatabase> hive(new HiveDatabase(path, readOnly));

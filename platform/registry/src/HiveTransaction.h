@@ -16,7 +16,7 @@ public:
     HiveTransaction(const HiveTransaction&) = delete;
     HiveTransaction& operator=(const HiveTransaction&) = delete;
 
-    // See HiveDatabase::writeAhead; nothing to do for a nested transaction.
+    // See HiveDatabase::WriteAhead; nothing to do for a nested transaction.
     void WriteAhead();
     void Commit();
 
