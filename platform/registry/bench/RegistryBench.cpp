@@ -13,16 +13,16 @@ namespace {
 
 const char* const kLevels[] = {"Software", "PavBench", "Level3", "Level4", "Level5"};
 
-void prepare() {
+void Prepare() {
     RegKey key;
     RegCreateKeyEx(HKEY_LOCAL_MACHINE, "Software\\PavBench\\Level3\\Level4\\Level5", KEY_ALL_ACCESS,
                    key.Out());
     RegSetString(key.Get(), "Value", "benchmark");
 }
 
-// After prepare(): Software\PavBench, open for setting values.
-RegKey prepareKeyToSet() {
-    prepare();
+// After Prepare(): Software\PavBench, open for setting values.
+RegKey PrepareKeyToSet() {
+    Prepare();
     RegKey key;
     RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\PavBench", 0, KEY_SET_VALUE, key.Out());
     return key;
@@ -30,7 +30,7 @@ RegKey prepareKeyToSet() {
 
 // Opens the five levels one by one, each below the last, and queries the value; false when a
 // call fails.
-bool openFiveLevelsOneByOneAndQuery() {
+bool OpenAndQueryFiveLevelsOneByOne() {
     RegKey chain[5];
     HKEY parent = HKEY_LOCAL_MACHINE;
     for (int level = 0; level < 5; ++level) {
@@ -46,9 +46,9 @@ bool openFiveLevelsOneByOneAndQuery() {
 }
 
 void OpenFiveLevelsOneByOneAndQuery(benchmark::State& state) {
-    prepare();
+    Prepare();
     for (auto _ : state) {
-        if (!openFiveLevelsOneByOneAndQuery()) {
+        if (!OpenAndQueryFiveLevelsOneByOne()) {
             state.SkipWithError("query failed");
             break;
         }
@@ -59,13 +59,13 @@ BENCHMARK(OpenFiveLevelsOneByOneAndQuery);
 // The same, each time after a commit (untimed): the levels are read from the hive again, as after
 // another process's change.
 void OpenFiveLevelsOneByOneAfterACommit(benchmark::State& state) {
-    RegKey key = prepareKeyToSet();
+    RegKey key = PrepareKeyToSet();
     DWORD counter = 0;
     for (auto _ : state) {
         state.PauseTiming();
         RegSetDword(key.Get(), "Commits", ++counter);
         state.ResumeTiming();
-        if (!openFiveLevelsOneByOneAndQuery()) {
+        if (!OpenAndQueryFiveLevelsOneByOne()) {
             state.SkipWithError("query failed");
             break;
         }
@@ -74,7 +74,7 @@ void OpenFiveLevelsOneByOneAfterACommit(benchmark::State& state) {
 BENCHMARK(OpenFiveLevelsOneByOneAfterACommit);
 
 void OpenFiveLevelPathAndQuery(benchmark::State& state) {
-    prepare();
+    Prepare();
     for (auto _ : state) {
         RegKey key;
         RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\PavBench\\Level3\\Level4\\Level5", 0, KEY_QUERY_VALUE,
@@ -90,7 +90,7 @@ void OpenFiveLevelPathAndQuery(benchmark::State& state) {
 BENCHMARK(OpenFiveLevelPathAndQuery);
 
 void GetFiveLevelValue(benchmark::State& state) {
-    prepare();
+    Prepare();
     for (auto _ : state) {
         std::string value;
         if (RegGetString(HKEY_LOCAL_MACHINE, "Software\\PavBench\\Level3\\Level4\\Level5", "Value", &value) !=
@@ -106,7 +106,7 @@ BENCHMARK(GetFiveLevelValue);
 // A key that is not there, as lookups of what is not registered meet it: the missing level is
 // read from the hive at each call (only keys found are remembered).
 void OpenMissingFiveLevelKey(benchmark::State& state) {
-    prepare();
+    Prepare();
     for (auto _ : state) {
         RegKey key;
         if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\PavBench\\Level3\\Level4\\Missing", 0, KEY_QUERY_VALUE,
@@ -121,7 +121,7 @@ BENCHMARK(OpenMissingFiveLevelKey);
 // The floor: the five key rows and the value row by the hive's own index, on a connection of its
 // own with its statements prepared once, in one read transaction.
 void RawSqliteFiveLevelsAndValue(benchmark::State& state) {
-    prepare();
+    Prepare();
     sqlite3* db = nullptr;
     if (sqlite3_open_v2((RegistryFolder() + "/HKLM.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) !=
         SQLITE_OK) {
@@ -172,7 +172,7 @@ void RawSqliteFiveLevelsAndValue(benchmark::State& state) {
 BENCHMARK(RawSqliteFiveLevelsAndValue);
 
 void SetValue(benchmark::State& state) {
-    RegKey key = prepareKeyToSet();
+    RegKey key = PrepareKeyToSet();
     DWORD counter = 0;
     for (auto _ : state) {
         RegSetDword(key.Get(), "Counter", ++counter);
