@@ -15,10 +15,10 @@ protected:
         const std::string key = "CLSID\\{1DEBA8E0-5AF1-101C-96E6-0020AF38F4BB}\\InprocServer32";
         RegKey server;
         std::string module;
-        EXPECT_EQ(RegOpenKeyEx(HKEY_CLASSES_ROOT, key, 0, KEY_ALL_ACCESS, server.out()), ERROR_SUCCESS);
-        EXPECT_EQ(RegQueryString(server.get(), "", &module), ERROR_SUCCESS);
+        EXPECT_EQ(RegOpenKeyEx(HKEY_CLASSES_ROOT, key, 0, KEY_ALL_ACCESS, server.Out()), ERROR_SUCCESS);
+        EXPECT_EQ(RegQueryString(server.Get(), "", &module), ERROR_SUCCESS);
         const std::string copy = TruncatedCopy(module, bytes, "truncated-dice.so");
-        EXPECT_EQ(RegSetString(server.get(), "", copy), ERROR_SUCCESS);
+        EXPECT_EQ(RegSetString(server.Get(), "", copy), ERROR_SUCCESS);
         return copy;
     }
 

@@ -40,8 +40,8 @@ void RegisterRecordingHelpViewer() {
     for (const auto& [key, value] : {std::pair<std::string, std::string>{".hlp", "QuintorTest.Help"},
                                      {"QuintorTest.Help\\shell\\open\\command", script + " %1"}}) {
         RegKey opened;
-        ASSERT_EQ(RegCreateKeyEx(HKEY_CLASSES_ROOT, key, KEY_ALL_ACCESS, opened.out()), ERROR_SUCCESS);
-        ASSERT_EQ(RegSetString(opened.get(), "", value), ERROR_SUCCESS);
+        ASSERT_EQ(RegCreateKeyEx(HKEY_CLASSES_ROOT, key, KEY_ALL_ACCESS, opened.Out()), ERROR_SUCCESS);
+        ASSERT_EQ(RegSetString(opened.Get(), "", value), ERROR_SUCCESS);
     }
 }
 

@@ -25,8 +25,8 @@ namespace {
 
 void SetDefault(HKEY root, const std::string& path, const std::string& value) {
     RegKey key;
-    ASSERT_EQ(RegCreateKeyEx(root, path, KEY_ALL_ACCESS, key.out()), ERROR_SUCCESS) << path;
-    ASSERT_EQ(RegSetString(key.get(), "", value), ERROR_SUCCESS) << path;
+    ASSERT_EQ(RegCreateKeyEx(root, path, KEY_ALL_ACCESS, key.Out()), ERROR_SUCCESS) << path;
+    ASSERT_EQ(RegSetString(key.Get(), "", value), ERROR_SUCCESS) << path;
 }
 
 }  // namespace
@@ -76,8 +76,8 @@ void GameFixture::StoreReader(const std::optional<std::string>& value) {
     }
     RegKey key;
     if (RegOpenKeyEx(HKEY_CURRENT_USER, forms::SettingsKeyPath(ReaderSettingApp, ReaderSettingSection), 0,
-                     KEY_ALL_ACCESS, key.out()) == ERROR_SUCCESS) {
-        RegDeleteValue(key.get(), ReaderSettingKey);
+                     KEY_ALL_ACCESS, key.Out()) == ERROR_SUCCESS) {
+        RegDeleteValue(key.Get(), ReaderSettingKey);
     }
 }
 

@@ -13,8 +13,8 @@ inline const char* const kStartUpSettingsKey = "Software\\VB and VBA Program Set
 inline std::string ReadRawSetting(const std::string& value) {
     RegKey key;
     std::string text;
-    if (RegOpenKeyEx(HKEY_CURRENT_USER, kStartUpSettingsKey, 0, KEY_READ, key.out()) != ERROR_SUCCESS ||
-        RegQueryString(key.get(), value, &text) != ERROR_SUCCESS) {
+    if (RegOpenKeyEx(HKEY_CURRENT_USER, kStartUpSettingsKey, 0, KEY_READ, key.Out()) != ERROR_SUCCESS ||
+        RegQueryString(key.Get(), value, &text) != ERROR_SUCCESS) {
         return "<absent>";
     }
     return text;
@@ -22,13 +22,13 @@ inline std::string ReadRawSetting(const std::string& value) {
 
 inline void WriteRawSetting(const std::string& value, const std::string& text) {
     RegKey key;
-    ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, kStartUpSettingsKey, KEY_ALL_ACCESS, key.out()), ERROR_SUCCESS);
-    ASSERT_EQ(RegSetString(key.get(), value, text), ERROR_SUCCESS);
+    ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, kStartUpSettingsKey, KEY_ALL_ACCESS, key.Out()), ERROR_SUCCESS);
+    ASSERT_EQ(RegSetString(key.Get(), value, text), ERROR_SUCCESS);
 }
 
 inline void DeleteRawSetting(const std::string& value) {
     RegKey key;
-    if (RegOpenKeyEx(HKEY_CURRENT_USER, kStartUpSettingsKey, 0, KEY_ALL_ACCESS, key.out()) == ERROR_SUCCESS) {
-        RegDeleteValue(key.get(), value);
+    if (RegOpenKeyEx(HKEY_CURRENT_USER, kStartUpSettingsKey, 0, KEY_ALL_ACCESS, key.Out()) == ERROR_SUCCESS) {
+        RegDeleteValue(key.Get(), value);
     }
 }

@@ -236,7 +236,7 @@ void RemovalEngine::DeleteRegistryEntries(const std::string& programName) {
     for (const char* parentPath : {InstalledProgramsPath, UninstallPath}) {
         RegKey parent(OpenRegistryPath(HKEY_LOCAL_MACHINE, parentPath, RegistryPathSeparator));
         if (parent) {
-            RegDeleteKey(parent.get(), programName);
+            RegDeleteKey(parent.Get(), programName);
         }
     }
 }

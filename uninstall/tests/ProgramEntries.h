@@ -8,12 +8,12 @@ inline const std::string UninstallKey = "Software\\Microsoft\\Windows\\CurrentVe
 
 inline void CreateKey(const std::string& path) {
     RegKey key;
-    RegCreateKeyEx(HKEY_LOCAL_MACHINE, path, KEY_ALL_ACCESS, key.out());
+    RegCreateKeyEx(HKEY_LOCAL_MACHINE, path, KEY_ALL_ACCESS, key.Out());
 }
 
 inline bool KeyExists(const std::string& path) {
     RegKey key;
-    return RegOpenKeyEx(HKEY_LOCAL_MACHINE, path, 0, KEY_QUERY_VALUE, key.out()) == ERROR_SUCCESS;
+    return RegOpenKeyEx(HKEY_LOCAL_MACHINE, path, 0, KEY_QUERY_VALUE, key.Out()) == ERROR_SUCCESS;
 }
 
 // Both entries of `program` and of a neighbour that must survive.

@@ -11,9 +11,9 @@ protected:
     void SetUp() override {
         CreateKey("Software\\A\\B\\C");
         RegKey c;
-        ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\A\\B\\C", 0, KEY_ALL_ACCESS, c.out()),
+        ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\A\\B\\C", 0, KEY_ALL_ACCESS, c.Out()),
                   ERROR_SUCCESS);
-        RegSetString(c.get(), "Mark", "deepest");
+        RegSetString(c.Get(), "Mark", "deepest");
     }
     void TearDown() override { RegDeleteTree(HKEY_LOCAL_MACHINE, "Software\\A"); }
 };
@@ -22,7 +22,7 @@ TEST_F(RegistryPathTest, OpensLevelByLevelAndReturnsTheLast) {
     RegKey key(OpenRegistryPath(HKEY_LOCAL_MACHINE, "software->a->B->c", "->"));
     ASSERT_TRUE(key);
     std::string mark;
-    EXPECT_EQ(RegQueryString(key.get(), "Mark", &mark), ERROR_SUCCESS);
+    EXPECT_EQ(RegQueryString(key.Get(), "Mark", &mark), ERROR_SUCCESS);
     EXPECT_EQ(mark, "deepest");
 }
 
@@ -30,7 +30,7 @@ TEST_F(RegistryPathTest, PathWithoutSeparatorOpensOneLevel) {
     RegKey software(OpenRegistryPath(HKEY_LOCAL_MACHINE, "Software", "->"));
     ASSERT_TRUE(software);
     RegKey below;
-    EXPECT_EQ(RegOpenKeyEx(software.get(), "A\\B", 0, KEY_QUERY_VALUE, below.out()), ERROR_SUCCESS);
+    EXPECT_EQ(RegOpenKeyEx(software.Get(), "A\\B", 0, KEY_QUERY_VALUE, below.Out()), ERROR_SUCCESS);
 }
 
 TEST_F(RegistryPathTest, MissingLevelGivesNone) {

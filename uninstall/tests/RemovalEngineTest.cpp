@@ -252,7 +252,7 @@ TEST_F(RemovalEngineTest, SelfRegisteredModuleIsUnregisteredOnceItsFileIsGone) {
     }
     const auto registered = [] {
         RegKey key;
-        return RegOpenKeyEx(HKEY_CLASSES_ROOT, "Quintor.HelpFile", 0, KEY_QUERY_VALUE, key.out()) ==
+        return RegOpenKeyEx(HKEY_CLASSES_ROOT, "Quintor.HelpFile", 0, KEY_QUERY_VALUE, key.Out()) ==
                ERROR_SUCCESS;
     };
     ASSERT_TRUE(registered());
@@ -266,7 +266,7 @@ TEST_F(RemovalEngineTest, SelfRegisteredModuleIsUnregisteredOnceItsFileIsGone) {
     EXPECT_FALSE(fs::exists(module));
     EXPECT_FALSE(registered());
     RegKey extension;
-    EXPECT_NE(RegOpenKeyEx(HKEY_CLASSES_ROOT, ".hlp", 0, KEY_QUERY_VALUE, extension.out()), ERROR_SUCCESS);
+    EXPECT_NE(RegOpenKeyEx(HKEY_CLASSES_ROOT, ".hlp", 0, KEY_QUERY_VALUE, extension.Out()), ERROR_SUCCESS);
 }
 
 // The root bounds nothing: as a base it stands for none, and no folder is removed on its account.

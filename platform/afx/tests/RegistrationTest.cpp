@@ -23,11 +23,11 @@ COleObjectFactory g_controlFactory(kControl, &AfxCreateObject<TestControl>, "AFX
 // Default values of HKEY_CLASSES_ROOT keys; "<absent>" for a missing key.
 std::string DefaultOf(const std::string& path, const std::string& name = "") {
     RegKey key;
-    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, path, 0, KEY_READ, key.out()) != ERROR_SUCCESS) {
+    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, path, 0, KEY_READ, key.Out()) != ERROR_SUCCESS) {
         return "<absent>";
     }
     std::string value;
-    RegQueryString(key.get(), name, &value);
+    RegQueryString(key.Get(), name, &value);
     return value;
 }
 

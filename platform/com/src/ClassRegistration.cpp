@@ -25,11 +25,11 @@ std::string ClassProgIdKey(const CLSID& clsid) {
 
 bool WriteClassesKey(const std::string& path, const RegistryValues& values) {
     RegKey key;
-    if (RegCreateKeyEx(HKEY_CLASSES_ROOT, path, KEY_WRITE, key.out()) != kSuccess) {
+    if (RegCreateKeyEx(HKEY_CLASSES_ROOT, path, KEY_WRITE, key.Out()) != kSuccess) {
         return false;
     }
     for (const auto& [name, value] : values) {
-        if (RegSetString(key.get(), name, value) != kSuccess) {
+        if (RegSetString(key.Get(), name, value) != kSuccess) {
             return false;
         }
     }

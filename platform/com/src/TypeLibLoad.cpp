@@ -22,14 +22,14 @@ bool StartsWithMagic(const std::string& path) {
 // or a later one of the same major version; the exact locale, then the language-neutral one.
 LONG FindRegisteredPath(const GUID& libid, WORD major, WORD minor, LCID lcid, std::string* path) {
     RegKey lib;
-    LONG rc = RegOpenKeyEx(HKEY_CLASSES_ROOT, TypeLibKey(libid), 0, KEY_READ, lib.out());
+    LONG rc = RegOpenKeyEx(HKEY_CLASSES_ROOT, TypeLibKey(libid), 0, KEY_READ, lib.Out());
     if (rc != static_cast<LONG>(ERROR_SUCCESS)) {
         return rc;
     }
     std::string best;
     WORD bestMinor = 0;
     std::string version;
-    for (DWORD i = 0; RegEnumKeyEx(lib.get(), i, &version) == static_cast<LONG>(ERROR_SUCCESS); ++i) {
+    for (DWORD i = 0; RegEnumKeyEx(lib.Get(), i, &version) == static_cast<LONG>(ERROR_SUCCESS); ++i) {
         unsigned maj = 0;
         unsigned min = 0;
         if (std::sscanf(version.c_str(), "%x.%x", &maj, &min) == 2 && maj == major && min >= minor &&
@@ -45,7 +45,7 @@ LONG FindRegisteredPath(const GUID& libid, WORD major, WORD minor, LCID lcid, st
     const LCID locales[] = {lcid, static_cast<LCID>(lcid & 0x3FF), LCID{0}};
     for (const LCID* tried = std::begin(locales); tried != std::end(locales); ++tried) {
         if (std::find(std::begin(locales), tried, *tried) == tried &&
-            RegGetString(lib.get(), best + "\\" + TypeLibLocaleName(*tried) + "\\win32", "", path) ==
+            RegGetString(lib.Get(), best + "\\" + TypeLibLocaleName(*tried) + "\\win32", "", path) ==
                 static_cast<LONG>(ERROR_SUCCESS)) {
             return static_cast<LONG>(ERROR_SUCCESS);
         }

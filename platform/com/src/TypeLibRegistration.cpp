@@ -21,8 +21,8 @@ constexpr LONG kSuccess = static_cast<LONG>(ERROR_SUCCESS);
 // Sets the default value (or the named value) of HKEY_CLASSES_ROOT\`key`, creating the key.
 LONG SetClassesString(const std::string& key, const std::string& name, const std::string& value) {
     RegKey created;
-    const LONG rc = RegCreateKeyEx(HKEY_CLASSES_ROOT, key, KEY_WRITE, created.out());
-    return rc == kSuccess ? RegSetString(created.get(), name, value) : rc;
+    const LONG rc = RegCreateKeyEx(HKEY_CLASSES_ROOT, key, KEY_WRITE, created.Out());
+    return rc == kSuccess ? RegSetString(created.Get(), name, value) : rc;
 }
 
 HRESULT WriteFailure(LONG rc, const std::string& key) {
@@ -53,8 +53,8 @@ std::vector<DispatchInterface> DispatchInterfaces(ITypeLib* lib) {
 bool HasSubkeys(HKEY parent, const std::string& key) {
     RegKey opened;
     std::string name;
-    return RegOpenKeyEx(parent, key, 0, KEY_READ, opened.out()) == kSuccess &&
-           RegEnumKeyEx(opened.get(), 0, &name) == kSuccess;
+    return RegOpenKeyEx(parent, key, 0, KEY_READ, opened.Out()) == kSuccess &&
+           RegEnumKeyEx(opened.Get(), 0, &name) == kSuccess;
 }
 
 // Removes the Interface entries that point at `libid`; entries another library took over stay.
@@ -67,9 +67,9 @@ void UnregisterInterfaces(const GUID& libid, WORD major, WORD minor, LCID lcid) 
         RegKey typeLib;
         std::string owner;
         if (RegOpenKeyEx(HKEY_CLASSES_ROOT, InterfaceKey(itf.iid) + "\\TypeLib", 0, KEY_READ,
-                         typeLib.out()) == kSuccess &&
-            RegQueryString(typeLib.get(), "", &owner) == kSuccess && GuidFromString(owner) == libid) {
-            typeLib.reset();
+                         typeLib.Out()) == kSuccess &&
+            RegQueryString(typeLib.Get(), "", &owner) == kSuccess && GuidFromString(owner) == libid) {
+            typeLib.Reset();
             RegDeleteTree(HKEY_CLASSES_ROOT, InterfaceKey(itf.iid));
         }
     }
@@ -103,18 +103,18 @@ struct RegisteredVersion {
 std::vector<RegisteredVersion> RegisteredVersions(const GUID& libid) {
     std::vector<RegisteredVersion> found;
     RegKey lib;
-    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, TypeLibKey(libid), 0, KEY_READ, lib.out()) != kSuccess) {
+    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, TypeLibKey(libid), 0, KEY_READ, lib.Out()) != kSuccess) {
         return found;
     }
-    for (const std::string& version : SubKeys(lib.get())) {
+    for (const std::string& version : SubKeys(lib.Get())) {
         const std::size_t dot = version.find('.');
         const auto major = ParseHex(version.substr(0, dot));
         const auto minor = dot == std::string::npos ? std::nullopt : ParseHex(version.substr(dot + 1));
         RegKey versionKey;
-        if (!major || !minor || RegOpenKeyEx(lib.get(), version, 0, KEY_READ, versionKey.out()) != kSuccess) {
+        if (!major || !minor || RegOpenKeyEx(lib.Get(), version, 0, KEY_READ, versionKey.Out()) != kSuccess) {
             continue;
         }
-        for (const std::string& locale : SubKeys(versionKey.get())) {
+        for (const std::string& locale : SubKeys(versionKey.Get())) {
             if (const auto lcid = ParseHex(locale)) {
                 found.push_back(
                     {static_cast<WORD>(*major), static_cast<WORD>(*minor), static_cast<LCID>(*lcid)});
@@ -173,34 +173,34 @@ HRESULT UnRegisterTypeLib(const GUID& libid, WORD major, WORD minor, LCID lcid) 
     const std::string version = TypeLibVersionName(major, minor);
     {
         RegKey opened;
-        if (RegOpenKeyEx(HKEY_CLASSES_ROOT, libKey + "\\" + version, 0, KEY_READ, opened.out()) != kSuccess) {
+        if (RegOpenKeyEx(HKEY_CLASSES_ROOT, libKey + "\\" + version, 0, KEY_READ, opened.Out()) != kSuccess) {
             return ComError(TYPE_E_LIBNOTREGISTERED, "type library " + GuidToString(libid) + " version " +
                                                          version + " is not registered");
         }
     }
     UnregisterInterfaces(libid, major, minor, lcid);
     RegKey lib;
-    if (const LONG rc = RegOpenKeyEx(HKEY_CLASSES_ROOT, libKey, 0, KEY_ALL_ACCESS, lib.out());
+    if (const LONG rc = RegOpenKeyEx(HKEY_CLASSES_ROOT, libKey, 0, KEY_ALL_ACCESS, lib.Out());
         rc != kSuccess) {
         return WriteFailure(rc, libKey);
     }
-    RegDeleteTree(lib.get(), version + "\\" + TypeLibLocaleName(lcid));
+    RegDeleteTree(lib.Get(), version + "\\" + TypeLibLocaleName(lcid));
     // The version goes once no locale is left in it; the library key once no version is left.
     RegKey versionKey;
     bool localeLeft = false;
-    if (RegOpenKeyEx(lib.get(), version, 0, KEY_READ, versionKey.out()) == kSuccess) {
+    if (RegOpenKeyEx(lib.Get(), version, 0, KEY_READ, versionKey.Out()) == kSuccess) {
         std::string sub;
-        for (DWORD i = 0; RegEnumKeyEx(versionKey.get(), i, &sub) == kSuccess; ++i) {
+        for (DWORD i = 0; RegEnumKeyEx(versionKey.Get(), i, &sub) == kSuccess; ++i) {
             localeLeft = localeLeft || (!EqualsNoCase(sub, "FLAGS") && !EqualsNoCase(sub, "HELPDIR"));
         }
     }
-    versionKey.reset();
+    versionKey.Reset();
     if (!localeLeft) {
-        if (const LONG rc = RegDeleteTree(lib.get(), version); rc != kSuccess) {
+        if (const LONG rc = RegDeleteTree(lib.Get(), version); rc != kSuccess) {
             return WriteFailure(rc, libKey + "\\" + version);
         }
     }
-    lib.reset();
+    lib.Reset();
     if (!HasSubkeys(HKEY_CLASSES_ROOT, libKey)) {
         RegDeleteTree(HKEY_CLASSES_ROOT, libKey);
     }

@@ -20,9 +20,9 @@ namespace {
 void SetClassModule(const CLSID& clsid, const std::string& module) {
     RegKey key;
     ASSERT_EQ(RegCreateKeyEx(HKEY_CLASSES_ROOT, "CLSID\\" + GuidToString(clsid) + "\\InprocServer32",
-                             KEY_WRITE, key.out()),
+                             KEY_WRITE, key.Out()),
               static_cast<LONG>(ERROR_SUCCESS));
-    ASSERT_EQ(RegSetString(key.get(), "", module), static_cast<LONG>(ERROR_SUCCESS));
+    ASSERT_EQ(RegSetString(key.Get(), "", module), static_cast<LONG>(ERROR_SUCCESS));
 }
 
 class Activation : public ::testing::Test {

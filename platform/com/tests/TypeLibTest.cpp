@@ -30,8 +30,8 @@ ComPtr<ITypeInfo> InfoOf(ITypeLib* lib, const GUID& guid) {
 std::string ClassesString(const std::string& key, const std::string& name = "") {
     RegKey opened;
     std::string value;
-    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, key, 0, KEY_READ, opened.out()) != static_cast<LONG>(ERROR_SUCCESS) ||
-        RegQueryString(opened.get(), name, &value) != static_cast<LONG>(ERROR_SUCCESS)) {
+    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, key, 0, KEY_READ, opened.Out()) != static_cast<LONG>(ERROR_SUCCESS) ||
+        RegQueryString(opened.Get(), name, &value) != static_cast<LONG>(ERROR_SUCCESS)) {
         return "<absent>";
     }
     return value;
@@ -245,9 +245,9 @@ TEST(TypeLib, RegisteredLibraryIsFoundByLocaleAndVersion) {
     for (const Case& c : cases) {
         RegDeleteTree(HKEY_CLASSES_ROOT, libKey);
         RegKey win32;
-        ASSERT_EQ(RegCreateKeyEx(HKEY_CLASSES_ROOT, libKey + "\\" + c.stored + "\\win32", KEY_WRITE, win32.out()),
+        ASSERT_EQ(RegCreateKeyEx(HKEY_CLASSES_ROOT, libKey + "\\" + c.stored + "\\win32", KEY_WRITE, win32.Out()),
                   static_cast<LONG>(ERROR_SUCCESS));
-        ASSERT_EQ(RegSetString(win32.get(), "", PAV_COMTEST_TLB), static_cast<LONG>(ERROR_SUCCESS));
+        ASSERT_EQ(RegSetString(win32.Get(), "", PAV_COMTEST_TLB), static_cast<LONG>(ERROR_SUCCESS));
         ComPtr<ITypeLib> loaded;
         EXPECT_EQ(LoadRegTypeLib(LibidComTest(), 1, c.minor, c.asked, loaded.put()), c.result)
             << c.stored << " asked for minor " << c.minor << " locale " << c.asked << ": " << GetLastErrorText();

@@ -28,7 +28,7 @@ std::string GetSetting(const std::string& application, const std::string& sectio
     CheckAddress(application, section, key);
     RegKey sectionKey;
     const LONG opened = RegOpenKeyEx(HKEY_CURRENT_USER, SettingsKeyPath(application, section), 0,
-                                     KEY_QUERY_VALUE, sectionKey.out());
+                                     KEY_QUERY_VALUE, sectionKey.Out());
     if (opened == static_cast<LONG>(ERROR_FILE_NOT_FOUND)) {
         return defaultValue;
     }
@@ -36,7 +36,7 @@ std::string GetSetting(const std::string& application, const std::string& sectio
         RaiseRegistryFailure();
     }
     std::string value;
-    const LONG queried = RegQueryString(sectionKey.get(), key, &value);
+    const LONG queried = RegQueryString(sectionKey.Get(), key, &value);
     if (queried == static_cast<LONG>(ERROR_SUCCESS)) {
         return value;
     }
@@ -51,8 +51,8 @@ void SaveSetting(const std::string& application, const std::string& section, con
     CheckAddress(application, section, key);
     RegKey sectionKey;
     if (RegCreateKeyEx(HKEY_CURRENT_USER, SettingsKeyPath(application, section), KEY_SET_VALUE,
-                       sectionKey.out()) != static_cast<LONG>(ERROR_SUCCESS) ||
-        RegSetString(sectionKey.get(), key, value) != static_cast<LONG>(ERROR_SUCCESS)) {
+                       sectionKey.Out()) != static_cast<LONG>(ERROR_SUCCESS) ||
+        RegSetString(sectionKey.Get(), key, value) != static_cast<LONG>(ERROR_SUCCESS)) {
         RaiseRegistryFailure();
     }
 }
@@ -61,8 +61,8 @@ void DeleteSetting(const std::string& application, const std::string& section, c
     CheckAddress(application, section, key);
     RegKey sectionKey;
     if (RegOpenKeyEx(HKEY_CURRENT_USER, SettingsKeyPath(application, section), 0, KEY_SET_VALUE,
-                     sectionKey.out()) != static_cast<LONG>(ERROR_SUCCESS) ||
-        RegDeleteValue(sectionKey.get(), key) != static_cast<LONG>(ERROR_SUCCESS)) {
+                     sectionKey.Out()) != static_cast<LONG>(ERROR_SUCCESS) ||
+        RegDeleteValue(sectionKey.Get(), key) != static_cast<LONG>(ERROR_SUCCESS)) {
         RaiseRegistryFailure();
     }
 }

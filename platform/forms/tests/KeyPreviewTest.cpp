@@ -182,12 +182,12 @@ TEST_F(KeyPreview, F1OpensTheApplicationsHelpFileThroughTheShell) {
     WriteTextFile(help, "<html>help</html>");
     RegKey type;
     RegKey command;
-    ASSERT_EQ(RegCreateKeyEx(HKEY_CLASSES_ROOT, ".hlp", KEY_WRITE, type.out()), ERROR_SUCCESS);
-    ASSERT_EQ(RegSetString(type.get(), "", "forms.testhelp"), ERROR_SUCCESS);
+    ASSERT_EQ(RegCreateKeyEx(HKEY_CLASSES_ROOT, ".hlp", KEY_WRITE, type.Out()), ERROR_SUCCESS);
+    ASSERT_EQ(RegSetString(type.Get(), "", "forms.testhelp"), ERROR_SUCCESS);
     ASSERT_EQ(
-        RegCreateKeyEx(HKEY_CLASSES_ROOT, "forms.testhelp\\shell\\open\\command", KEY_WRITE, command.out()),
+        RegCreateKeyEx(HKEY_CLASSES_ROOT, "forms.testhelp\\shell\\open\\command", KEY_WRITE, command.Out()),
         ERROR_SUCCESS);
-    ASSERT_EQ(RegSetString(command.get(), "", "/bin/cp %1 \"" + opened + "\""), ERROR_SUCCESS);
+    ASSERT_EQ(RegSetString(command.Get(), "", "/bin/cp %1 \"" + opened + "\""), ERROR_SUCCESS);
 
     App.SetHelpFile(help);
     form.SetKeyPreview(true);

@@ -34,12 +34,12 @@ TEST_F(Settings, RoundTripThroughTheUsersHiveAsText) {
     RegKey key;
     ASSERT_EQ(
         RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\VB and VBA Program Settings\\Accessible Lexaroo\\StartUp",
-                     0, KEY_READ, key.out()),
+                     0, KEY_READ, key.Out()),
         static_cast<LONG>(ERROR_SUCCESS));
     DWORD type = REG_NONE;
     std::vector<char> data(16);
     DWORD size = static_cast<DWORD>(data.size());
-    ASSERT_EQ(RegQueryValueEx(key.get(), "Reader", &type, data.data(), &size),
+    ASSERT_EQ(RegQueryValueEx(key.Get(), "Reader", &type, data.data(), &size),
               static_cast<LONG>(ERROR_SUCCESS));
     EXPECT_EQ(type, REG_SZ);
     EXPECT_STREQ(data.data(), "JFW");

@@ -13,29 +13,29 @@ namespace {
 
 const char* const kLevels[] = {"Software", "PavBench", "Level3", "Level4", "Level5"};
 
-void prepare() {
+void Prepare() {
     RegKey key;
     RegCreateKeyEx(HKEY_LOCAL_MACHINE, "Software\\PavBench\\Level3\\Level4\\Level5", KEY_ALL_ACCESS,
-                   key.out());
-    RegSetString(key.get(), "Value", "benchmark");
+                   key.Out());
+    RegSetString(key.Get(), "Value", "benchmark");
 }
 
-// After prepare(): Software\PavBench, open for setting values.
-RegKey prepareKeyToSet() {
-    prepare();
+// After Prepare(): Software\PavBench, open for setting values.
+RegKey PrepareKeyToSet() {
+    Prepare();
     RegKey key;
-    RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\PavBench", 0, KEY_SET_VALUE, key.out());
+    RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\PavBench", 0, KEY_SET_VALUE, key.Out());
     return key;
 }
 
 // Opens the five levels one by one, each below the last, and queries the value; false when a
 // call fails.
-bool openFiveLevelsOneByOneAndQuery() {
+bool OpenAndQueryFiveLevelsOneByOne() {
     RegKey chain[5];
     HKEY parent = HKEY_LOCAL_MACHINE;
     for (int level = 0; level < 5; ++level) {
-        RegOpenKeyEx(parent, kLevels[level], 0, KEY_QUERY_VALUE, chain[level].out());
-        parent = chain[level].get();
+        RegOpenKeyEx(parent, kLevels[level], 0, KEY_QUERY_VALUE, chain[level].Out());
+        parent = chain[level].Get();
     }
     char buffer[64];
     DWORD size = sizeof buffer;
@@ -46,9 +46,9 @@ bool openFiveLevelsOneByOneAndQuery() {
 }
 
 void OpenFiveLevelsOneByOneAndQuery(benchmark::State& state) {
-    prepare();
+    Prepare();
     for (auto _ : state) {
-        if (!openFiveLevelsOneByOneAndQuery()) {
+        if (!OpenAndQueryFiveLevelsOneByOne()) {
             state.SkipWithError("query failed");
             break;
         }
@@ -59,13 +59,13 @@ BENCHMARK(OpenFiveLevelsOneByOneAndQuery);
 // The same, each time after a commit (untimed): the levels are read from the hive again, as after
 // another process's change.
 void OpenFiveLevelsOneByOneAfterACommit(benchmark::State& state) {
-    RegKey key = prepareKeyToSet();
+    RegKey key = PrepareKeyToSet();
     DWORD counter = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        RegSetDword(key.get(), "Commits", ++counter);
+        RegSetDword(key.Get(), "Commits", ++counter);
         state.ResumeTiming();
-        if (!openFiveLevelsOneByOneAndQuery()) {
+        if (!OpenAndQueryFiveLevelsOneByOne()) {
             state.SkipWithError("query failed");
             break;
         }
@@ -74,13 +74,13 @@ void OpenFiveLevelsOneByOneAfterACommit(benchmark::State& state) {
 BENCHMARK(OpenFiveLevelsOneByOneAfterACommit);
 
 void OpenFiveLevelPathAndQuery(benchmark::State& state) {
-    prepare();
+    Prepare();
     for (auto _ : state) {
         RegKey key;
         RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\PavBench\\Level3\\Level4\\Level5", 0, KEY_QUERY_VALUE,
-                     key.out());
+                     key.Out());
         std::string value;
-        if (RegQueryString(key.get(), "Value", &value) != ERROR_SUCCESS) {
+        if (RegQueryString(key.Get(), "Value", &value) != ERROR_SUCCESS) {
             state.SkipWithError("query failed");
             break;
         }
@@ -90,7 +90,7 @@ void OpenFiveLevelPathAndQuery(benchmark::State& state) {
 BENCHMARK(OpenFiveLevelPathAndQuery);
 
 void GetFiveLevelValue(benchmark::State& state) {
-    prepare();
+    Prepare();
     for (auto _ : state) {
         std::string value;
         if (RegGetString(HKEY_LOCAL_MACHINE, "Software\\PavBench\\Level3\\Level4\\Level5", "Value", &value) !=
@@ -106,11 +106,11 @@ BENCHMARK(GetFiveLevelValue);
 // A key that is not there, as lookups of what is not registered meet it: the missing level is
 // read from the hive at each call (only keys found are remembered).
 void OpenMissingFiveLevelKey(benchmark::State& state) {
-    prepare();
+    Prepare();
     for (auto _ : state) {
         RegKey key;
         if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\PavBench\\Level3\\Level4\\Missing", 0, KEY_QUERY_VALUE,
-                         key.out()) != ERROR_FILE_NOT_FOUND) {
+                         key.Out()) != ERROR_FILE_NOT_FOUND) {
             state.SkipWithError("the key was found");
             break;
         }
@@ -121,7 +121,7 @@ BENCHMARK(OpenMissingFiveLevelKey);
 // The floor: the five key rows and the value row by the hive's own index, on a connection of its
 // own with its statements prepared once, in one read transaction.
 void RawSqliteFiveLevelsAndValue(benchmark::State& state) {
-    prepare();
+    Prepare();
     sqlite3* db = nullptr;
     if (sqlite3_open_v2((RegistryFolder() + "/HKLM.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) !=
         SQLITE_OK) {
@@ -172,10 +172,10 @@ void RawSqliteFiveLevelsAndValue(benchmark::State& state) {
 BENCHMARK(RawSqliteFiveLevelsAndValue);
 
 void SetValue(benchmark::State& state) {
-    RegKey key = prepareKeyToSet();
+    RegKey key = PrepareKeyToSet();
     DWORD counter = 0;
     for (auto _ : state) {
-        RegSetDword(key.get(), "Counter", ++counter);
+        RegSetDword(key.Get(), "Counter", ++counter);
     }
 }
 BENCHMARK(SetValue);

@@ -49,7 +49,7 @@ const ResultCause kResultCauses[] = {
     {SQLITE_BUSY, "another process holds it locked for too long"},
 };
 
-std::string kindOf(mode_t mode) {
+std::string KindOf(mode_t mode) {
     if (S_ISDIR(mode)) {
         return "a folder";
     }
@@ -62,7 +62,7 @@ std::string kindOf(mode_t mode) {
     return "a device";
 }
 
-std::string linkTarget(const std::string& link) {
+std::string LinkTarget(const std::string& link) {
     char target[PATH_MAX];
     ssize_t length = ::readlink(link.c_str(), target, sizeof target);
     return length > 0 ? std::string(target, static_cast<std::size_t>(length)) : std::string("?");
@@ -106,12 +106,12 @@ std::string FileFault(const std::string& file, int* error) {
     if (S_ISLNK(info.st_mode) && ::stat(file.c_str(), &info) != 0) {
         *error = errno;
         if (*error == ENOENT) {
-            return "it is a link to " + linkTarget(file) + ", which does not exist";
+            return "it is a link to " + LinkTarget(file) + ", which does not exist";
         }
         return CauseOfError(*error);
     }
     if (!S_ISREG(info.st_mode)) {
-        return "it is " + kindOf(info.st_mode) + ", not a regular file";
+        return "it is " + KindOf(info.st_mode) + ", not a regular file";
     }
     int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {

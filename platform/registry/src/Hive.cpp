@@ -5,100 +5,100 @@
 
 namespace registry {
 
-std::optional<KeyId> Hive::findChild(KeyId parent, std::string_view name, std::string* storedName) {
+std::optional<KeyId> Hive::FindChild(KeyId parent, std::string_view name, std::string* storedName) {
     Query query(*m_db, Sql::FindChild);
-    query.bind(1, parent).bind(2, FoldName(name));
-    if (!query.step()) {
+    query.Bind(1, parent).Bind(2, FoldName(name));
+    if (!query.Step()) {
         return std::nullopt;
     }
     if (storedName) {
-        *storedName = query.text(1);
+        *storedName = query.Text(1);
     }
-    return query.integer(0);
+    return query.Integer(0);
 }
 
-KeyId Hive::createChild(KeyId parent, std::string_view name) {
+KeyId Hive::CreateChild(KeyId parent, std::string_view name) {
     Query query(*m_db, Sql::InsertKey);
-    query.bind(1, parent).bind(2, name).bind(3, FoldName(name)).run();
-    return m_db->lastInsertId();
+    query.Bind(1, parent).Bind(2, name).Bind(3, FoldName(name)).Run();
+    return m_db->LastInsertId();
 }
 
-bool Hive::keyExists(KeyId key) {
+bool Hive::KeyExists(KeyId key) {
     Query query(*m_db, Sql::KeyExists);
-    return query.bind(1, key).step();
+    return query.Bind(1, key).Step();
 }
 
-bool Hive::hasChildren(KeyId key) {
+bool Hive::HasChildren(KeyId key) {
     Query query(*m_db, Sql::HasChildren);
-    return query.bind(1, key).step();
+    return query.Bind(1, key).Step();
 }
 
-void Hive::deleteKey(KeyId key) {
-    Query(*m_db, Sql::DeleteKeyValues).bind(1, key).run();
-    Query(*m_db, Sql::DeleteKey).bind(1, key).run();
+void Hive::DeleteKey(KeyId key) {
+    Query(*m_db, Sql::DeleteKeyValues).Bind(1, key).Run();
+    Query(*m_db, Sql::DeleteKey).Bind(1, key).Run();
 }
 
-void Hive::deleteTree(KeyId key) {
-    Query(*m_db, Sql::DeleteTreeValues).bind(1, key).run();
-    Query(*m_db, Sql::DeleteTreeKeys).bind(1, key).run();
+void Hive::DeleteTree(KeyId key) {
+    Query(*m_db, Sql::DeleteTreeValues).Bind(1, key).Run();
+    Query(*m_db, Sql::DeleteTreeKeys).Bind(1, key).Run();
 }
 
-std::optional<std::string> Hive::childAt(KeyId parent, std::int64_t index) {
+std::optional<std::string> Hive::ChildAt(KeyId parent, std::int64_t index) {
     Query query(*m_db, Sql::NthChild);
-    query.bind(1, parent).bind(2, index);
-    if (!query.step()) {
+    query.Bind(1, parent).Bind(2, index);
+    if (!query.Step()) {
         return std::nullopt;
     }
-    return query.text(0);
+    return query.Text(0);
 }
 
-std::vector<std::pair<KeyId, std::string>> Hive::children(KeyId parent) {
+std::vector<std::pair<KeyId, std::string>> Hive::Children(KeyId parent) {
     Query query(*m_db, Sql::Children);
-    query.bind(1, parent);
+    query.Bind(1, parent);
     std::vector<std::pair<KeyId, std::string>> found;
-    while (query.step()) {
-        found.emplace_back(query.integer(0), query.text(1));
+    while (query.Step()) {
+        found.emplace_back(query.Integer(0), query.Text(1));
     }
     return found;
 }
 
-std::optional<StoredValue> Hive::findValue(KeyId key, std::string_view name) {
+std::optional<StoredValue> Hive::FindValue(KeyId key, std::string_view name) {
     Query query(*m_db, Sql::FindValue);
-    query.bind(1, key).bind(2, FoldName(name));
-    if (!query.step()) {
+    query.Bind(1, key).Bind(2, FoldName(name));
+    if (!query.Step()) {
         return std::nullopt;
     }
-    return StoredValue{std::string(name), static_cast<std::uint32_t>(query.integer(0)), query.blob(1)};
+    return StoredValue{std::string(name), static_cast<std::uint32_t>(query.Integer(0)), query.Blob(1)};
 }
 
-void Hive::setValue(KeyId key, std::string_view name, std::uint32_t type, const void* data,
+void Hive::SetValue(KeyId key, std::string_view name, std::uint32_t type, const void* data,
                     std::size_t size) {
     Query query(*m_db, Sql::UpsertValue);
-    query.bind(1, key).bind(2, name).bind(3, FoldName(name)).bind(4, std::int64_t{type});
-    query.bindBlob(5, data, size).run();
+    query.Bind(1, key).Bind(2, name).Bind(3, FoldName(name)).Bind(4, std::int64_t{type});
+    query.BindBlob(5, data, size).Run();
 }
 
-bool Hive::deleteValue(KeyId key, std::string_view name) {
+bool Hive::DeleteValue(KeyId key, std::string_view name) {
     Query query(*m_db, Sql::DeleteValue);
-    return query.bind(1, key).bind(2, FoldName(name)).run() > 0;
+    return query.Bind(1, key).Bind(2, FoldName(name)).Run() > 0;
 }
 
-std::optional<StoredValue> Hive::valueAt(KeyId key, std::int64_t index) {
+std::optional<StoredValue> Hive::ValueAt(KeyId key, std::int64_t index) {
     Query query(*m_db, Sql::NthValue);
-    query.bind(1, key).bind(2, index);
-    if (!query.step()) {
+    query.Bind(1, key).Bind(2, index);
+    if (!query.Step()) {
         return std::nullopt;
     }
-    return StoredValue{query.text(0), static_cast<std::uint32_t>(query.integer(1)), query.blob(2)};
+    return StoredValue{query.Text(0), static_cast<std::uint32_t>(query.Integer(1)), query.Blob(2)};
 }
 
-std::vector<StoredValue> Hive::values(KeyId key) {
+std::vector<StoredValue> Hive::Values(KeyId key) {
     Query query(*m_db, Sql::Values);
-    query.bind(1, key);
+    query.Bind(1, key);
     std::vector<StoredValue> found;
-    while (query.step()) {
+    while (query.Step()) {
         found.push_back(
-            StoredValue{query.text(0), static_cast<std::uint32_t>(query.integer(1)), query.blob(2)});
+            StoredValue{query.Text(0), static_cast<std::uint32_t>(query.Integer(1)), query.Blob(2)});
     }
     return found;
 }

@@ -29,27 +29,27 @@ public:
 
     explicit Hive(std::unique_ptr<HiveDatabase> db) : m_db(std::move(db)) {}
 
-    HiveDatabase& db() { return *m_db; }
+    HiveDatabase& Db() { return *m_db; }
 
-    KeyCache& knownKeys() { return m_knownKeys; }
+    KeyCache& KnownKeys() { return m_knownKeys; }
 
     // The child's id, and its name as written into `storedName` when given.
-    std::optional<KeyId> findChild(KeyId parent, std::string_view name, std::string* storedName = nullptr);
-    KeyId createChild(KeyId parent, std::string_view name);
-    bool keyExists(KeyId key);
-    bool hasChildren(KeyId key);
-    void deleteKey(KeyId key);
-    void deleteTree(KeyId key);
-    std::optional<std::string> childAt(KeyId parent, std::int64_t index);
+    std::optional<KeyId> FindChild(KeyId parent, std::string_view name, std::string* storedName = nullptr);
+    KeyId CreateChild(KeyId parent, std::string_view name);
+    bool KeyExists(KeyId key);
+    bool HasChildren(KeyId key);
+    void DeleteKey(KeyId key);
+    void DeleteTree(KeyId key);
+    std::optional<std::string> ChildAt(KeyId parent, std::int64_t index);
     // All children with their names as written, in enumeration order.
-    std::vector<std::pair<KeyId, std::string>> children(KeyId parent);
+    std::vector<std::pair<KeyId, std::string>> Children(KeyId parent);
 
-    std::optional<StoredValue> findValue(KeyId key, std::string_view name);
-    void setValue(KeyId key, std::string_view name, std::uint32_t type, const void* data, std::size_t size);
-    bool deleteValue(KeyId key, std::string_view name);
-    std::optional<StoredValue> valueAt(KeyId key, std::int64_t index);
+    std::optional<StoredValue> FindValue(KeyId key, std::string_view name);
+    void SetValue(KeyId key, std::string_view name, std::uint32_t type, const void* data, std::size_t size);
+    bool DeleteValue(KeyId key, std::string_view name);
+    std::optional<StoredValue> ValueAt(KeyId key, std::int64_t index);
     // All values of `key` in enumeration order.
-    std::vector<StoredValue> values(KeyId key);
+    std::vector<StoredValue> Values(KeyId key);
 
 private:
     std::unique_ptr<HiveDatabase> m_db;

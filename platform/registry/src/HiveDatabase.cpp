@@ -65,7 +65,7 @@ constexpr std::array<const char*, static_cast<std::size_t>(Sql::Count)> kStateme
     "COMMIT",
 };
 
-[[noreturn]] void failBadDb(const std::string& path, const std::string& reason) {
+[[noreturn]] void FailBadDb(const std::string& path, const std::string& reason) {
     Fail(ERROR_BADDB,
          "The registry hive " + path + " cannot be read: " + reason + ". The file was left as it is.");
 }
@@ -74,7 +74,7 @@ constexpr std::array<const char*, static_cast<std::size_t>(Sql::Count)> kStateme
 // link that leads nowhere and create its target, and report a file that is not a database only
 // at the first read. Looking first keeps such a file from ever being touched. True when the
 // header says the file is in write-ahead-log mode already.
-bool checkFiles(const std::string& path) {
+bool CheckFiles(const std::string& path) {
     int error = 0;
     if (std::string fault = FileFault(path, &error); !fault.empty()) {
         Fail(error == EACCES || error == EPERM ? ERROR_ACCESS_DENIED : ERROR_BADDB,
@@ -94,7 +94,7 @@ bool checkFiles(const std::string& path) {
     // The magic text, then at offsets 18 and 19 the write and read versions: 2 for the log.
     char header[20] = {};
     if (!ReadFileStart(path, header, sizeof header) || std::memcmp(header, "SQLite format 3", 16) != 0) {
-        failBadDb(path, "it is not a registry database");
+        FailBadDb(path, "it is not a registry database");
     }
     return header[18] == 2 && header[19] == 2;
 }
@@ -103,7 +103,7 @@ bool checkFiles(const std::string& path) {
 // connection holding the shared memory, and only then can a check find damage: a clean close
 // removes the log. Asked before this process opens the hive, so closing the probe's descriptor
 // drops no lock of ours.
-bool endedUncleanly(const std::string& path) {
+bool EndedUncleanly(const std::string& path) {
     struct stat log {};
     if (::stat((path + "-wal").c_str(), &log) != 0 || log.st_size == 0) {
         return false;
@@ -122,12 +122,12 @@ bool endedUncleanly(const std::string& path) {
     return !connected;
 }
 
-bool exists(const std::string& path) {
+bool Exists(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0;
 }
 
-std::string fileUri(const std::string& path, const char* parameters) {
+std::string FileUri(const std::string& path, const char* parameters) {
     std::string uri = "file:";
     for (char c : path) {
         if (c == '%' || c == '?' || c == '#') {
@@ -145,13 +145,13 @@ std::string fileUri(const std::string& path, const char* parameters) {
 // SQLite reads a write-ahead-log hive in a folder it cannot write only with the log's files
 // present, or when told that the file cannot change, which holds in such a folder once no log
 // is left: nobody can write there.
-std::string readOnlyUri(const std::string& path) {
-    return fileUri(path, exists(path + "-wal") ? "?mode=ro" : "?mode=ro&immutable=1");
+std::string ReadOnlyUri(const std::string& path) {
+    return FileUri(path, Exists(path + "-wal") ? "?mode=ro" : "?mode=ro&immutable=1");
 }
 
 // A shared hive's file is made the owner's alone before SQLite creates it, so that its log and
 // shared memory, which SQLite makes with the file's mode, are never open to anybody else.
-void createOwnerOnly(const std::string& path) {
+void CreateOwnerOnly(const std::string& path) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0 && errno != EEXIST) {
         Fail(ERROR_ACCESS_DENIED,
@@ -162,7 +162,7 @@ void createOwnerOnly(const std::string& path) {
     }
 }
 
-void makeFolder(const std::string& folder, mode_t mode) {
+void MakeFolder(const std::string& folder, mode_t mode) {
     struct stat info {};
     if (::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
         return;
@@ -179,14 +179,14 @@ void makeFolder(const std::string& folder, mode_t mode) {
     }
 }
 
-int pragmaInt(sqlite3* db, const char* sql) {
+int PragmaInt(sqlite3* db, const char* sql) {
     FirstColumn result = RunOnce(db, sql);
     return result.rc == SQLITE_ROW ? static_cast<int>(std::strtol(result.text.c_str(), nullptr, 10)) : -1;
 }
 
 // The system error behind SQLite's last failure: SQLite keeps it for some calls only, and each
 // of its files (the hive and its log) keeps its own last one.
-int systemErrorOf(sqlite3* db) {
+int SystemErrorOf(sqlite3* db) {
     if (int error = sqlite3_system_errno(db); error != 0) {
         return error;
     }
@@ -202,36 +202,36 @@ int systemErrorOf(sqlite3* db) {
 
 }  // namespace
 
-std::unique_ptr<HiveDatabase> HiveDatabase::open(const std::string& path, HiveSharing sharing) {
+std::unique_ptr<HiveDatabase> HiveDatabase::Open(const std::string& path, HiveSharing sharing) {
     const bool shared = sharing == HiveSharing::Shared;
     std::string folder = path.substr(0, path.rfind('/'));
     // A shared hive's folder is readable by every user; a user's own is theirs alone.
-    makeFolder(folder, shared ? 0755 : 0700);
+    MakeFolder(folder, shared ? 0755 : 0700);
     std::string readOnly = ReadOnlyFault(folder);
     if (shared && !readOnly.empty()) {
         readOnly += "; changing it needs the rights of whoever installed the program";
         PublishedIdentity published;
         if (IdentifyPublishedCopy(path, &published)) {
-            return openPublished(path, readOnly, published);
+            return OpenPublished(path, readOnly, published);
         }
     }
-    bool logged = checkFiles(path);
-    if (!readOnly.empty() && !exists(path)) {
+    bool logged = CheckFiles(path);
+    if (!readOnly.empty() && !Exists(path)) {
         Fail(ERROR_ACCESS_DENIED, "The registry hive " + path + " cannot be created: " + ReadOnlyFault(folder) + ".");
     }
     if (shared && readOnly.empty()) {
-        createOwnerOnly(path);
+        CreateOwnerOnly(path);
     }
-    bool unclean = endedUncleanly(path);
+    bool unclean = EndedUncleanly(path);
     std::unique_ptr<HiveDatabase> hive(new HiveDatabase(path, readOnly));
     if (readOnly.empty()) {
-        hive->openFile(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        hive->OpenFile(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     } else {
-        hive->openFile(readOnlyUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+        hive->OpenFile(ReadOnlyUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
     }
-    hive->prepareSchema();
+    hive->PrepareSchema();
     if (unclean) {
-        hive->checkIntegrity("PRAGMA quick_check(1)");
+        hive->CheckIntegrity("PRAGMA quick_check(1)");
         // Moves the left-over log into the file, so that the next process to open the hive finds
         // no log and has nothing to check. Best effort: another process may be using it by now.
         if (readOnly.empty()) {
@@ -241,10 +241,10 @@ std::unique_ptr<HiveDatabase> HiveDatabase::open(const std::string& path, HiveSh
     // WAL with synchronous=NORMAL: a commit is in the file system once COMMIT returns, so a killed
     // process loses at most its transaction under way; only a power cut may lose the last commits.
     if (readOnly.empty() && !logged) {
-        hive->useWriteAheadLog();
+        hive->UseWriteAheadLog();
     }
-    hive->exec("PRAGMA synchronous = NORMAL");
-    hive->exec("PRAGMA foreign_keys = OFF");
+    hive->Exec("PRAGMA synchronous = NORMAL");
+    hive->Exec("PRAGMA foreign_keys = OFF");
     if (shared && readOnly.empty()) {
         hive->m_publisher = std::make_unique<HivePublisher>(path, hive->m_db.get());
         hive->m_publisher->Repair();
@@ -253,30 +253,30 @@ std::unique_ptr<HiveDatabase> HiveDatabase::open(const std::string& path, HiveSh
 }
 
 // The copy never changes once published: read without locks, and left for a newer one by
-// followPublished.
-std::unique_ptr<HiveDatabase> HiveDatabase::openPublished(const std::string& path, const std::string& readOnly,
+// FollowPublished.
+std::unique_ptr<HiveDatabase> HiveDatabase::OpenPublished(const std::string& path, const std::string& readOnly,
                                                           const PublishedIdentity& published) {
     std::unique_ptr<HiveDatabase> hive(new HiveDatabase(path, readOnly));
-    hive->openFile(fileUri(PublishedCopyPath(path), "?mode=ro&immutable=1"), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
-    hive->prepareSchema();
+    hive->OpenFile(FileUri(PublishedCopyPath(path), "?mode=ro&immutable=1"), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    hive->PrepareSchema();
     hive->m_published = published;
     return hive;
 }
 
 HiveDatabase::~HiveDatabase() = default;
 
-void HiveDatabase::openFile(const std::string& uri, int flags) {
+void HiveDatabase::OpenFile(const std::string& uri, int flags) {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(uri.c_str(), &db, flags, nullptr);
     m_db.reset(db);
     if (rc != SQLITE_OK) {
-        fail(rc, "opening it");
+        FailOnResult(rc, "opening it");
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
 }
 
-void HiveDatabase::followPublished() {
+void HiveDatabase::FollowPublished() {
     PublishedIdentity newest;
     if (!IdentifyPublishedCopy(m_path, &newest) || newest == *m_published) {
         return;
@@ -285,16 +285,16 @@ void HiveDatabase::followPublished() {
         stmt.reset();
     }
     m_file = nullptr;
-    openFile(fileUri(PublishedCopyPath(m_path), "?mode=ro&immutable=1"), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    OpenFile(FileUri(PublishedCopyPath(m_path), "?mode=ro&immutable=1"), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
     m_published = newest;
-    prepareSchema();
+    PrepareSchema();
 }
 
 void HiveDatabase::Enter() {
     m_mutex.lock();
     if (m_lockDepth++ == 0 && m_published) {
         try {
-            followPublished();
+            FollowPublished();
         } catch (...) {
             Leave();
             throw;
@@ -319,42 +319,42 @@ void HiveDatabase::AfterCommit() {
     }
 }
 
-void HiveDatabase::prepareSchema() {
+void HiveDatabase::PrepareSchema() {
     // Both numbers in one read of the file.
-    exec("BEGIN");
-    int applicationId = pragmaInt(m_db.get(), "PRAGMA application_id");
-    int version = pragmaInt(m_db.get(), "PRAGMA user_version");
+    Exec("BEGIN");
+    int applicationId = PragmaInt(m_db.get(), "PRAGMA application_id");
+    int version = PragmaInt(m_db.get(), "PRAGMA user_version");
     int rc = applicationId < 0 ? sqlite3_errcode(m_db.get()) : SQLITE_OK;
-    exec("COMMIT");
+    Exec("COMMIT");
     if (rc != SQLITE_OK) {
-        fail(rc, "reading its header");
+        FailOnResult(rc, "reading its header");
     }
     if (applicationId == 0 && m_readOnly.empty()) {
         // New, or being made by another process this moment: decide inside the write lock.
-        exec("BEGIN IMMEDIATE");
-        applicationId = pragmaInt(m_db.get(), "PRAGMA application_id");
-        if (applicationId == 0 && pragmaInt(m_db.get(), "SELECT count(*) FROM sqlite_master") == 0) {
-            createSchema();
+        Exec("BEGIN IMMEDIATE");
+        applicationId = PragmaInt(m_db.get(), "PRAGMA application_id");
+        if (applicationId == 0 && PragmaInt(m_db.get(), "SELECT count(*) FROM sqlite_master") == 0) {
+            CreateSchema();
         }
-        applicationId = pragmaInt(m_db.get(), "PRAGMA application_id");
-        version = pragmaInt(m_db.get(), "PRAGMA user_version");
-        exec("COMMIT");
+        applicationId = PragmaInt(m_db.get(), "PRAGMA application_id");
+        version = PragmaInt(m_db.get(), "PRAGMA user_version");
+        Exec("COMMIT");
     }
     if (applicationId != kApplicationId || version != kSchemaVersion) {
-        failBadDb(m_path, "it is a database of another kind or version");
+        FailBadDb(m_path, "it is a database of another kind or version");
     }
 }
 
-void HiveDatabase::createSchema() {
+void HiveDatabase::CreateSchema() {
     if (int rc = sqlite3_exec(m_db.get(), kSchema, nullptr, nullptr, nullptr); rc != SQLITE_OK) {
-        fail(rc, "creating it");
+        FailOnResult(rc, "creating it");
     }
     std::string stamp = "PRAGMA application_id = " + std::to_string(kApplicationId) +
                         "; PRAGMA user_version = " + std::to_string(kSchemaVersion);
-    exec(stamp.c_str());
+    Exec(stamp.c_str());
 }
 
-void HiveDatabase::useWriteAheadLog() {
+void HiveDatabase::UseWriteAheadLog() {
     // Changing the journal mode needs the file to itself and does not wait for other
     // processes, so a hive that several processes open at once for the first time retries.
     for (int waited = 0;; waited += kRetryMs) {
@@ -363,13 +363,13 @@ void HiveDatabase::useWriteAheadLog() {
             return;
         }
         if ((rc != SQLITE_ROW && (rc & 0xFF) != SQLITE_BUSY) || waited >= kBusyTimeoutMs) {
-            fail(rc == SQLITE_ROW ? SQLITE_BUSY : rc, "switching it to write-ahead logging");
+            FailOnResult(rc == SQLITE_ROW ? SQLITE_BUSY : rc, "switching it to write-ahead logging");
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(kRetryMs));
     }
 }
 
-std::optional<CommitStamp> HiveDatabase::commitStamp() {
+std::optional<CommitStamp> HiveDatabase::GetCommitStamp() {
     if (!m_readOnly.empty()) {
         return std::nullopt;
     }
@@ -400,17 +400,17 @@ std::optional<CommitStamp> HiveDatabase::commitStamp() {
     return first;
 }
 
-void HiveDatabase::checkIntegrity(const char* pragma) {
+void HiveDatabase::CheckIntegrity(const char* pragma) {
     auto [rc, result] = RunOnce(m_db.get(), pragma);
     if (rc != SQLITE_ROW) {
-        fail(rc, "checking it");
+        FailOnResult(rc, "checking it");
     }
     if (result != "ok") {
-        failBadDb(m_path, "it is damaged (" + result + ")");
+        FailBadDb(m_path, "it is damaged (" + result + ")");
     }
 }
 
-sqlite3_stmt* HiveDatabase::statement(Sql which) {
+sqlite3_stmt* HiveDatabase::GetStatement(Sql which) {
     auto index = static_cast<std::size_t>(which);
     Statement& stmt = m_statements[index];
     if (!stmt) {
@@ -419,32 +419,32 @@ sqlite3_stmt* HiveDatabase::statement(Sql which) {
             sqlite3_prepare_v3(m_db.get(), kStatements[index], -1, SQLITE_PREPARE_PERSISTENT, &prepared, nullptr);
         stmt.reset(prepared);
         if (rc != SQLITE_OK) {
-            fail(rc, "preparing a query");
+            FailOnResult(rc, "preparing a query");
         }
     }
     return stmt.get();
 }
 
-void HiveDatabase::exec(const char* sql) {
+void HiveDatabase::Exec(const char* sql) {
     if (int rc = sqlite3_exec(m_db.get(), sql, nullptr, nullptr, nullptr); rc != SQLITE_OK) {
-        fail(rc, sql);
+        FailOnResult(rc, sql);
     }
 }
 
-void HiveDatabase::requireWritable() const {
+void HiveDatabase::RequireWritable() const {
     if (!m_readOnly.empty()) {
         Fail(ERROR_ACCESS_DENIED, "The registry hive " + m_path + " cannot be changed: " + m_readOnly + ".");
     }
 }
 
-void HiveDatabase::writeAhead() {
+void HiveDatabase::WriteAhead() {
     if (int rc = sqlite3_db_cacheflush(m_db.get()); rc != SQLITE_OK) {
-        fail(rc, "writing the changes");
+        FailOnResult(rc, "writing the changes");
     }
 }
 
-void HiveDatabase::fail(int rc, const char* what) const {
-    int systemError = systemErrorOf(m_db.get());
+void HiveDatabase::FailOnResult(int rc, const char* what) const {
+    int systemError = SystemErrorOf(m_db.get());
     int primary = rc & 0xFF;
     std::string cause =
         primary == SQLITE_READONLY && !m_readOnly.empty() ? m_readOnly : CauseOfResult(rc, systemError);
@@ -454,7 +454,7 @@ void HiveDatabase::fail(int rc, const char* what) const {
                    (systemError == EACCES || systemError == EPERM || systemError == EROFS));
     if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) {
         m_damaged = true;
-        failBadDb(m_path, detail);
+        FailBadDb(m_path, detail);
     }
     if (primary == SQLITE_NOMEM) {
         Fail(ERROR_NOT_ENOUGH_MEMORY, "Out of memory using the registry hive " + m_path + ".");

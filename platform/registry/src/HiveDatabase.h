@@ -50,7 +50,7 @@ public:
     // Opens (or, for a missing or empty file, creates) the hive at `path`. Throws RegistryFailure:
     // ERROR_BADDB for a file that is not a hive of ours, naming the file. The whole file is
     // checked only when a process ended without closing it.
-    static std::unique_ptr<HiveDatabase> open(const std::string& path, HiveSharing sharing);
+    static std::unique_ptr<HiveDatabase> Open(const std::string& path, HiveSharing sharing);
     ~HiveDatabase();
     HiveDatabase(const HiveDatabase&) = delete;
     HiveDatabase& operator=(const HiveDatabase&) = delete;
@@ -59,45 +59,45 @@ public:
     // the newest copy, so that each read sees the latest whole state and a lookup sees one.
     void Enter();
     void Leave();
-    const std::string& path() const { return m_path; }
+    const std::string& Path() const { return m_path; }
 
     // The cached statement; use it through a Query, which resets it afterwards.
-    sqlite3_stmt* statement(Sql which);
-    void exec(const char* sql);
-    std::int64_t lastInsertId() const { return sqlite3_last_insert_rowid(m_db.get()); }
+    sqlite3_stmt* GetStatement(Sql which);
+    void Exec(const char* sql);
+    std::int64_t LastInsertId() const { return sqlite3_last_insert_rowid(m_db.get()); }
     // Throws the failure that SQLite result `rc` stands for, naming the file and `what`.
-    [[noreturn]] void fail(int rc, const char* what) const;
+    [[noreturn]] void FailOnResult(int rc, const char* what) const;
 
-    int& transactionDepth() { return m_transactionDepth; }
+    int& TransactionDepth() { return m_transactionDepth; }
     // True once a read found the file damaged; the hive is then opened afresh at its next use.
-    bool damaged() const { return m_damaged; }
+    bool Damaged() const { return m_damaged; }
 
     // The hive's commit stamp as it is now, read without a lock or a transaction; none while a
     // writer is rewriting it, and none for a read-only hive, whose index may live in this
     // process's memory alone.
-    std::optional<CommitStamp> commitStamp();
+    std::optional<CommitStamp> GetCommitStamp();
 
     // Reads every page of the hive; throws ERROR_BADDB naming the damage when there is any.
-    void checkIntegrity(const char* pragma);
+    void CheckIntegrity(const char* pragma);
     // Fails with the reason when the hive can only be read.
-    void requireWritable() const;
+    void RequireWritable() const;
     // Writes the open write transaction's changes to the log without committing them, so that a
     // lack of space shows before any hive of a batch commits; the COMMIT then adds one page.
-    void writeAhead();
+    void WriteAhead();
     // Around the outermost commit: a shared hive's copy for its readers is marked out of date
     // inside the transaction and published after it.
     void BeforeCommit();
     void AfterCommit();
 
 private:
-    static std::unique_ptr<HiveDatabase> openPublished(const std::string& path, const std::string& readOnly,
+    static std::unique_ptr<HiveDatabase> OpenPublished(const std::string& path, const std::string& readOnly,
                                                        const PublishedIdentity& published);
     HiveDatabase(std::string path, std::string readOnly) : m_path(std::move(path)), m_readOnly(std::move(readOnly)) {}
-    void openFile(const std::string& uri, int flags);
-    void prepareSchema();
-    void createSchema();
-    void useWriteAheadLog();
-    void followPublished();
+    void OpenFile(const std::string& uri, int flags);
+    void PrepareSchema();
+    void CreateSchema();
+    void UseWriteAheadLog();
+    void FollowPublished();
 
     // Declared before the statements, which must be finalized before it closes.
     Connection m_db;

@@ -66,7 +66,7 @@ struct NamedInstallation {
     std::optional<std::string> machineFolder;
 };
 
-NamedInstallation& namedInstallation() {
+NamedInstallation& Named() {
     static NamedInstallation* instance = new NamedInstallation;
     return *instance;
 }
@@ -75,7 +75,7 @@ NamedInstallation& namedInstallation() {
 // location file beside the module that holds this code names. Empty without either.
 std::string InstalledMachineFolder() {
     {
-        NamedInstallation& named = namedInstallation();
+        NamedInstallation& named = Named();
         std::lock_guard lock(named.mutex);
         if (named.machineFolder) {
             return *named.machineFolder;
@@ -89,7 +89,7 @@ std::string InstalledMachineFolder() {
 }  // namespace
 
 HiveLocation LocateHive(HiveKind kind) {
-    const std::string fileName = Hives::fileName(kind);
+    const std::string fileName = Hives::FileName(kind);
     if (std::string sandbox = EnvironmentValue("PAV_REGISTRY"); !sandbox.empty()) {
         return {sandbox + "/" + fileName, HiveSharing::Private};
     }
@@ -112,7 +112,7 @@ LONG RegUseInstallationFolder(const std::string& folder) {
     return registry::Guarded([&folder] {
         std::string machineFolder =
             registry::MachineFolderNamedIn(folder + "/" + registry::kLocationFileName);
-        registry::NamedInstallation& named = registry::namedInstallation();
+        registry::NamedInstallation& named = registry::Named();
         std::lock_guard lock(named.mutex);
         named.machineFolder = std::move(machineFolder);
         return static_cast<LONG>(ERROR_SUCCESS);

@@ -16,9 +16,9 @@ public:
     HiveTransaction(const HiveTransaction&) = delete;
     HiveTransaction& operator=(const HiveTransaction&) = delete;
 
-    // See HiveDatabase::writeAhead; nothing to do for a nested transaction.
-    void writeAhead();
-    void commit();
+    // See HiveDatabase::WriteAhead; nothing to do for a nested transaction.
+    void WriteAhead();
+    void Commit();
 
 private:
     HiveDatabase& m_db;

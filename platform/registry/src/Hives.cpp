@@ -27,7 +27,7 @@ struct HiveTable {
 
 // Closes the hive when this process opened it. One inherited across fork() is the parent's: its
 // connection is let go unclosed.
-void forget(OpenHive& open) {
+void Forget(OpenHive& open) {
     if (open.owner != ::getpid()) {
         (void)open.hive.release();
     }
@@ -36,7 +36,7 @@ void forget(OpenHive& open) {
 }
 
 // Never destroyed, so that other libraries' static destructors may still use the registry.
-HiveTable& table() {
+HiveTable& Table() {
     static HiveTable* instance = new HiveTable;
     return *instance;
 }
@@ -44,36 +44,36 @@ HiveTable& table() {
 // Closing at exit checkpoints the write-ahead log into the hive file, so that the file alone
 // holds every change once no process has it open. A forked child leaves its parent's connection
 // alone: SQLite connections must not be used or closed across fork().
-void closeAtExit() {
-    std::lock_guard lock(table().mutex);
-    for (OpenHive& open : table().hives) {
-        forget(open);
+void CloseAtExit() {
+    std::lock_guard lock(Table().mutex);
+    for (OpenHive& open : Table().hives) {
+        Forget(open);
     }
 }
 
 }  // namespace
 
-Hive& Hives::get(HiveKind kind) {
-    HiveTable& hives = table();
+Hive& Hives::Get(HiveKind kind) {
+    HiveTable& hives = Table();
     std::lock_guard lock(hives.mutex);
     OpenHive& open = hives.hives[kind == HiveKind::Machine ? 0 : 1];
     pid_t self = ::getpid();
-    if (open.hive && open.owner == self && open.hive->db().damaged()) {
+    if (open.hive && open.owner == self && open.hive->Db().Damaged()) {
         hives.retired.push_back(std::move(open.hive));
         open.owner = 0;
     }
     if (!open.hive || open.owner != self) {
-        static bool registered = std::atexit(closeAtExit) == 0;
+        static bool registered = std::atexit(CloseAtExit) == 0;
         (void)registered;
-        forget(open);
+        Forget(open);
         const HiveLocation location = LocateHive(kind);
-        open.hive = std::make_unique<Hive>(HiveDatabase::open(location.file, location.sharing));
+        open.hive = std::make_unique<Hive>(HiveDatabase::Open(location.file, location.sharing));
         open.owner = self;
     }
     return *open.hive;
 }
 
-std::string Hives::fileName(HiveKind kind) {
+std::string Hives::FileName(HiveKind kind) {
     return kind == HiveKind::Machine ? "HKLM.db" : "HKCU.db";
 }
 

@@ -14,8 +14,8 @@ enum class HiveKind { Machine, User };
 class Hives final {
 public:
     // Throws RegistryFailure when the hive's file cannot be opened.
-    static Hive& get(HiveKind kind);
-    static std::string fileName(HiveKind kind);
+    static Hive& Get(HiveKind kind);
+    static std::string FileName(HiveKind kind);
 };
 
 }  // namespace registry

@@ -16,14 +16,14 @@ std::size_t KeyCache::LevelHash::operator()(const Level& level) const {
            (static_cast<std::size_t>(level.first) * 0x9E3779B97F4A7C15u);
 }
 
-void KeyCache::validate(const std::optional<CommitStamp>& stamp) {
+void KeyCache::Validate(const std::optional<CommitStamp>& stamp) {
     if (!stamp || stamp != m_stamp) {
         m_known.clear();
         m_stamp = stamp;
     }
 }
 
-const KeyCache::Known* KeyCache::find(std::int64_t parent, const std::string& folded) const {
+const KeyCache::Known* KeyCache::Find(std::int64_t parent, const std::string& folded) const {
     if (!m_stamp) {
         return nullptr;
     }
@@ -31,7 +31,7 @@ const KeyCache::Known* KeyCache::find(std::int64_t parent, const std::string& fo
     return it == m_known.end() ? nullptr : &it->second;
 }
 
-void KeyCache::add(std::int64_t parent, std::string folded, Known child) {
+void KeyCache::Add(std::int64_t parent, std::string folded, Known child) {
     if (!m_stamp) {
         return;
     }

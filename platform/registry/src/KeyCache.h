@@ -24,9 +24,9 @@ public:
     // Keeps what is known when `stamp` is the state it was read in; otherwise forgets it all and
     // keeps what is added from now on for `stamp`. Nothing is kept without a stamp. The stamp
     // must be read before the rows that are added, so that a commit in between is a change.
-    void validate(const std::optional<CommitStamp>& stamp);
-    const Known* find(std::int64_t parent, const std::string& folded) const;
-    void add(std::int64_t parent, std::string folded, Known child);
+    void Validate(const std::optional<CommitStamp>& stamp);
+    const Known* Find(std::int64_t parent, const std::string& folded) const;
+    void Add(std::int64_t parent, std::string folded, Known child);
 
 private:
     using Level = std::pair<std::int64_t, std::string>;

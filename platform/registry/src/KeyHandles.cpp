@@ -8,35 +8,35 @@ namespace registry {
 
 namespace {
 
-struct Table {
+struct HandleTable {
     std::mutex mutex;
     std::unordered_map<HKEY, std::unique_ptr<RegistryKey>> keys;
 };
 
-Table& table() {
-    static Table* instance = new Table;
+HandleTable& Table() {
+    static HandleTable* instance = new HandleTable;
     return *instance;
 }
 
 }  // namespace
 
-HKEY KeyHandles::add(RegistryKey key) {
+HKEY KeyHandles::Add(RegistryKey key) {
     auto owned = std::make_unique<RegistryKey>(std::move(key));
     HKEY handle = owned.get();
-    std::lock_guard lock(table().mutex);
-    table().keys.emplace(handle, std::move(owned));
+    std::lock_guard lock(Table().mutex);
+    Table().keys.emplace(handle, std::move(owned));
     return handle;
 }
 
-bool KeyHandles::remove(HKEY key) {
-    std::lock_guard lock(table().mutex);
-    return table().keys.erase(key) > 0;
+bool KeyHandles::Remove(HKEY key) {
+    std::lock_guard lock(Table().mutex);
+    return Table().keys.erase(key) > 0;
 }
 
-bool KeyHandles::find(HKEY key, RegistryKey* state) {
-    std::lock_guard lock(table().mutex);
-    auto it = table().keys.find(key);
-    if (it == table().keys.end()) {
+bool KeyHandles::Find(HKEY key, RegistryKey* state) {
+    std::lock_guard lock(Table().mutex);
+    auto it = Table().keys.find(key);
+    if (it == Table().keys.end()) {
         return false;
     }
     *state = *it->second;

@@ -20,11 +20,11 @@ namespace registry {
 
 class KeyHandles final {
 public:
-    static HKEY add(RegistryKey key);
+    static HKEY Add(RegistryKey key);
     // False when `key` is not an open handle.
-    static bool remove(HKEY key);
+    static bool Remove(HKEY key);
     // A copy of the handle's state; false when `key` is not an open handle.
-    static bool find(HKEY key, RegistryKey* state);
+    static bool Find(HKEY key, RegistryKey* state);
 };
 
 }  // namespace registry

@@ -22,12 +22,12 @@ public:
     KeyLookup& operator=(const KeyLookup&) = delete;
 
     // The child `level` of `parent`, with its name as written into `storedName`.
-    std::optional<KeyId> findChild(KeyId parent, std::string_view level, std::string* storedName);
+    std::optional<KeyId> FindChild(KeyId parent, std::string_view level, std::string* storedName);
     // The hive, for reads other than levels, which see the lookup's snapshot.
-    Hive& read();
+    Hive& Read();
     // From now on levels are read from the rows alone. A level taken from the cache was there
     // when the lookup began; by the time its snapshot began, another process may have deleted it.
-    void readRowsOnly() { m_known = nullptr; }
+    void ReadRowsOnly() { m_known = nullptr; }
 
 private:
     Hive& m_hive;

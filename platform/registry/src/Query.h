@@ -12,7 +12,7 @@ namespace registry {
 
 class Query final {
 public:
-    Query(HiveDatabase& db, Sql which) : m_db(db), m_stmt(db.statement(which)) {}
+    Query(HiveDatabase& db, Sql which) : m_db(db), m_stmt(db.GetStatement(which)) {}
     ~Query() {
         sqlite3_reset(m_stmt);
         sqlite3_clear_bindings(m_stmt);
@@ -20,19 +20,19 @@ public:
     Query(const Query&) = delete;
     Query& operator=(const Query&) = delete;
 
-    Query& bind(int index, std::int64_t value);
-    Query& bind(int index, std::string_view text);
-    Query& bindBlob(int index, const void* data, std::size_t size);
+    Query& Bind(int index, std::int64_t value);
+    Query& Bind(int index, std::string_view text);
+    Query& BindBlob(int index, const void* data, std::size_t size);
 
     // True for a row, false when done.
-    bool step();
+    bool Step();
     // Runs a statement that returns no rows; the number of rows it changed.
-    int run();
+    int Run();
 
-    std::int64_t integer(int column) const { return sqlite3_column_int64(m_stmt, column); }
-    std::string text(int column) const;
-    std::vector<std::uint8_t> blob(int column) const;
-    std::size_t size(int column) const {
+    std::int64_t Integer(int column) const { return sqlite3_column_int64(m_stmt, column); }
+    std::string Text(int column) const;
+    std::vector<std::uint8_t> Blob(int column) const;
+    std::size_t Size(int column) const {
         return static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, column));
     }
 

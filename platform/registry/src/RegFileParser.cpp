@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::string_view kHeader = "Windows Registry Editor Version 5.00";
 
-std::string_view trimmed(std::string_view text) {
+std::string_view Trimmed(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
         text.remove_prefix(1);
     }
@@ -21,11 +21,11 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
-bool startsWith(std::string_view text, std::string_view prefix) {
+bool StartsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
 }
 
-std::optional<std::uint32_t> hexNumber(std::string_view digits) {
+std::optional<std::uint32_t> HexNumber(std::string_view digits) {
     std::uint32_t value = 0;
     if (digits.empty() || digits.size() > 8) {
         return std::nullopt;
@@ -39,17 +39,17 @@ std::optional<std::uint32_t> hexNumber(std::string_view digits) {
 
 }  // namespace
 
-bool RegFileParser::parse(std::string_view bytes, RegFileContent* content, RegFileError* error) {
+bool RegFileParser::Parse(std::string_view bytes, RegFileContent* content, RegFileError* error) {
     content->keys.clear();
     m_lines.clear();
     m_line = 0;
     try {
         std::string text;
-        if (!decode(bytes, &text)) {
-            fail("the file is not valid UTF-16LE text");
+        if (!Decode(bytes, &text)) {
+            Fail("the file is not valid UTF-16LE text");
         }
-        splitLines(text);
-        parseLines(content);
+        SplitLines(text);
+        ParseLines(content);
         return true;
     } catch (const Fault& fault) {
         content->keys.clear();
@@ -61,19 +61,19 @@ bool RegFileParser::parse(std::string_view bytes, RegFileContent* content, RegFi
     }
 }
 
-bool RegFileParser::decode(std::string_view bytes, std::string* text) {
-    if (startsWith(bytes, "\xFF\xFE")) {
+bool RegFileParser::Decode(std::string_view bytes, std::string* text) {
+    if (StartsWith(bytes, "\xFF\xFE")) {
         bytes.remove_prefix(2);
         return Utf16LeToUtf8(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), text);
     }
-    if (startsWith(bytes, "\xEF\xBB\xBF")) {
+    if (StartsWith(bytes, "\xEF\xBB\xBF")) {
         bytes.remove_prefix(3);
     }
     text->assign(bytes);
     return true;
 }
 
-void RegFileParser::splitLines(const std::string& text) {
+void RegFileParser::SplitLines(const std::string& text) {
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t end = text.find('\n', start);
@@ -89,39 +89,39 @@ void RegFileParser::splitLines(const std::string& text) {
     }
 }
 
-void RegFileParser::parseLines(RegFileContent* content) {
+void RegFileParser::ParseLines(RegFileContent* content) {
     bool headerSeen = false;
     for (m_line = 0; m_line < m_lines.size(); ++m_line) {
-        std::string_view line = trimmed(m_lines[m_line]);
+        std::string_view line = Trimmed(m_lines[m_line]);
         if (line.empty() || line.front() == ';') {
             continue;
         }
         if (!headerSeen) {
             if (line != kHeader) {
-                fail("the file does not start with \"" + std::string(kHeader) + "\"");
+                Fail("the file does not start with \"" + std::string(kHeader) + "\"");
             }
             headerSeen = true;
         } else if (line.front() == '[') {
-            parseSection(line, content);
+            ParseSection(line, content);
         } else if (line.front() == '"' || line.front() == '@') {
-            parseValue(line, content);
+            ParseValue(line, content);
         } else {
-            fail("a line must be a [KEY] section, a \"name\"=data value or a ; comment");
+            Fail("a line must be a [KEY] section, a \"name\"=data value or a ; comment");
         }
     }
     if (!headerSeen) {
         m_line = 0;
-        fail("the file does not start with \"" + std::string(kHeader) + "\"");
+        Fail("the file does not start with \"" + std::string(kHeader) + "\"");
     }
 }
 
-void RegFileParser::parseSection(std::string_view line, RegFileContent* content) {
+void RegFileParser::ParseSection(std::string_view line, RegFileContent* content) {
     if (line.back() != ']') {
-        fail("a key section must end with \"]\"");
+        Fail("a key section must end with \"]\"");
     }
     std::string_view name = line.substr(1, line.size() - 2);
     RegFileKey key;
-    if (startsWith(name, "-")) {
+    if (StartsWith(name, "-")) {
         key.remove = true;
         name.remove_prefix(1);
     }
@@ -129,17 +129,17 @@ void RegFileParser::parseSection(std::string_view line, RegFileContent* content)
     std::string subKey;
     std::vector<std::string> levels;
     if (!ParseRegKeyName(name, &root, &subKey)) {
-        fail("\"" + std::string(name) + "\" does not start with a root key such as HKEY_LOCAL_MACHINE");
+        Fail("\"" + std::string(name) + "\" does not start with a root key such as HKEY_LOCAL_MACHINE");
     }
     if (!SplitKeyPath(subKey, &levels)) {
-        fail("\"" + std::string(name) + "\" is not a valid key name");
+        Fail("\"" + std::string(name) + "\" is not a valid key name");
     }
     if (key.remove && levels.empty()) {
-        fail("a root key cannot be deleted");
+        Fail("a root key cannot be deleted");
     }
     std::size_t depth = levels.size() + (root == HKEY_CLASSES_ROOT ? kClassesRootDepth : 0);
     if (depth > REG_MAX_DEPTH) {
-        fail("the key lies " + std::to_string(depth) + " levels deep; keys lie at most " +
+        Fail("the key lies " + std::to_string(depth) + " levels deep; keys lie at most " +
              std::to_string(REG_MAX_DEPTH) + " levels below their hive's root");
     }
     key.path = RegRootName(root);
@@ -149,13 +149,13 @@ void RegFileParser::parseSection(std::string_view line, RegFileContent* content)
     content->keys.push_back(std::move(key));
 }
 
-void RegFileParser::parseValue(std::string_view line, RegFileContent* content) {
+void RegFileParser::ParseValue(std::string_view line, RegFileContent* content) {
     if (content->keys.empty()) {
-        fail("a value comes before any [KEY] section");
+        Fail("a value comes before any [KEY] section");
     }
     RegFileKey& key = content->keys.back();
     if (key.remove) {
-        fail("a value follows a section that deletes its key");
+        Fail("a value follows a section that deletes its key");
     }
     RegFileValue value;
     std::string_view rest = line;
@@ -163,21 +163,21 @@ void RegFileParser::parseValue(std::string_view line, RegFileContent* content) {
         rest.remove_prefix(1);
     } else {
         // "" names the default value too, like @.
-        value.name = parseQuoted(rest);
+        value.name = ParseQuoted(rest);
         if (!IsValidName(value.name)) {
-            fail("the value name is not UTF-8 text of at most " + std::to_string(REG_MAX_NAME) +
+            Fail("the value name is not UTF-8 text of at most " + std::to_string(REG_MAX_NAME) +
                  " characters without NUL");
         }
     }
-    rest = trimmed(rest);
-    if (!startsWith(rest, "=")) {
-        fail("\"=\" expected after the value name");
+    rest = Trimmed(rest);
+    if (!StartsWith(rest, "=")) {
+        Fail("\"=\" expected after the value name");
     }
-    rest = trimmed(rest.substr(1));
+    rest = Trimmed(rest.substr(1));
     // A fault in data that spans lines is reported at the value's first line.
     std::size_t first = m_line;
     try {
-        parseData(joinedData(rest), &value);
+        ParseData(JoinedData(rest), &value);
     } catch (const Fault&) {
         m_line = first;
         throw;
@@ -185,117 +185,117 @@ void RegFileParser::parseValue(std::string_view line, RegFileContent* content) {
     key.values.push_back(std::move(value));
 }
 
-std::string RegFileParser::joinedData(std::string_view rest) {
+std::string RegFileParser::JoinedData(std::string_view rest) {
     std::string joined(rest);
     // Hex data may continue on the following lines, each ending in "\" but the last.
-    if (!startsWith(rest, "hex")) {
+    if (!StartsWith(rest, "hex")) {
         return joined;
     }
     while (!joined.empty() && joined.back() == '\\') {
         joined.pop_back();
         if (m_line + 1 >= m_lines.size()) {
-            fail("the hex data's last line ends with \"\\\"");
+            Fail("the hex data's last line ends with \"\\\"");
         }
-        joined += trimmed(m_lines[++m_line]);
+        joined += Trimmed(m_lines[++m_line]);
     }
     return joined;
 }
 
-std::string RegFileParser::parseQuoted(std::string_view& rest) {
+std::string RegFileParser::ParseQuoted(std::string_view& rest) {
     std::string text;
     std::size_t i = 1;
     for (; i < rest.size() && rest[i] != '"'; ++i) {
         if (rest[i] == '\\') {
             if (i + 1 >= rest.size() || (rest[i + 1] != '\\' && rest[i + 1] != '"')) {
-                fail("only \\\\ and \\\" may follow a backslash in a quoted text");
+                Fail("only \\\\ and \\\" may follow a backslash in a quoted text");
             }
             ++i;
         }
         text += rest[i];
     }
     if (i >= rest.size()) {
-        fail("a quoted text has no closing \"");
+        Fail("a quoted text has no closing \"");
     }
     rest.remove_prefix(i + 1);
     return text;
 }
 
-void RegFileParser::parseData(std::string_view rest, RegFileValue* value) {
+void RegFileParser::ParseData(std::string_view rest, RegFileValue* value) {
     if (rest == "-") {
         value->remove = true;
-    } else if (startsWith(rest, "\"")) {
-        std::string text = parseQuoted(rest);
-        if (!trimmed(rest).empty()) {
-            fail("unexpected text after the closing \"");
+    } else if (StartsWith(rest, "\"")) {
+        std::string text = ParseQuoted(rest);
+        if (!Trimmed(rest).empty()) {
+            Fail("unexpected text after the closing \"");
         }
         // Stored as it is, text that is not UTF-8 would come back changed from an export.
         if (!IsValidUtf8(text)) {
-            fail("the quoted text is not valid UTF-8");
+            Fail("the quoted text is not valid UTF-8");
         }
         value->type = REG_SZ;
         value->data.assign(text.begin(), text.end());
         value->data.push_back(0);
-    } else if (startsWith(rest, "dword:")) {
-        std::optional<std::uint32_t> number = hexNumber(rest.substr(6));
+    } else if (StartsWith(rest, "dword:")) {
+        std::optional<std::uint32_t> number = HexNumber(rest.substr(6));
         if (!number) {
-            fail("dword: must be followed by 1 to 8 hexadecimal digits");
+            Fail("dword: must be followed by 1 to 8 hexadecimal digits");
         }
         value->type = REG_DWORD;
         for (int shift = 0; shift < 32; shift += 8) {
             value->data.push_back(static_cast<std::uint8_t>(*number >> shift));
         }
-    } else if (startsWith(rest, "hex:")) {
+    } else if (StartsWith(rest, "hex:")) {
         value->type = REG_BINARY;
-        value->data = parseHexList(rest.substr(4));
-    } else if (startsWith(rest, "hex(")) {
+        value->data = ParseHexList(rest.substr(4));
+    } else if (StartsWith(rest, "hex(")) {
         std::size_t close = rest.find("):");
         std::optional<std::uint32_t> type =
-            close == std::string_view::npos ? std::nullopt : hexNumber(rest.substr(4, close - 4));
+            close == std::string_view::npos ? std::nullopt : HexNumber(rest.substr(4, close - 4));
         if (!type) {
-            fail("hex( must be followed by a hexadecimal type number and \"):\"");
+            Fail("hex( must be followed by a hexadecimal type number and \"):\"");
         }
         value->type = *type;
-        value->data = parseHexList(rest.substr(close + 2));
+        value->data = ParseHexList(rest.substr(close + 2));
         if (value->type == REG_SZ || value->type == REG_EXPAND_SZ || value->type == REG_MULTI_SZ) {
             std::string text;
             if (!Utf16LeToUtf8(value->data.data(), value->data.size(), &text)) {
-                fail("the hex data of a string type is not UTF-16LE text");
+                Fail("the hex data of a string type is not UTF-16LE text");
             }
             value->data.assign(text.begin(), text.end());
         }
     } else {
-        fail("the data must be a quoted text, -, dword:, hex: or hex(N):");
+        Fail("the data must be a quoted text, -, dword:, hex: or hex(N):");
     }
 }
 
-std::vector<std::uint8_t> RegFileParser::parseHexList(std::string_view list) {
+std::vector<std::uint8_t> RegFileParser::ParseHexList(std::string_view list) {
     std::vector<std::uint8_t> bytes;
-    list = trimmed(list);
+    list = Trimmed(list);
     while (!list.empty()) {
         std::size_t comma = list.find(',');
-        std::string_view item = trimmed(list.substr(0, comma));
-        std::optional<std::uint32_t> byte = item.size() <= 2 ? hexNumber(item) : std::nullopt;
+        std::string_view item = Trimmed(list.substr(0, comma));
+        std::optional<std::uint32_t> byte = item.size() <= 2 ? HexNumber(item) : std::nullopt;
         if (!byte) {
-            fail("\"" + std::string(item) + "\" is not a hexadecimal byte");
+            Fail("\"" + std::string(item) + "\" is not a hexadecimal byte");
         }
         bytes.push_back(static_cast<std::uint8_t>(*byte));
         if (comma == std::string_view::npos) {
             break;
         }
         list.remove_prefix(comma + 1);
-        if (trimmed(list).empty()) {
-            fail("a byte is missing after the last \",\"");
+        if (Trimmed(list).empty()) {
+            Fail("a byte is missing after the last \",\"");
         }
     }
     return bytes;
 }
 
-void RegFileParser::fail(std::string message) {
+void RegFileParser::Fail(std::string message) {
     throw Fault{std::move(message)};
 }
 
 }  // namespace registry
 
 bool ParseRegFile(std::string_view bytes, RegFileContent* content, RegFileError* error) {
-    return registry::RegFileParser().parse(bytes, content, error);
+    return registry::RegFileParser().Parse(bytes, content, error);
 }

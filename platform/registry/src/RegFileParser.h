@@ -12,24 +12,24 @@ namespace registry {
 
 class RegFileParser final {
 public:
-    bool parse(std::string_view bytes, RegFileContent* content, RegFileError* error);
+    bool Parse(std::string_view bytes, RegFileContent* content, RegFileError* error);
 
 private:
     struct Fault {
         std::string message;
     };
 
-    bool decode(std::string_view bytes, std::string* text);
-    void splitLines(const std::string& text);
-    void parseLines(RegFileContent* content);
-    void parseSection(std::string_view line, RegFileContent* content);
-    void parseValue(std::string_view line, RegFileContent* content);
+    bool Decode(std::string_view bytes, std::string* text);
+    void SplitLines(const std::string& text);
+    void ParseLines(RegFileContent* content);
+    void ParseSection(std::string_view line, RegFileContent* content);
+    void ParseValue(std::string_view line, RegFileContent* content);
     // The value's data with the continuation lines of hex data appended.
-    std::string joinedData(std::string_view rest);
-    std::string parseQuoted(std::string_view& rest);
-    void parseData(std::string_view rest, RegFileValue* value);
-    std::vector<std::uint8_t> parseHexList(std::string_view list);
-    [[noreturn]] void fail(std::string message);
+    std::string JoinedData(std::string_view rest);
+    std::string ParseQuoted(std::string_view& rest);
+    void ParseData(std::string_view rest, RegFileValue* value);
+    std::vector<std::uint8_t> ParseHexList(std::string_view list);
+    [[noreturn]] void Fail(std::string message);
 
     std::vector<std::string> m_lines;
     std::size_t m_line = 0;  // index of the line being read

@@ -31,16 +31,16 @@ const RootName kRoots[] = {
     {"HKCR", "HKEY_CLASSES_ROOT", HKEY_CLASSES_ROOT},
 };
 
-void check(LONG result) {
+void Check(LONG result) {
     if (result != ERROR_SUCCESS) {
         Fail(static_cast<DWORD>(result), GetLastErrorText());
     }
 }
 
 // The hive and row behind an open handle.
-RegistryKey stateOf(HKEY key) {
+RegistryKey StateOf(HKEY key) {
     RegistryKey state;
-    if (!KeyHandles::find(key, &state)) {
+    if (!KeyHandles::Find(key, &state)) {
         Fail(ERROR_INVALID_HANDLE, "The registry key handle is not open.");
     }
     return state;
@@ -56,7 +56,7 @@ struct PendingKey {
 // of the keys still to visit instead of recursion; a key deeper than keys may be made (which an
 // older hive may hold) ends the walk with a clear failure, as the text of every key's full path
 // would grow with the square of the depth.
-void exportTree(Hive& hive, const RegistryKey& top, const std::string& path, RegFileContent* content) {
+void ExportTree(Hive& hive, const RegistryKey& top, const std::string& path, RegFileContent* content) {
     std::vector<PendingKey> pending{{top.id, path, top.depth}};
     while (!pending.empty()) {
         PendingKey key = std::move(pending.back());
@@ -68,19 +68,19 @@ void exportTree(Hive& hive, const RegistryKey& top, const std::string& path, Reg
         }
         RegFileKey section;
         section.path = key.path;
-        for (StoredValue& stored : hive.values(key.id)) {
+        for (StoredValue& stored : hive.Values(key.id)) {
             section.values.push_back(
                 RegFileValue{std::move(stored.name), false, stored.type, std::move(stored.data)});
         }
         content->keys.push_back(std::move(section));
-        std::vector<std::pair<KeyId, std::string>> children = hive.children(key.id);
+        std::vector<std::pair<KeyId, std::string>> children = hive.Children(key.id);
         for (auto child = children.rbegin(); child != children.rend(); ++child) {
             pending.push_back({child->first, key.path + "\\" + child->second, key.depth + 1});
         }
     }
 }
 
-void importKey(const RegFileKey& section) {
+void ImportKey(const RegFileKey& section) {
     HKEY root = nullptr;
     std::string subKey;
     if (!ParseRegKeyName(section.path, &root, &subKey)) {
@@ -89,20 +89,20 @@ void importKey(const RegFileKey& section) {
     if (section.remove) {
         LONG result = RegDeleteTree(root, subKey);
         if (result != ERROR_FILE_NOT_FOUND) {
-            check(result);
+            Check(result);
         }
         return;
     }
     RegKey key;
-    check(RegCreateKeyEx(root, subKey, KEY_ALL_ACCESS, key.out()));
+    Check(RegCreateKeyEx(root, subKey, KEY_ALL_ACCESS, key.Out()));
     for (const RegFileValue& value : section.values) {
         if (value.remove) {
-            LONG result = RegDeleteValue(key.get(), value.name);
+            LONG result = RegDeleteValue(key.Get(), value.name);
             if (result != ERROR_FILE_NOT_FOUND) {
-                check(result);
+                Check(result);
             }
         } else {
-            check(RegSetValueEx(key.get(), value.name, value.type, value.data.data(),
+            Check(RegSetValueEx(key.Get(), value.name, value.type, value.data.data(),
                                 static_cast<DWORD>(value.data.size())));
         }
     }
@@ -113,14 +113,14 @@ void importKey(const RegFileKey& section) {
 // nothing is committed, and the commits find the page each needs.
 class CommitRoom final {
 public:
-    explicit CommitRoom(const HiveDatabase& db) : m_path(db.path() + "-room") {
+    explicit CommitRoom(const HiveDatabase& db) : m_path(db.Path() + "-room") {
         constexpr off_t kRoom = 64 * 1024;
         m_fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
         int error = m_fd < 0 ? errno : ::posix_fallocate(m_fd, 0, kRoom);
         if (error != 0) {
             release();
             Fail(ERROR_REGISTRY_IO_FAILED,
-                 "The registry hive " + db.path() + " cannot be changed: " + CauseOfError(error) + ".");
+                 "The registry hive " + db.Path() + " cannot be changed: " + CauseOfError(error) + ".");
         }
     }
     ~CommitRoom() { release(); }
@@ -141,7 +141,7 @@ private:
     int m_fd = -1;
 };
 
-bool touchesHive(const RegFileContent& content, HiveKind kind) {
+bool TouchesHive(const RegFileContent& content, HiveKind kind) {
     for (const RegFileKey& key : content.keys) {
         HKEY root = nullptr;
         std::string subKey;
@@ -188,18 +188,18 @@ LONG ExportRegKey(const std::string& keyName, RegFileContent* content) {
         // The root is opened first, as HKEY_CLASSES_ROOT may have to be made; the key and
         // everything below it are then read in one snapshot, whatever other processes change.
         RegKey rootKey;
-        check(RegOpenKeyEx(root, "", 0, KEY_READ, rootKey.out()));
-        Hive& hive = *stateOf(rootKey.get()).hive;
-        HiveSnapshot snapshot(hive.db());
+        Check(RegOpenKeyEx(root, "", 0, KEY_READ, rootKey.Out()));
+        Hive& hive = *StateOf(rootKey.Get()).hive;
+        HiveSnapshot snapshot(hive.Db());
         RegKey key;
-        check(RegOpenKeyEx(root, subKey, 0, KEY_READ, key.out()));
+        Check(RegOpenKeyEx(root, subKey, 0, KEY_READ, key.Out()));
         std::string path = RegRootName(root);
         std::vector<std::string> levels;
         SplitKeyPath(subKey, &levels);
         for (const std::string& level : levels) {
             path += "\\" + level;
         }
-        exportTree(hive, stateOf(key.get()), path, content);
+        ExportTree(hive, StateOf(key.Get()), path, content);
         return LONG{ERROR_SUCCESS};
     });
     if (result != ERROR_SUCCESS) {
@@ -213,34 +213,34 @@ LONG ImportRegFile(const RegFileContent& content) {
         // Hives are always taken in the same order, so two importers cannot wait on each other.
         std::unique_ptr<HiveTransaction> machine;
         std::unique_ptr<HiveTransaction> user;
-        if (touchesHive(content, HiveKind::Machine)) {
-            machine = std::make_unique<HiveTransaction>(Hives::get(HiveKind::Machine).db());
+        if (TouchesHive(content, HiveKind::Machine)) {
+            machine = std::make_unique<HiveTransaction>(Hives::Get(HiveKind::Machine).Db());
         }
-        if (touchesHive(content, HiveKind::User)) {
-            user = std::make_unique<HiveTransaction>(Hives::get(HiveKind::User).db());
+        if (TouchesHive(content, HiveKind::User)) {
+            user = std::make_unique<HiveTransaction>(Hives::Get(HiveKind::User).Db());
         }
         for (const RegFileKey& key : content.keys) {
-            importKey(key);
+            ImportKey(key);
         }
         // Both hives' changes go to their logs before either commits, so that a disk that fills
         // up fails the import while both can still be rolled back; a commit then adds one page.
         std::vector<std::unique_ptr<CommitRoom>> rooms;
         for (HiveKind kind : {HiveKind::Machine, HiveKind::User}) {
             if (kind == HiveKind::Machine ? machine : user) {
-                rooms.push_back(std::make_unique<CommitRoom>(Hives::get(kind).db()));
+                rooms.push_back(std::make_unique<CommitRoom>(Hives::Get(kind).Db()));
             }
         }
         for (HiveTransaction* transaction : {machine.get(), user.get()}) {
             if (transaction) {
-                transaction->writeAhead();
+                transaction->WriteAhead();
             }
         }
         rooms.clear();
         if (user) {
-            user->commit();
+            user->Commit();
         }
         if (machine) {
-            machine->commit();
+            machine->Commit();
         }
         return LONG{ERROR_SUCCESS};
     });

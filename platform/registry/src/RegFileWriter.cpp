@@ -21,24 +21,24 @@ constexpr const char* kHeader = "Windows Registry Editor Version 5.00";
 // The platform keeps hex lines within 80 columns, continuing them with "\" and two blanks.
 constexpr std::size_t kHexLineLimit = 77;
 
-[[noreturn]] void failWriting(const std::string& file, int error) {
+[[noreturn]] void FailWriting(const std::string& file, int error) {
     DWORD code = error == EACCES || error == EPERM || error == EROFS ? ERROR_ACCESS_DENIED
                  : error == ENOENT || error == ENOTDIR               ? ERROR_PATH_NOT_FOUND
                                                                      : ERROR_REGISTRY_IO_FAILED;
     Fail(code, "Cannot write the file " + file + ": " + CauseOfError(error) + ".");
 }
 
-void writeAll(int fd, const std::string& bytes, const std::string& file) {
+void WriteAll(int fd, const std::string& bytes, const std::string& file) {
     for (std::size_t done = 0; done < bytes.size();) {
         ssize_t count = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (count < 0 && errno != EINTR) {
-            failWriting(file, errno);
+            FailWriting(file, errno);
         }
         done += count > 0 ? static_cast<std::size_t>(count) : 0;
     }
 }
 
-std::string quoted(std::string_view text) {
+std::string Quoted(std::string_view text) {
     std::string out = "\"";
     for (char c : text) {
         if (c == '\\' || c == '"') {
@@ -49,12 +49,12 @@ std::string quoted(std::string_view text) {
     return out + "\"";
 }
 
-bool isStringType(DWORD type) {
+bool IsStringType(DWORD type) {
     return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
 }
 
 // A REG_SZ that reads back unchanged from the quoted form: one final NUL, no other, no line break.
-bool fitsQuotedForm(const RegFileValue& value) {
+bool FitsQuotedForm(const RegFileValue& value) {
     const std::vector<std::uint8_t>& data = value.data;
     if (value.type != REG_SZ || data.empty() || data.back() != 0) {
         return false;
@@ -63,9 +63,9 @@ bool fitsQuotedForm(const RegFileValue& value) {
     return text.find_first_of(std::string_view("\0\r\n", 3)) == std::string_view::npos && IsValidUtf8(text);
 }
 
-std::string hexForm(const RegFileValue& value, std::size_t column) {
+std::string HexForm(const RegFileValue& value, std::size_t column) {
     std::vector<std::uint8_t> bytes = value.data;
-    if (isStringType(value.type)) {
+    if (IsStringType(value.type)) {
         bytes = Utf8ToUtf16Le(
             std::string_view(reinterpret_cast<const char*>(value.data.data()), value.data.size()));
     }
@@ -94,12 +94,12 @@ std::string hexForm(const RegFileValue& value, std::size_t column) {
     return out;
 }
 
-std::string dataForm(const RegFileValue& value, std::size_t column) {
+std::string DataForm(const RegFileValue& value, std::size_t column) {
     if (value.remove) {
         return "-";
     }
-    if (fitsQuotedForm(value)) {
-        return quoted(
+    if (FitsQuotedForm(value)) {
+        return Quoted(
             std::string_view(reinterpret_cast<const char*>(value.data.data()), value.data.size() - 1));
     }
     if (value.type == REG_DWORD && value.data.size() == 4) {
@@ -108,13 +108,13 @@ std::string dataForm(const RegFileValue& value, std::size_t column) {
                       unsigned{LittleEndianAt(std::span<const std::uint8_t>(value.data), 0, 4)});
         return text;
     }
-    return hexForm(value, column);
+    return HexForm(value, column);
 }
 
-std::string valueLine(const RegFileValue& value) {
-    std::string line = value.name.empty() ? "@" : quoted(value.name);
+std::string ValueLine(const RegFileValue& value) {
+    std::string line = value.name.empty() ? "@" : Quoted(value.name);
     line += '=';
-    return line + dataForm(value, line.size());
+    return line + DataForm(value, line.size());
 }
 
 }  // namespace
@@ -124,7 +124,7 @@ std::string FormatRegFile(const RegFileContent& content) {
     for (const RegFileKey& key : content.keys) {
         text += (key.remove ? "[-" : "[") + key.path + "]\n";
         for (const RegFileValue& value : key.values) {
-            text += valueLine(value) + "\n";
+            text += ValueLine(value) + "\n";
         }
         text += "\n";
     }
@@ -149,18 +149,18 @@ LONG WriteRegFile(const std::string& file, const RegFileContent& content) {
         std::string temporary = file + ".tmp" + std::to_string(::getpid());
         int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) {
-            failWriting(file, errno);
+            FailWriting(file, errno);
         }
         try {
-            writeAll(fd, bytes, file);
+            WriteAll(fd, bytes, file);
             if (::fsync(fd) != 0) {
-                failWriting(file, errno);
+                FailWriting(file, errno);
             }
             if (::close(std::exchange(fd, -1)) != 0) {
-                failWriting(file, errno);
+                FailWriting(file, errno);
             }
             if (::rename(temporary.c_str(), file.c_str()) != 0) {
-                failWriting(file, errno);
+                FailWriting(file, errno);
             }
         } catch (...) {
             if (fd >= 0) {

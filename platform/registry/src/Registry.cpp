@@ -22,7 +22,7 @@ namespace {
 
 constexpr LONG kSuccess = ERROR_SUCCESS;
 
-std::vector<std::string> levelsOf(const std::string& subKey) {
+std::vector<std::string> LevelsOf(const std::string& subKey) {
     std::vector<std::string> levels;
     if (!SplitKeyPath(subKey, &levels)) {
         Fail(ERROR_INVALID_PARAMETER,
@@ -33,7 +33,7 @@ std::vector<std::string> levelsOf(const std::string& subKey) {
     return levels;
 }
 
-void checkValueName(const std::string& name) {
+void CheckValueName(const std::string& name) {
     if (!IsValidName(name)) {
         Fail(ERROR_INVALID_PARAMETER, "The registry value name \"" + name +
                                           "\" is not valid (a NUL, text that is not UTF-8 or longer than " +
@@ -41,14 +41,14 @@ void checkValueName(const std::string& name) {
     }
 }
 
-void requireAccess(const RegistryKey& key, REGSAM right, const char* what) {
+void RequireAccess(const RegistryKey& key, REGSAM right, const char* what) {
     if ((key.access & right) != right) {
         Fail(ERROR_ACCESS_DENIED,
              "The registry key " + key.path + " was not opened with the right to " + what + ".");
     }
 }
 
-void requireDepth(const RegistryKey& parent, const std::string& level) {
+void RequireDepth(const RegistryKey& parent, const std::string& level) {
     if (parent.depth >= REG_MAX_DEPTH) {
         Fail(ERROR_INVALID_PARAMETER, "The registry key \"" + level + "\" cannot be made below " +
                                           parent.path + ": it would lie " + std::to_string(parent.depth + 1) +
@@ -59,19 +59,19 @@ void requireDepth(const RegistryKey& parent, const std::string& level) {
 
 // The key `levels` below `base`, made where missing (which needs the create right on `base`).
 // Callers hold a transaction.
-RegistryKey createLevels(const RegistryKey& base, const std::vector<std::string>& levels, bool* madeNew) {
+RegistryKey CreateLevels(const RegistryKey& base, const std::vector<std::string>& levels, bool* madeNew) {
     RegistryKey key = base;
     *madeNew = false;
     for (const std::string& level : levels) {
         std::string stored;
-        if (std::optional<KeyId> child = key.hive->findChild(key.id, level, &stored)) {
+        if (std::optional<KeyId> child = key.hive->FindChild(key.id, level, &stored)) {
             key.id = *child;
         } else {
             if (!*madeNew) {
-                requireAccess(base, KEY_CREATE_SUB_KEY, "create subkeys");
+                RequireAccess(base, KEY_CREATE_SUB_KEY, "create subkeys");
             }
-            requireDepth(key, level);
-            key.id = key.hive->createChild(key.id, level);
+            RequireDepth(key, level);
+            key.id = key.hive->CreateChild(key.id, level);
             stored = level;
             *madeNew = true;
         }
@@ -82,64 +82,64 @@ RegistryKey createLevels(const RegistryKey& base, const std::vector<std::string>
 }
 
 // HKEY_CLASSES_ROOT is HKLM\Software\Classes, made when first needed.
-KeyId classesRoot(Hive& hive) {
-    HiveLock lock(hive.db());
+KeyId ClassesRoot(Hive& hive) {
+    HiveLock lock(hive.Db());
     {
         KeyLookup lookup(hive);
         std::string stored;
-        if (std::optional<KeyId> software = lookup.findChild(Hive::kRootId, "Software", &stored)) {
-            if (std::optional<KeyId> classes = lookup.findChild(*software, "Classes", &stored)) {
+        if (std::optional<KeyId> software = lookup.FindChild(Hive::kRootId, "Software", &stored)) {
+            if (std::optional<KeyId> classes = lookup.FindChild(*software, "Classes", &stored)) {
                 return *classes;
             }
         }
     }
-    HiveTransaction transaction(hive.db());
+    HiveTransaction transaction(hive.Db());
     bool madeNew = false;
     RegistryKey machine{&hive, Hive::kRootId, KEY_ALL_ACCESS, "HKEY_LOCAL_MACHINE", 0};
-    KeyId id = createLevels(machine, {"Software", "Classes"}, &madeNew).id;
-    transaction.commit();
+    KeyId id = CreateLevels(machine, {"Software", "Classes"}, &madeNew).id;
+    transaction.Commit();
     return id;
 }
 
-RegistryKey resolve(HKEY key) {
+RegistryKey Resolve(HKEY key) {
     if (key == HKEY_LOCAL_MACHINE) {
-        return {&Hives::get(HiveKind::Machine), Hive::kRootId, KEY_ALL_ACCESS, "HKEY_LOCAL_MACHINE", 0};
+        return {&Hives::Get(HiveKind::Machine), Hive::kRootId, KEY_ALL_ACCESS, "HKEY_LOCAL_MACHINE", 0};
     }
     if (key == HKEY_CURRENT_USER) {
-        return {&Hives::get(HiveKind::User), Hive::kRootId, KEY_ALL_ACCESS, "HKEY_CURRENT_USER", 0};
+        return {&Hives::Get(HiveKind::User), Hive::kRootId, KEY_ALL_ACCESS, "HKEY_CURRENT_USER", 0};
     }
     if (key == HKEY_CLASSES_ROOT) {
-        Hive& hive = Hives::get(HiveKind::Machine);
-        return {&hive, classesRoot(hive), KEY_ALL_ACCESS, "HKEY_CLASSES_ROOT", kClassesRootDepth};
+        Hive& hive = Hives::Get(HiveKind::Machine);
+        return {&hive, ClassesRoot(hive), KEY_ALL_ACCESS, "HKEY_CLASSES_ROOT", kClassesRootDepth};
     }
     RegistryKey state;
-    if (!key || !KeyHandles::find(key, &state)) {
+    if (!key || !KeyHandles::Find(key, &state)) {
         Fail(ERROR_INVALID_HANDLE, "The registry key handle is not open.");
     }
     return state;
 }
 
-bool isPredefined(HKEY key) {
+bool IsPredefined(HKEY key) {
     return key == HKEY_LOCAL_MACHINE || key == HKEY_CURRENT_USER || key == HKEY_CLASSES_ROOT;
 }
 
 // ERROR_KEY_DELETED when `key` itself is gone.
-LONG checkExists(const RegistryKey& key) {
-    if (!key.hive->keyExists(key.id)) {
+LONG CheckExists(const RegistryKey& key) {
+    if (!key.hive->KeyExists(key.id)) {
         return Report(ERROR_KEY_DELETED, "The registry key " + key.path + " has been deleted.");
     }
     return kSuccess;
 }
 
-LONG reportMissingKey(const RegistryKey& base, const std::string& path) {
-    if (LONG rc = checkExists(base); rc != kSuccess) {
+LONG ReportMissingKey(const RegistryKey& base, const std::string& path) {
+    if (LONG rc = CheckExists(base); rc != kSuccess) {
         return rc;
     }
     return Report(ERROR_FILE_NOT_FOUND, "The registry key " + path + " does not exist.");
 }
 
-LONG reportMissingValue(const RegistryKey& key, const std::string& name) {
-    if (LONG rc = checkExists(key); rc != kSuccess) {
+LONG ReportMissingValue(const RegistryKey& key, const std::string& name) {
+    if (LONG rc = CheckExists(key); rc != kSuccess) {
         return rc;
     }
     return Report(ERROR_FILE_NOT_FOUND,
@@ -148,17 +148,17 @@ LONG reportMissingValue(const RegistryKey& key, const std::string& name) {
 
 // The key `levels` below `base` into `key`, with its path as written; a missing level is the
 // result.
-LONG walk(KeyLookup& lookup, const RegistryKey& base, const std::vector<std::string>& levels, RegistryKey* key) {
+LONG Walk(KeyLookup& lookup, const RegistryKey& base, const std::vector<std::string>& levels, RegistryKey* key) {
     *key = base;
     if (levels.empty()) {
-        lookup.read();
-        return checkExists(base);
+        lookup.Read();
+        return CheckExists(base);
     }
     for (const std::string& level : levels) {
         std::string stored;
-        std::optional<KeyId> child = lookup.findChild(key->id, level, &stored);
+        std::optional<KeyId> child = lookup.FindChild(key->id, level, &stored);
         if (!child) {
-            return reportMissingKey(base, key->path + "\\" + level);
+            return ReportMissingKey(base, key->path + "\\" + level);
         }
         key->id = *child;
         key->path += "\\" + stored;
@@ -167,20 +167,20 @@ LONG walk(KeyLookup& lookup, const RegistryKey& base, const std::vector<std::str
     return kSuccess;
 }
 
-LONG queryValue(HKEY handle, const std::string& name, StoredValue* value) {
-    RegistryKey key = resolve(handle);
-    requireAccess(key, KEY_QUERY_VALUE, "query values");
-    HiveLock lock(key.hive->db());
-    std::optional<StoredValue> found = key.hive->findValue(key.id, name);
+LONG QueryValue(HKEY handle, const std::string& name, StoredValue* value) {
+    RegistryKey key = Resolve(handle);
+    RequireAccess(key, KEY_QUERY_VALUE, "query values");
+    HiveLock lock(key.hive->Db());
+    std::optional<StoredValue> found = key.hive->FindValue(key.id, name);
     if (!found) {
-        return reportMissingValue(key, name);
+        return ReportMissingValue(key, name);
     }
     *value = std::move(*found);
     return kSuccess;
 }
 
 // Copies `value` out as RegQueryValueEx does: its type, and its data when `data` has room.
-LONG copyValue(const StoredValue& value, const std::string& name, DWORD* type, void* data, DWORD* size) {
+LONG CopyValue(const StoredValue& value, const std::string& name, DWORD* type, void* data, DWORD* size) {
     if (data && !size) {
         Fail(ERROR_INVALID_PARAMETER, "A buffer without a size was given for a registry value.");
     }
@@ -203,8 +203,8 @@ LONG copyValue(const StoredValue& value, const std::string& name, DWORD* type, v
 }
 
 // The levels of a subkey to delete: never none, so the key itself is never deleted.
-std::vector<std::string> deletionLevels(const std::string& subKey) {
-    std::vector<std::string> levels = levelsOf(subKey);
+std::vector<std::string> DeletionLevels(const std::string& subKey) {
+    std::vector<std::string> levels = LevelsOf(subKey);
     if (levels.empty()) {
         Fail(ERROR_INVALID_PARAMETER, "An empty subkey name never deletes the key itself.");
     }
@@ -219,15 +219,15 @@ LONG RegOpenKeyEx(HKEY key, const std::string& subKey, DWORD, REGSAM access, HKE
             Fail(ERROR_INVALID_PARAMETER, "No place for the opened registry key was given.");
         }
         *result = nullptr;
-        std::vector<std::string> levels = levelsOf(subKey);
-        RegistryKey base = resolve(key);
+        std::vector<std::string> levels = LevelsOf(subKey);
+        RegistryKey base = Resolve(key);
         KeyLookup lookup(*base.hive);
         RegistryKey opened;
-        if (LONG rc = walk(lookup, base, levels, &opened); rc != kSuccess) {
+        if (LONG rc = Walk(lookup, base, levels, &opened); rc != kSuccess) {
             return rc;
         }
         opened.access = access;
-        *result = KeyHandles::add(std::move(opened));
+        *result = KeyHandles::Add(std::move(opened));
         return kSuccess;
     });
 }
@@ -238,17 +238,17 @@ LONG RegCreateKeyEx(HKEY key, const std::string& subKey, REGSAM access, HKEY* re
             Fail(ERROR_INVALID_PARAMETER, "No place for the created registry key was given.");
         }
         *result = nullptr;
-        std::vector<std::string> levels = levelsOf(subKey);
-        RegistryKey base = resolve(key);
-        HiveTransaction transaction(base.hive->db());
-        if (LONG rc = checkExists(base); rc != kSuccess) {
+        std::vector<std::string> levels = LevelsOf(subKey);
+        RegistryKey base = Resolve(key);
+        HiveTransaction transaction(base.hive->Db());
+        if (LONG rc = CheckExists(base); rc != kSuccess) {
             return rc;
         }
         bool madeNew = false;
-        RegistryKey created = createLevels(base, levels, &madeNew);
-        transaction.commit();
+        RegistryKey created = CreateLevels(base, levels, &madeNew);
+        transaction.Commit();
         created.access = access;
-        *result = KeyHandles::add(std::move(created));
+        *result = KeyHandles::Add(std::move(created));
         if (disposition) {
             *disposition = madeNew ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
         }
@@ -258,7 +258,7 @@ LONG RegCreateKeyEx(HKEY key, const std::string& subKey, REGSAM access, HKEY* re
 
 LONG RegCloseKey(HKEY key) {
     return Guarded([&] {
-        if (!isPredefined(key) && !KeyHandles::remove(key)) {
+        if (!IsPredefined(key) && !KeyHandles::Remove(key)) {
             Fail(ERROR_INVALID_HANDLE, "The registry key handle is not open.");
         }
         return kSuccess;
@@ -267,18 +267,18 @@ LONG RegCloseKey(HKEY key) {
 
 LONG RegSetValueEx(HKEY handle, const std::string& name, DWORD type, const void* data, DWORD size) {
     return Guarded([&] {
-        checkValueName(name);
+        CheckValueName(name);
         if (!data && size > 0) {
             Fail(ERROR_INVALID_PARAMETER, "No data was given for the registry value \"" + name + "\".");
         }
-        RegistryKey key = resolve(handle);
-        requireAccess(key, KEY_SET_VALUE, "set values");
-        HiveTransaction transaction(key.hive->db());
-        if (LONG rc = checkExists(key); rc != kSuccess) {
+        RegistryKey key = Resolve(handle);
+        RequireAccess(key, KEY_SET_VALUE, "set values");
+        HiveTransaction transaction(key.hive->Db());
+        if (LONG rc = CheckExists(key); rc != kSuccess) {
             return rc;
         }
-        key.hive->setValue(key.id, name, type, data, size);
-        transaction.commit();
+        key.hive->SetValue(key.id, name, type, data, size);
+        transaction.Commit();
         return kSuccess;
     });
 }
@@ -286,80 +286,80 @@ LONG RegSetValueEx(HKEY handle, const std::string& name, DWORD type, const void*
 LONG RegQueryValueEx(HKEY handle, const std::string& name, DWORD* type, void* data, DWORD* size) {
     return Guarded([&] {
         StoredValue value;
-        if (LONG rc = queryValue(handle, name, &value); rc != kSuccess) {
+        if (LONG rc = QueryValue(handle, name, &value); rc != kSuccess) {
             return rc;
         }
-        return copyValue(value, name, type, data, size);
+        return CopyValue(value, name, type, data, size);
     });
 }
 
 LONG RegGetValue(HKEY handle, const std::string& subKey, const std::string& name, DWORD* type, void* data,
                  DWORD* size) {
     return Guarded([&] {
-        std::vector<std::string> levels = levelsOf(subKey);
-        RegistryKey base = resolve(handle);
+        std::vector<std::string> levels = LevelsOf(subKey);
+        RegistryKey base = Resolve(handle);
         KeyLookup lookup(*base.hive);
         RegistryKey key;
-        if (LONG rc = walk(lookup, base, levels, &key); rc != kSuccess) {
+        if (LONG rc = Walk(lookup, base, levels, &key); rc != kSuccess) {
             return rc;
         }
-        std::optional<StoredValue> value = lookup.read().findValue(key.id, name);
+        std::optional<StoredValue> value = lookup.Read().FindValue(key.id, name);
         if (!value) {
             // Told as the snapshot has it: the key may be gone there, and then its path.
-            lookup.readRowsOnly();
-            if (LONG rc = walk(lookup, base, levels, &key); rc != kSuccess) {
+            lookup.ReadRowsOnly();
+            if (LONG rc = Walk(lookup, base, levels, &key); rc != kSuccess) {
                 return rc;
             }
-            return reportMissingValue(key, name);
+            return ReportMissingValue(key, name);
         }
-        return copyValue(*value, name, type, data, size);
+        return CopyValue(*value, name, type, data, size);
     });
 }
 
 LONG RegDeleteValue(HKEY handle, const std::string& name) {
     return Guarded([&] {
-        RegistryKey key = resolve(handle);
-        requireAccess(key, KEY_SET_VALUE, "delete values");
-        HiveTransaction transaction(key.hive->db());
-        if (!key.hive->deleteValue(key.id, name)) {
-            return reportMissingValue(key, name);
+        RegistryKey key = Resolve(handle);
+        RequireAccess(key, KEY_SET_VALUE, "delete values");
+        HiveTransaction transaction(key.hive->Db());
+        if (!key.hive->DeleteValue(key.id, name)) {
+            return ReportMissingValue(key, name);
         }
-        transaction.commit();
+        transaction.Commit();
         return kSuccess;
     });
 }
 
 LONG RegDeleteKey(HKEY handle, const std::string& subKey) {
     return Guarded([&] {
-        std::vector<std::string> levels = deletionLevels(subKey);
-        RegistryKey base = resolve(handle);
-        HiveTransaction transaction(base.hive->db());
+        std::vector<std::string> levels = DeletionLevels(subKey);
+        RegistryKey base = Resolve(handle);
+        HiveTransaction transaction(base.hive->Db());
         KeyLookup lookup(*base.hive);
         RegistryKey key;
-        if (LONG rc = walk(lookup, base, levels, &key); rc != kSuccess) {
+        if (LONG rc = Walk(lookup, base, levels, &key); rc != kSuccess) {
             return rc;
         }
-        if (key.hive->hasChildren(key.id)) {
+        if (key.hive->HasChildren(key.id)) {
             Fail(ERROR_ACCESS_DENIED, "The registry key " + key.path + " has subkeys and cannot be deleted.");
         }
-        key.hive->deleteKey(key.id);
-        transaction.commit();
+        key.hive->DeleteKey(key.id);
+        transaction.Commit();
         return kSuccess;
     });
 }
 
 LONG RegDeleteTree(HKEY handle, const std::string& subKey) {
     return Guarded([&] {
-        std::vector<std::string> levels = deletionLevels(subKey);
-        RegistryKey base = resolve(handle);
-        HiveTransaction transaction(base.hive->db());
+        std::vector<std::string> levels = DeletionLevels(subKey);
+        RegistryKey base = Resolve(handle);
+        HiveTransaction transaction(base.hive->Db());
         KeyLookup lookup(*base.hive);
         RegistryKey key;
-        if (LONG rc = walk(lookup, base, levels, &key); rc != kSuccess) {
+        if (LONG rc = Walk(lookup, base, levels, &key); rc != kSuccess) {
             return rc;
         }
-        key.hive->deleteTree(key.id);
-        transaction.commit();
+        key.hive->DeleteTree(key.id);
+        transaction.Commit();
         return kSuccess;
     });
 }
@@ -370,9 +370,9 @@ LONG RegCheckHive(HKEY root) {
             Fail(ERROR_INVALID_PARAMETER,
                  "Only HKEY_LOCAL_MACHINE and HKEY_CURRENT_USER are hives of their own.");
         }
-        HiveDatabase& db = resolve(root).hive->db();
+        HiveDatabase& db = Resolve(root).hive->Db();
         HiveLock lock(db);
-        db.checkIntegrity("PRAGMA integrity_check(1)");
+        db.CheckIntegrity("PRAGMA integrity_check(1)");
         return kSuccess;
     });
 }
@@ -382,12 +382,12 @@ LONG RegEnumKeyEx(HKEY handle, DWORD index, std::string* name) {
         if (!name) {
             Fail(ERROR_INVALID_PARAMETER, "No place for the subkey name was given.");
         }
-        RegistryKey key = resolve(handle);
-        requireAccess(key, KEY_ENUMERATE_SUB_KEYS, "enumerate subkeys");
-        HiveLock lock(key.hive->db());
-        std::optional<std::string> child = key.hive->childAt(key.id, index);
+        RegistryKey key = Resolve(handle);
+        RequireAccess(key, KEY_ENUMERATE_SUB_KEYS, "enumerate subkeys");
+        HiveLock lock(key.hive->Db());
+        std::optional<std::string> child = key.hive->ChildAt(key.id, index);
         if (!child) {
-            if (LONG rc = checkExists(key); rc != kSuccess) {
+            if (LONG rc = CheckExists(key); rc != kSuccess) {
                 return rc;
             }
             return Report(ERROR_NO_MORE_ITEMS, "No more subkeys under " + key.path + ".");
@@ -402,12 +402,12 @@ LONG RegEnumValue(HKEY handle, DWORD index, std::string* name, DWORD* type, std:
         if (!name) {
             Fail(ERROR_INVALID_PARAMETER, "No place for the value name was given.");
         }
-        RegistryKey key = resolve(handle);
-        requireAccess(key, KEY_QUERY_VALUE, "query values");
-        HiveLock lock(key.hive->db());
-        std::optional<StoredValue> value = key.hive->valueAt(key.id, index);
+        RegistryKey key = Resolve(handle);
+        RequireAccess(key, KEY_QUERY_VALUE, "query values");
+        HiveLock lock(key.hive->Db());
+        std::optional<StoredValue> value = key.hive->ValueAt(key.id, index);
         if (!value) {
-            if (LONG rc = checkExists(key); rc != kSuccess) {
+            if (LONG rc = CheckExists(key); rc != kSuccess) {
                 return rc;
             }
             return Report(ERROR_NO_MORE_ITEMS, "No more values under " + key.path + ".");

@@ -8,7 +8,7 @@
 
 namespace {
 
-LONG mismatch(const std::string& name, const char* wanted) {
+LONG Mismatch(const std::string& name, const char* wanted) {
     return registry::Report(ERROR_UNSUPPORTED_TYPE,
                             "The registry value \"" + name + "\" is not " + wanted + ".");
 }
@@ -16,7 +16,7 @@ LONG mismatch(const std::string& name, const char* wanted) {
 // The whole value, type included, from `query` (called as RegQueryValueEx is, without the key
 // and name).
 template <class Query>
-LONG readWhole(Query&& query, DWORD* type, std::vector<std::uint8_t>* data) {
+LONG ReadWhole(Query&& query, DWORD* type, std::vector<std::uint8_t>* data) {
     // Most values fit a small buffer, which saves asking for the size first.
     constexpr DWORD kFirstGuess = 256;
     DWORD size = kFirstGuess;
@@ -33,24 +33,24 @@ LONG readWhole(Query&& query, DWORD* type, std::vector<std::uint8_t>* data) {
     return result;
 }
 
-LONG readValue(HKEY key, const std::string& name, DWORD* type, std::vector<std::uint8_t>* data) {
-    return readWhole([&](DWORD* t, void* d, DWORD* n) { return RegQueryValueEx(key, name, t, d, n); }, type,
+LONG ReadValue(HKEY key, const std::string& name, DWORD* type, std::vector<std::uint8_t>* data) {
+    return ReadWhole([&](DWORD* t, void* d, DWORD* n) { return RegQueryValueEx(key, name, t, d, n); }, type,
                      data);
 }
 
 // A string value's text up to its first NUL: a value written without one (or with padding)
 // still reads as text.
-LONG asString(const std::string& name, DWORD type, const std::vector<std::uint8_t>& data,
+LONG AsString(const std::string& name, DWORD type, const std::vector<std::uint8_t>& data,
               std::string* value) {
     if (type != REG_SZ && type != REG_EXPAND_SZ) {
-        return mismatch(name, "a string");
+        return Mismatch(name, "a string");
     }
     auto end = std::find(data.begin(), data.end(), std::uint8_t{0});
     value->assign(data.begin(), end);
     return ERROR_SUCCESS;
 }
 
-std::vector<std::uint8_t> withNul(const std::string& text) {
+std::vector<std::uint8_t> WithNul(const std::string& text) {
     std::vector<std::uint8_t> data(text.begin(), text.end());
     data.push_back(0);
     return data;
@@ -61,35 +61,35 @@ std::vector<std::uint8_t> withNul(const std::string& text) {
 LONG RegQueryString(HKEY key, const std::string& name, std::string* value) {
     DWORD type = 0;
     std::vector<std::uint8_t> data;
-    if (LONG result = readValue(key, name, &type, &data); result != ERROR_SUCCESS) {
+    if (LONG result = ReadValue(key, name, &type, &data); result != ERROR_SUCCESS) {
         return result;
     }
-    return asString(name, type, data, value);
+    return AsString(name, type, data, value);
 }
 
 LONG RegGetString(HKEY key, const std::string& subKey, const std::string& name, std::string* value) {
     DWORD type = 0;
     std::vector<std::uint8_t> data;
     auto query = [&](DWORD* t, void* d, DWORD* n) { return RegGetValue(key, subKey, name, t, d, n); };
-    if (LONG result = readWhole(query, &type, &data); result != ERROR_SUCCESS) {
+    if (LONG result = ReadWhole(query, &type, &data); result != ERROR_SUCCESS) {
         return result;
     }
-    return asString(name, type, data, value);
+    return AsString(name, type, data, value);
 }
 
 LONG RegSetString(HKEY key, const std::string& name, const std::string& value) {
-    std::vector<std::uint8_t> data = withNul(value);
+    std::vector<std::uint8_t> data = WithNul(value);
     return RegSetValueEx(key, name, REG_SZ, data.data(), static_cast<DWORD>(data.size()));
 }
 
 LONG RegQueryDword(HKEY key, const std::string& name, DWORD* value) {
     DWORD type = 0;
     std::vector<std::uint8_t> data;
-    if (LONG result = readValue(key, name, &type, &data); result != ERROR_SUCCESS) {
+    if (LONG result = ReadValue(key, name, &type, &data); result != ERROR_SUCCESS) {
         return result;
     }
     if (type != REG_DWORD || data.size() != 4) {
-        return mismatch(name, "a 32-bit number");
+        return Mismatch(name, "a 32-bit number");
     }
     *value = LittleEndianAt(std::span<const std::uint8_t>(data), 0, 4);
     return ERROR_SUCCESS;
@@ -104,11 +104,11 @@ LONG RegSetDword(HKEY key, const std::string& name, DWORD value) {
 LONG RegQueryMultiString(HKEY key, const std::string& name, std::vector<std::string>* values) {
     DWORD type = 0;
     std::vector<std::uint8_t> data;
-    if (LONG result = readValue(key, name, &type, &data); result != ERROR_SUCCESS) {
+    if (LONG result = ReadValue(key, name, &type, &data); result != ERROR_SUCCESS) {
         return result;
     }
     if (type != REG_MULTI_SZ) {
-        return mismatch(name, "a list of strings");
+        return Mismatch(name, "a list of strings");
     }
     values->clear();
     auto start = data.begin();
@@ -131,7 +131,7 @@ LONG RegSetMultiString(HKEY key, const std::string& name, const std::vector<std:
             return registry::Report(ERROR_INVALID_PARAMETER, "A list of strings for the registry value \"" +
                                                                  name + "\" holds an empty string or a NUL.");
         }
-        std::vector<std::uint8_t> item = withNul(value);
+        std::vector<std::uint8_t> item = WithNul(value);
         data.insert(data.end(), item.begin(), item.end());
     }
     data.push_back(0);

@@ -11,7 +11,7 @@ constexpr char32_t kReplacement = 0xFFFD;
 // The code point at `pos`, advancing `pos`; kInvalid for a malformed sequence (one byte used).
 constexpr char32_t kInvalid = 0xFFFFFFFF;
 
-char32_t decodeUtf8(std::string_view text, std::size_t& pos) {
+char32_t DecodeUtf8(std::string_view text, std::size_t& pos) {
     auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     unsigned char lead = byte(pos);
     std::size_t length = lead < 0x80           ? 1
@@ -40,11 +40,11 @@ char32_t decodeUtf8(std::string_view text, std::size_t& pos) {
     return code;
 }
 
-void appendUnit(std::vector<std::uint8_t>& out, char32_t unit) {
+void AppendUnit(std::vector<std::uint8_t>& out, char32_t unit) {
     AppendU16(out, static_cast<std::uint32_t>(unit));
 }
 
-void appendUtf8(std::string& out, char32_t code) {
+void AppendUtf8(std::string& out, char32_t code) {
     if (code < 0x80) {
         out += static_cast<char>(code);
     } else if (code < 0x800) {
@@ -69,16 +69,16 @@ std::vector<std::uint8_t> Utf8ToUtf16Le(std::string_view text) {
     out.reserve(text.size() * 2);
     std::size_t pos = 0;
     while (pos < text.size()) {
-        char32_t code = decodeUtf8(text, pos);
+        char32_t code = DecodeUtf8(text, pos);
         if (code == kInvalid) {
             code = kReplacement;
         }
         if (code >= 0x10000) {
             code -= 0x10000;
-            appendUnit(out, 0xD800 + (code >> 10));
-            appendUnit(out, 0xDC00 + (code & 0x3FF));
+            AppendUnit(out, 0xD800 + (code >> 10));
+            AppendUnit(out, 0xDC00 + (code & 0x3FF));
         } else {
-            appendUnit(out, code);
+            AppendUnit(out, code);
         }
     }
     return out;
@@ -103,7 +103,7 @@ bool Utf16LeToUtf8(const std::uint8_t* data, std::size_t size, std::string* text
             unit = 0x10000 + ((unit - 0xD800) << 10) + (unitAt(i + 2) - 0xDC00);
             i += 2;
         }
-        appendUtf8(*text, unit);
+        AppendUtf8(*text, unit);
     }
     return true;
 }
@@ -112,7 +112,7 @@ std::optional<std::size_t> Utf8Length(std::string_view text) {
     std::size_t pos = 0;
     std::size_t length = 0;
     while (pos < text.size()) {
-        if (decodeUtf8(text, pos) == kInvalid) {
+        if (DecodeUtf8(text, pos) == kInvalid) {
             return std::nullopt;
         }
         ++length;

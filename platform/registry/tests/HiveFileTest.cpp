@@ -21,18 +21,18 @@ namespace {
 namespace fs = std::filesystem;
 
 // The registry's folder for the case `name`, not made yet: the hive code makes it.
-fs::path caseFolder(const std::string& name) {
+fs::path CaseFolder(const std::string& name) {
     const fs::path folder = SandboxPath("hives/" + name);
     fs::remove_all(folder);
     ::setenv("PAV_REGISTRY", folder.c_str(), 1);
     return folder;
 }
 
-void expectRefusedAndUntouched(const fs::path& file) {
+void ExpectRefusedAndUntouched(const fs::path& file) {
     const std::string before = ReadTextFile(file);
     for (int attempt = 0; attempt < 2; ++attempt) {
         RegKey key;
-        EXPECT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "Software\\X", KEY_ALL_ACCESS, key.out()), ERROR_BADDB);
+        EXPECT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "Software\\X", KEY_ALL_ACCESS, key.Out()), ERROR_BADDB);
         EXPECT_NE(GetLastErrorText().find(file.string()), std::string::npos) << GetLastErrorText();
         std::string text;
         EXPECT_EQ(RegQueryString(HKEY_CLASSES_ROOT, "", &text), ERROR_BADDB);
@@ -44,12 +44,12 @@ TEST(HiveFile, UnreadableHivesAreRefusedAndLeftAsTheyAre) {
     {
         SCOPED_TRACE("not a database");
         const fs::path file =
-            WriteFileInto(caseFolder("garbage"), "HKLM.db", std::string(5000, '\x5A') + "garbage");
-        expectRefusedAndUntouched(file);
+            WriteFileInto(CaseFolder("garbage"), "HKLM.db", std::string(5000, '\x5A') + "garbage");
+        ExpectRefusedAndUntouched(file);
     }
     {
         SCOPED_TRACE("a database of another kind");
-        fs::path file = caseFolder("foreign") / "HKLM.db";
+        fs::path file = CaseFolder("foreign") / "HKLM.db";
         fs::create_directories(file.parent_path());
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
@@ -57,11 +57,11 @@ TEST(HiveFile, UnreadableHivesAreRefusedAndLeftAsTheyAre) {
                                nullptr, nullptr),
                   SQLITE_OK);
         sqlite3_close(db);
-        expectRefusedAndUntouched(file);
+        ExpectRefusedAndUntouched(file);
     }
     {
         SCOPED_TRACE("a hive with damaged pages");
-        fs::path folder = caseFolder("damaged");
+        fs::path folder = CaseFolder("damaged");
         ChildProcess writer(BinPath("registry_writer"), {"HKLM", "Software\\Filled", "200"});
         std::string out, err;
         ASSERT_EQ(writer.finish(&out, &err), 0) << err;
@@ -73,35 +73,35 @@ TEST(HiveFile, UnreadableHivesAreRefusedAndLeftAsTheyAre) {
             bytes[i] = static_cast<char>(i * 7);
         }
         WriteTextFile(file, bytes);
-        expectRefusedAndUntouched(file);
+        ExpectRefusedAndUntouched(file);
     }
 }
 
 TEST(HiveFile, AMissingFolderIsCreatedAndAFailedOpenIsRetried) {
-    WriteFileInto(caseFolder("broken"), "HKLM.db", "not a hive");
+    WriteFileInto(CaseFolder("broken"), "HKLM.db", "not a hive");
     RegKey key;
-    EXPECT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "Software\\X", KEY_ALL_ACCESS, key.out()), ERROR_BADDB);
+    EXPECT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "Software\\X", KEY_ALL_ACCESS, key.Out()), ERROR_BADDB);
 
-    fs::path fresh = caseFolder("fresh/nested");
-    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "Software\\X", KEY_ALL_ACCESS, key.out()), ERROR_SUCCESS)
+    fs::path fresh = CaseFolder("fresh/nested");
+    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "Software\\X", KEY_ALL_ACCESS, key.Out()), ERROR_SUCCESS)
         << GetLastErrorText();
-    EXPECT_EQ(RegSetDword(key.get(), "n", 1), ERROR_SUCCESS);
+    EXPECT_EQ(RegSetDword(key.Get(), "n", 1), ERROR_SUCCESS);
     EXPECT_TRUE(fs::exists(fresh / "HKLM.db"));
     EXPECT_EQ(RegistryFolder(), fresh.string());
 }
 
-ProgramOutputs run(const std::string& program, const std::vector<std::string>& args) {
+ProgramOutputs RunProgram(const std::string& program, const std::vector<std::string>& args) {
     return RunToEnd(BinPath(program), args);
 }
 
 // A hive written by another process, closed cleanly.
-void makeHive(const fs::path& folder, const std::string& key, int values) {
-    ProgramOutputs written = run("registry_writer", {"HKLM", key, std::to_string(values)});
+void MakeHive(const fs::path& folder, const std::string& key, int values) {
+    ProgramOutputs written = RunProgram("registry_writer", {"HKLM", key, std::to_string(values)});
     ASSERT_EQ(written.code, 0) << written.err;
     ASSERT_TRUE(fs::exists(folder / "HKLM.db"));
 }
 
-void bindSocket(const fs::path& file) {
+void BindSocket(const fs::path& file) {
     int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -132,7 +132,7 @@ TEST(HiveFile, EachFaultIsToldWithTheFileAndItsCause) {
              fs::create_symlink(f / "gone.db", f / "HKLM.db");
          },
          "HKLM.db", kError,
-         "it is a link to " + (caseFolder("dangling") / "gone.db").string() + ", which does not exist"},
+         "it is a link to " + (CaseFolder("dangling") / "gone.db").string() + ", which does not exist"},
         {"loop",
          [](const fs::path& f) {
              fs::create_directories(f);
@@ -142,7 +142,7 @@ TEST(HiveFile, EachFaultIsToldWithTheFileAndItsCause) {
         {"socket",
          [](const fs::path& f) {
              fs::create_directories(f);
-             bindSocket(f / "HKLM.db");
+             BindSocket(f / "HKLM.db");
          },
          "HKLM.db", kError, "it is a socket, not a regular file"},
         {"device",
@@ -154,26 +154,26 @@ TEST(HiveFile, EachFaultIsToldWithTheFileAndItsCause) {
         {"shm-socket",
          [](const fs::path& f) {
              fs::create_directories(f);
-             bindSocket(f / "HKLM.db-shm");
+             BindSocket(f / "HKLM.db-shm");
          },
          "HKLM.db-shm", kError, "it is a socket, not a regular file"},
         {"unreadable",
          [](const fs::path& f) {
-             makeHive(f, "Software\\X", 1);
+             MakeHive(f, "Software\\X", 1);
              fs::permissions(f / "HKLM.db", fs::perms::none);
          },
          "HKLM.db", kDenied, "permission denied"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::path folder = caseFolder(c.name);
+        fs::path folder = CaseFolder(c.name);
         c.make(folder);
         if (std::string(c.name) == "unreadable" && ::access((folder / "HKLM.db").c_str(), R_OK) == 0) {
             std::cout << "[  SKIPPED ] unreadable: permissions do not stop this user\n";
             continue;
         }
         std::string file = (folder / c.file).string();
-        ProgramOutputs queried = run("reg", {"query", "HKLM\\Software"});
+        ProgramOutputs queried = RunProgram("reg", {"query", "HKLM\\Software"});
         EXPECT_EQ(queried.code, 1);
         EXPECT_EQ(queried.err.rfind(c.prefix, 0), 0u) << queried.err;
         EXPECT_NE(queried.err.find(file), std::string::npos) << queried.err;
@@ -188,9 +188,9 @@ TEST(HiveFile, EachFaultIsToldWithTheFileAndItsCause) {
 
 // Damage where an ordinary read does not look is found by a check of the whole file on request.
 TEST(HiveFile, ACheckOnRequestReadsEveryPage) {
-    fs::path folder = caseFolder("check");
-    makeHive(folder, "Software\\Filled", 3000);
-    EXPECT_EQ(run("reg", {"check", "HKLM"}).code, 0);
+    fs::path folder = CaseFolder("check");
+    MakeHive(folder, "Software\\Filled", 3000);
+    EXPECT_EQ(RunProgram("reg", {"check", "HKLM"}).code, 0);
     fs::path file = folder / "HKLM.db";
     std::string bytes = ReadTextFile(file);
     ASSERT_GT(bytes.size(), 40000u);
@@ -199,7 +199,7 @@ TEST(HiveFile, ACheckOnRequestReadsEveryPage) {
         bytes[i] = static_cast<char>(i * 13);
     }
     WriteTextFile(file, bytes);
-    ProgramOutputs checked = run("reg", {"check", "HKLM"});
+    ProgramOutputs checked = RunProgram("reg", {"check", "HKLM"});
     EXPECT_EQ(checked.code, 1);
     EXPECT_NE(checked.err.find(file.string() + " cannot be read: it is damaged"), std::string::npos)
         << checked.err;
@@ -208,29 +208,29 @@ TEST(HiveFile, ACheckOnRequestReadsEveryPage) {
 // A registry in a folder that cannot be written, as on a read-only medium: reads work, and a
 // change fails saying why.
 TEST(HiveFile, AReadOnlyRegistryIsReadAndAChangeSaysWhy) {
-    fs::path folder = caseFolder("read-only");
-    makeHive(folder, "Software\\Kept", 3);
+    fs::path folder = CaseFolder("read-only");
+    MakeHive(folder, "Software\\Kept", 3);
     ReadOnlyFolder readOnly(folder.string());
     if (!readOnly.made()) {
         GTEST_SKIP() << readOnly.why();
     }
-    ProgramOutputs queried = run("reg", {"query", "HKLM\\Software\\Kept", "/v", "v2"});
+    ProgramOutputs queried = RunProgram("reg", {"query", "HKLM\\Software\\Kept", "/v", "v2"});
     EXPECT_EQ(queried.code, 0) << queried.err;
     EXPECT_NE(queried.out.find("    v2    REG_DWORD    0x2\n"), std::string::npos) << queried.out;
-    EXPECT_EQ(run("reg", {"query", "HKLM\\Software\\Kept", "/s"}).code, 0);
+    EXPECT_EQ(RunProgram("reg", {"query", "HKLM\\Software\\Kept", "/s"}).code, 0);
     EXPECT_EQ(
-        run("reg", {"export", "HKLM\\Software\\Kept", (folder.parent_path() / "kept.reg").string(), "/y"})
+        RunProgram("reg", {"export", "HKLM\\Software\\Kept", (folder.parent_path() / "kept.reg").string(), "/y"})
             .code,
         0);
 
-    ProgramOutputs added = run("reg", {"add", "HKLM\\Software\\Kept", "/v", "v9", "/d", "x", "/f"});
+    ProgramOutputs added = RunProgram("reg", {"add", "HKLM\\Software\\Kept", "/v", "v9", "/d", "x", "/f"});
     EXPECT_EQ(added.code, 1);
     EXPECT_NE(added.err.find("The registry hive " + (folder / "HKLM.db").string() +
                              " cannot be changed: the folder " + folder.string()),
               std::string::npos)
         << added.err;
     EXPECT_NE(added.err.find("read-only"), std::string::npos) << added.err;
-    ProgramOutputs user = run("reg", {"add", "HKCU\\Software\\X", "/f"});
+    ProgramOutputs user = RunProgram("reg", {"add", "HKCU\\Software\\X", "/f"});
     EXPECT_EQ(user.code, 1);
     EXPECT_NE(user.err.find("HKCU.db cannot be created: the folder " + folder.string()), std::string::npos)
         << user.err;

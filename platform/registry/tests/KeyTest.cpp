@@ -12,57 +12,57 @@ using KeyTest = RegistryFixture;
 TEST_F(KeyTest, NamesMatchWithoutCaseAndKeepTheirSpelling) {
     DWORD disposition = 0;
     RegKey created;
-    ASSERT_EQ(RegCreateKeyEx(base(), "MixedCase\\Inner", KEY_ALL_ACCESS, created.out(), &disposition),
+    ASSERT_EQ(RegCreateKeyEx(Base(), "MixedCase\\Inner", KEY_ALL_ACCESS, created.Out(), &disposition),
               ERROR_SUCCESS);
     EXPECT_EQ(disposition, REG_CREATED_NEW_KEY);
 
     RegKey again;
-    ASSERT_EQ(RegCreateKeyEx(base(), "MIXEDCASE\\inner", KEY_ALL_ACCESS, again.out(), &disposition),
+    ASSERT_EQ(RegCreateKeyEx(Base(), "MIXEDCASE\\inner", KEY_ALL_ACCESS, again.Out(), &disposition),
               ERROR_SUCCESS);
     EXPECT_EQ(disposition, REG_OPENED_EXISTING_KEY);
 
     RegKey opened;
-    EXPECT_EQ(RegOpenKeyEx(base(), "mixedcase\\INNER", 0, KEY_READ, opened.out()), ERROR_SUCCESS);
-    EXPECT_EQ(subkeys(base()), std::vector<std::string>{"MixedCase"});
+    EXPECT_EQ(RegOpenKeyEx(Base(), "mixedcase\\INNER", 0, KEY_READ, opened.Out()), ERROR_SUCCESS);
+    EXPECT_EQ(Subkeys(Base()), std::vector<std::string>{"MixedCase"});
 
     // Values too: a second spelling overwrites the first and the first spelling stays.
-    ASSERT_EQ(RegSetString(again.get(), "Name", "x"), ERROR_SUCCESS);
-    ASSERT_EQ(RegSetString(created.get(), "NAME", "y"), ERROR_SUCCESS);
+    ASSERT_EQ(RegSetString(again.Get(), "Name", "x"), ERROR_SUCCESS);
+    ASSERT_EQ(RegSetString(created.Get(), "NAME", "y"), ERROR_SUCCESS);
     std::string value;
-    EXPECT_EQ(RegQueryString(opened.get(), "name", &value), ERROR_SUCCESS);
+    EXPECT_EQ(RegQueryString(opened.Get(), "name", &value), ERROR_SUCCESS);
     EXPECT_EQ(value, "y");
     std::string name;
-    EXPECT_EQ(RegEnumValue(opened.get(), 0, &name, nullptr, nullptr), ERROR_SUCCESS);
+    EXPECT_EQ(RegEnumValue(opened.Get(), 0, &name, nullptr, nullptr), ERROR_SUCCESS);
     EXPECT_EQ(name, "Name");
-    EXPECT_EQ(RegEnumValue(opened.get(), 1, &name, nullptr, nullptr), ERROR_NO_MORE_ITEMS);
+    EXPECT_EQ(RegEnumValue(opened.Get(), 1, &name, nullptr, nullptr), ERROR_NO_MORE_ITEMS);
 }
 
 TEST_F(KeyTest, EnumerationSortsAsUpperCaseAndEndsWithNoMoreItems) {
     // Folding to upper case puts "_" after the letters, as on the platform.
     for (const char* name : {"b", "_c", "C", "A"}) {
-        create(base(), name);
+        Create(Base(), name);
     }
-    EXPECT_EQ(subkeys(base()), (std::vector<std::string>{"A", "b", "C", "_c"}));
+    EXPECT_EQ(Subkeys(Base()), (std::vector<std::string>{"A", "b", "C", "_c"}));
     std::string name;
-    EXPECT_EQ(RegEnumKeyEx(base(), 4, &name), ERROR_NO_MORE_ITEMS);
+    EXPECT_EQ(RegEnumKeyEx(Base(), 4, &name), ERROR_NO_MORE_ITEMS);
 }
 
 TEST_F(KeyTest, OpensLevelByLevelOrSeveralAtOnce) {
-    create(base(), "L1\\L2\\L3\\L4\\L5");
+    Create(Base(), "L1\\L2\\L3\\L4\\L5");
     RegKey chain[6];
-    ASSERT_EQ(RegOpenKeyEx(base(), "", 0, KEY_READ, chain[0].out()), ERROR_SUCCESS);
+    ASSERT_EQ(RegOpenKeyEx(Base(), "", 0, KEY_READ, chain[0].Out()), ERROR_SUCCESS);
     for (int level = 1; level <= 5; ++level) {
-        ASSERT_EQ(RegOpenKeyEx(chain[level - 1].get(), "L" + std::to_string(level), 0, KEY_READ,
-                               chain[level].out()),
+        ASSERT_EQ(RegOpenKeyEx(chain[level - 1].Get(), "L" + std::to_string(level), 0, KEY_READ,
+                               chain[level].Out()),
                   ERROR_SUCCESS);
     }
     RegKey direct;
-    ASSERT_EQ(RegOpenKeyEx(base(), "L1\\L2\\L3\\L4\\L5\\", 0, KEY_READ, direct.out()), ERROR_SUCCESS);
+    ASSERT_EQ(RegOpenKeyEx(Base(), "L1\\L2\\L3\\L4\\L5\\", 0, KEY_READ, direct.Out()), ERROR_SUCCESS);
 
     RegKey missing;
-    EXPECT_EQ(RegOpenKeyEx(base(), "L1\\Nope\\L3", 0, KEY_READ, missing.out()), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegOpenKeyEx(Base(), "L1\\Nope\\L3", 0, KEY_READ, missing.Out()), ERROR_FILE_NOT_FOUND);
     EXPECT_FALSE(missing);
-    EXPECT_EQ(RegOpenKeyEx(chain[5].get(), "Deeper", 0, KEY_READ, missing.out()), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegOpenKeyEx(chain[5].Get(), "Deeper", 0, KEY_READ, missing.Out()), ERROR_FILE_NOT_FOUND);
 }
 
 TEST_F(KeyTest, RejectsMalformedNames) {
@@ -80,20 +80,20 @@ TEST_F(KeyTest, RejectsMalformedNames) {
     };
     for (const Case& c : cases) {
         RegKey key;
-        EXPECT_EQ(RegCreateKeyEx(base(), c.path, KEY_ALL_ACCESS, key.out()), c.result) << c.path.size();
+        EXPECT_EQ(RegCreateKeyEx(Base(), c.path, KEY_ALL_ACCESS, key.Out()), c.result) << c.path.size();
     }
-    EXPECT_EQ(RegSetString(base(), std::string(REG_MAX_NAME + 1, 'v'), "x"), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(RegSetString(Base(), std::string(REG_MAX_NAME + 1, 'v'), "x"), ERROR_INVALID_PARAMETER);
     // The limit counts characters, not bytes.
     std::string umlauts;
     for (std::size_t i = 0; i < REG_MAX_NAME; ++i) {
         umlauts += "\xC3\xBC";
     }
-    EXPECT_EQ(RegSetString(base(), umlauts, "x"), ERROR_SUCCESS);
+    EXPECT_EQ(RegSetString(Base(), umlauts, "x"), ERROR_SUCCESS);
 }
 
 TEST_F(KeyTest, EachHandleAllowsOnlyTheRightsItWasOpenedWith) {
-    create(base(), "Rights");
-    RegSetString(base(), "Probe", "x");
+    Create(Base(), "Rights");
+    RegSetString(Base(), "Probe", "x");
     struct Case {
         REGSAM access;
         bool query, set, enumerate, createSub;
@@ -110,81 +110,81 @@ TEST_F(KeyTest, EachHandleAllowsOnlyTheRightsItWasOpenedWith) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.access);
         RegKey key;
-        ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, std::string(kBase), 0, c.access, key.out()),
+        ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, std::string(kBase), 0, c.access, key.Out()),
                   ERROR_SUCCESS);
         std::string text;
-        EXPECT_EQ(RegQueryString(key.get(), "Probe", &text), expected(c.query));
-        EXPECT_EQ(RegSetString(key.get(), "Probe", "y"), expected(c.set));
+        EXPECT_EQ(RegQueryString(key.Get(), "Probe", &text), expected(c.query));
+        EXPECT_EQ(RegSetString(key.Get(), "Probe", "y"), expected(c.set));
         std::string name;
-        EXPECT_EQ(RegEnumKeyEx(key.get(), 0, &name), expected(c.enumerate));
+        EXPECT_EQ(RegEnumKeyEx(key.Get(), 0, &name), expected(c.enumerate));
         RegKey sub;
-        EXPECT_EQ(RegCreateKeyEx(key.get(), "New", KEY_READ, sub.out()), expected(c.createSub));
-        sub.reset();
-        RegDeleteKey(base(), "New");
+        EXPECT_EQ(RegCreateKeyEx(key.Get(), "New", KEY_READ, sub.Out()), expected(c.createSub));
+        sub.Reset();
+        RegDeleteKey(Base(), "New");
         // Opening an existing subkey needs no right on the parent handle.
-        EXPECT_EQ(RegOpenKeyEx(key.get(), "Rights", 0, KEY_READ, sub.out()), ERROR_SUCCESS);
+        EXPECT_EQ(RegOpenKeyEx(key.Get(), "Rights", 0, KEY_READ, sub.Out()), ERROR_SUCCESS);
     }
 }
 
 TEST_F(KeyTest, DeleteKeyRemovesOnlyAKeyWithoutSubkeys) {
-    create(base(), "Parent\\Child");
-    EXPECT_EQ(RegDeleteKey(base(), "Parent"), ERROR_ACCESS_DENIED);
+    Create(Base(), "Parent\\Child");
+    EXPECT_EQ(RegDeleteKey(Base(), "Parent"), ERROR_ACCESS_DENIED);
     RegKey parent;
-    EXPECT_EQ(RegOpenKeyEx(base(), "Parent\\Child", 0, KEY_READ, parent.out()), ERROR_SUCCESS);
+    EXPECT_EQ(RegOpenKeyEx(Base(), "Parent\\Child", 0, KEY_READ, parent.Out()), ERROR_SUCCESS);
 
     // A read-only handle is enough: deleting needs no write access on the parent.
     RegKey readOnly;
-    ASSERT_EQ(RegOpenKeyEx(base(), "Parent", 0, KEY_QUERY_VALUE, readOnly.out()), ERROR_SUCCESS);
-    EXPECT_EQ(RegDeleteKey(readOnly.get(), "CHILD"), ERROR_SUCCESS);
-    EXPECT_EQ(RegDeleteKey(readOnly.get(), "Child"), ERROR_FILE_NOT_FOUND);
-    EXPECT_EQ(RegDeleteKey(base(), "Parent"), ERROR_SUCCESS);
-    EXPECT_TRUE(subkeys(base()).empty());
+    ASSERT_EQ(RegOpenKeyEx(Base(), "Parent", 0, KEY_QUERY_VALUE, readOnly.Out()), ERROR_SUCCESS);
+    EXPECT_EQ(RegDeleteKey(readOnly.Get(), "CHILD"), ERROR_SUCCESS);
+    EXPECT_EQ(RegDeleteKey(readOnly.Get(), "Child"), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegDeleteKey(Base(), "Parent"), ERROR_SUCCESS);
+    EXPECT_TRUE(Subkeys(Base()).empty());
 }
 
 TEST_F(KeyTest, AnEmptySubkeyNameNeverDeletesTheKeyItself) {
-    RegKey key = create(base(), "Keep");
+    RegKey key = Create(Base(), "Keep");
     for (const char* subKey : {"", "\\"}) {
-        EXPECT_EQ(RegDeleteKey(key.get(), subKey), ERROR_INVALID_PARAMETER);
-        EXPECT_EQ(RegDeleteTree(key.get(), subKey), ERROR_INVALID_PARAMETER);
+        EXPECT_EQ(RegDeleteKey(key.Get(), subKey), ERROR_INVALID_PARAMETER);
+        EXPECT_EQ(RegDeleteTree(key.Get(), subKey), ERROR_INVALID_PARAMETER);
     }
     EXPECT_EQ(RegDeleteKey(HKEY_LOCAL_MACHINE, ""), ERROR_INVALID_PARAMETER);
-    EXPECT_EQ(subkeys(base()), std::vector<std::string>{"Keep"});
+    EXPECT_EQ(Subkeys(Base()), std::vector<std::string>{"Keep"});
 }
 
 TEST_F(KeyTest, DeleteTreeRemovesEverythingBelow) {
-    RegKey deep = create(base(), "Tree\\A\\B");
-    RegSetDword(deep.get(), "n", 1);
-    create(base(), "Tree\\C");
-    create(base(), "TreeSibling");
-    EXPECT_EQ(RegDeleteTree(base(), "tree"), ERROR_SUCCESS);
-    EXPECT_EQ(subkeys(base()), std::vector<std::string>{"TreeSibling"});
+    RegKey deep = Create(Base(), "Tree\\A\\B");
+    RegSetDword(deep.Get(), "n", 1);
+    Create(Base(), "Tree\\C");
+    Create(Base(), "TreeSibling");
+    EXPECT_EQ(RegDeleteTree(Base(), "tree"), ERROR_SUCCESS);
+    EXPECT_EQ(Subkeys(Base()), std::vector<std::string>{"TreeSibling"});
     DWORD value = 0;
-    EXPECT_EQ(RegQueryDword(deep.get(), "n", &value), ERROR_KEY_DELETED);
+    EXPECT_EQ(RegQueryDword(deep.Get(), "n", &value), ERROR_KEY_DELETED);
 }
 
 TEST_F(KeyTest, AHandleToADeletedKeyReportsKeyDeleted) {
-    RegKey doomed = create(base(), "Doomed");
-    RegSetString(doomed.get(), "v", "x");
-    ASSERT_EQ(RegDeleteKey(base(), "Doomed"), ERROR_SUCCESS);
+    RegKey doomed = Create(Base(), "Doomed");
+    RegSetString(doomed.Get(), "v", "x");
+    ASSERT_EQ(RegDeleteKey(Base(), "Doomed"), ERROR_SUCCESS);
     std::string text;
     std::string name;
     RegKey sub;
-    EXPECT_EQ(RegQueryString(doomed.get(), "v", &text), ERROR_KEY_DELETED);
-    EXPECT_EQ(RegSetString(doomed.get(), "v", "y"), ERROR_KEY_DELETED);
-    EXPECT_EQ(RegEnumKeyEx(doomed.get(), 0, &name), ERROR_KEY_DELETED);
-    EXPECT_EQ(RegOpenKeyEx(doomed.get(), "", 0, KEY_READ, sub.out()), ERROR_KEY_DELETED);
-    EXPECT_EQ(RegCreateKeyEx(doomed.get(), "Sub", KEY_READ, sub.out()), ERROR_KEY_DELETED);
+    EXPECT_EQ(RegQueryString(doomed.Get(), "v", &text), ERROR_KEY_DELETED);
+    EXPECT_EQ(RegSetString(doomed.Get(), "v", "y"), ERROR_KEY_DELETED);
+    EXPECT_EQ(RegEnumKeyEx(doomed.Get(), 0, &name), ERROR_KEY_DELETED);
+    EXPECT_EQ(RegOpenKeyEx(doomed.Get(), "", 0, KEY_READ, sub.Out()), ERROR_KEY_DELETED);
+    EXPECT_EQ(RegCreateKeyEx(doomed.Get(), "Sub", KEY_READ, sub.Out()), ERROR_KEY_DELETED);
     // A new key of the same name is another key: the old handle stays deleted.
-    create(base(), "Doomed");
-    EXPECT_EQ(RegQueryString(doomed.get(), "v", &text), ERROR_KEY_DELETED);
+    Create(Base(), "Doomed");
+    EXPECT_EQ(RegQueryString(doomed.Get(), "v", &text), ERROR_KEY_DELETED);
 }
 
 // What callers are told when something is not there: the code and the whole sentence, with the
 // key's path as stored and the missing level as asked for.
 TEST_F(KeyTest, AnswersForWhatIsNotThereKeepTheirCodesAndTexts) {
-    RegKey sub = create(base(), "Sub");
-    RegKey doomed = create(base(), "Doomed");
-    ASSERT_EQ(RegDeleteKey(base(), "Doomed"), ERROR_SUCCESS);
+    RegKey sub = Create(Base(), "Sub");
+    RegKey doomed = Create(Base(), "Doomed");
+    ASSERT_EQ(RegDeleteKey(Base(), "Doomed"), ERROR_SUCCESS);
     const std::string basePath = "HKEY_LOCAL_MACHINE\\Software\\RegistryTest";
     std::string name;
     std::vector<std::uint8_t> data;
@@ -197,34 +197,34 @@ TEST_F(KeyTest, AnswersForWhatIsNotThereKeepTheirCodesAndTexts) {
         std::string text;
     } cases[] = {
         {"open, a missing level below an existing one",
-         [&] { return RegOpenKeyEx(base(), "SUB\\Nope\\Deeper", 0, KEY_READ, opened.out()); },
+         [&] { return RegOpenKeyEx(Base(), "SUB\\Nope\\Deeper", 0, KEY_READ, opened.Out()); },
          ERROR_FILE_NOT_FOUND, "The registry key " + basePath + "\\Sub\\Nope does not exist."},
         {"open below the classes view",
-         [&] { return RegOpenKeyEx(HKEY_CLASSES_ROOT, "RegistryTestNone\\x", 0, KEY_READ, opened.out()); },
+         [&] { return RegOpenKeyEx(HKEY_CLASSES_ROOT, "RegistryTestNone\\x", 0, KEY_READ, opened.Out()); },
          ERROR_FILE_NOT_FOUND, "The registry key HKEY_CLASSES_ROOT\\RegistryTestNone does not exist."},
         {"query, a missing value",
-         [&] { return RegQueryValueEx(base(), "Missing", nullptr, nullptr, &size); }, ERROR_FILE_NOT_FOUND,
+         [&] { return RegQueryValueEx(Base(), "Missing", nullptr, nullptr, &size); }, ERROR_FILE_NOT_FOUND,
          "The registry value \"Missing\" does not exist under " + basePath + "."},
-        {"get, a missing key", [&] { return RegGetValue(base(), "Nope", "v", nullptr, nullptr, &size); },
+        {"get, a missing key", [&] { return RegGetValue(Base(), "Nope", "v", nullptr, nullptr, &size); },
          ERROR_FILE_NOT_FOUND, "The registry key " + basePath + "\\Nope does not exist."},
-        {"get, a missing value", [&] { return RegGetValue(base(), "sub", "v", nullptr, nullptr, &size); },
+        {"get, a missing value", [&] { return RegGetValue(Base(), "sub", "v", nullptr, nullptr, &size); },
          ERROR_FILE_NOT_FOUND, "The registry value \"v\" does not exist under " + basePath + "\\Sub."},
-        {"delete a missing value", [&] { return RegDeleteValue(sub.get(), "v"); }, ERROR_FILE_NOT_FOUND,
+        {"delete a missing value", [&] { return RegDeleteValue(sub.Get(), "v"); }, ERROR_FILE_NOT_FOUND,
          "The registry value \"v\" does not exist under " + basePath + "\\Sub."},
-        {"delete a missing key", [&] { return RegDeleteKey(base(), "Nope"); }, ERROR_FILE_NOT_FOUND,
+        {"delete a missing key", [&] { return RegDeleteKey(Base(), "Nope"); }, ERROR_FILE_NOT_FOUND,
          "The registry key " + basePath + "\\Nope does not exist."},
-        {"delete a missing tree", [&] { return RegDeleteTree(base(), "Sub\\Nope"); }, ERROR_FILE_NOT_FOUND,
+        {"delete a missing tree", [&] { return RegDeleteTree(Base(), "Sub\\Nope"); }, ERROR_FILE_NOT_FOUND,
          "The registry key " + basePath + "\\Sub\\Nope does not exist."},
-        {"enumerate subkeys past the end", [&] { return RegEnumKeyEx(sub.get(), 0, &name); },
+        {"enumerate subkeys past the end", [&] { return RegEnumKeyEx(sub.Get(), 0, &name); },
          ERROR_NO_MORE_ITEMS, "No more subkeys under " + basePath + "\\Sub."},
-        {"enumerate values past the end", [&] { return RegEnumValue(sub.get(), 0, &name, nullptr, &data); },
+        {"enumerate values past the end", [&] { return RegEnumValue(sub.Get(), 0, &name, nullptr, &data); },
          ERROR_NO_MORE_ITEMS, "No more values under " + basePath + "\\Sub."},
         {"open below a deleted key",
-         [&] { return RegOpenKeyEx(doomed.get(), "Child", 0, KEY_READ, opened.out()); }, ERROR_KEY_DELETED,
+         [&] { return RegOpenKeyEx(doomed.Get(), "Child", 0, KEY_READ, opened.Out()); }, ERROR_KEY_DELETED,
          "The registry key " + basePath + "\\Doomed has been deleted."},
-        {"query a deleted key", [&] { return RegQueryValueEx(doomed.get(), "v", nullptr, nullptr, &size); },
+        {"query a deleted key", [&] { return RegQueryValueEx(doomed.Get(), "v", nullptr, nullptr, &size); },
          ERROR_KEY_DELETED, "The registry key " + basePath + "\\Doomed has been deleted."},
-        {"enumerate a deleted key", [&] { return RegEnumValue(doomed.get(), 0, &name, nullptr, &data); },
+        {"enumerate a deleted key", [&] { return RegEnumValue(doomed.Get(), 0, &name, nullptr, &data); },
          ERROR_KEY_DELETED, "The registry key " + basePath + "\\Doomed has been deleted."},
     };
     for (const Case& c : cases) {
@@ -237,8 +237,8 @@ TEST_F(KeyTest, AnswersForWhatIsNotThereKeepTheirCodesAndTexts) {
 }
 
 TEST_F(KeyTest, ClosedAndUnknownHandlesAreRefused) {
-    RegKey key = create(base(), "Closed");
-    HKEY raw = key.release();
+    RegKey key = Create(Base(), "Closed");
+    HKEY raw = key.Release();
     EXPECT_EQ(RegCloseKey(raw), ERROR_SUCCESS);
     EXPECT_EQ(RegCloseKey(raw), ERROR_INVALID_HANDLE);
     std::string text;
@@ -250,34 +250,34 @@ TEST_F(KeyTest, ClosedAndUnknownHandlesAreRefused) {
 TEST_F(KeyTest, ClassesRootIsTheViewOfMachineSoftwareClasses) {
     RegDeleteTree(HKEY_LOCAL_MACHINE, "Software\\Classes");
     // Made again on demand.
-    RegKey viaView = create(HKEY_CLASSES_ROOT, ".pvtest");
-    ASSERT_EQ(RegSetString(viaView.get(), "", "PavTest.File"), ERROR_SUCCESS);
+    RegKey viaView = Create(HKEY_CLASSES_ROOT, ".pvtest");
+    ASSERT_EQ(RegSetString(viaView.Get(), "", "PavTest.File"), ERROR_SUCCESS);
 
     RegKey viaMachine;
-    ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "SOFTWARE\\classes\\.PVTEST", 0, KEY_READ, viaMachine.out()),
+    ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "SOFTWARE\\classes\\.PVTEST", 0, KEY_READ, viaMachine.Out()),
               ERROR_SUCCESS);
     std::string text;
-    EXPECT_EQ(RegQueryString(viaMachine.get(), "", &text), ERROR_SUCCESS);
+    EXPECT_EQ(RegQueryString(viaMachine.Get(), "", &text), ERROR_SUCCESS);
     EXPECT_EQ(text, "PavTest.File");
 
-    RegKey clsid = create(HKEY_LOCAL_MACHINE, "Software\\Classes\\CLSID\\{1}\\InprocServer32");
-    RegSetString(clsid.get(), "", "/lib/x.so");
+    RegKey clsid = Create(HKEY_LOCAL_MACHINE, "Software\\Classes\\CLSID\\{1}\\InprocServer32");
+    RegSetString(clsid.Get(), "", "/lib/x.so");
     RegKey found;
-    ASSERT_EQ(RegOpenKeyEx(HKEY_CLASSES_ROOT, "CLSID\\{1}\\InprocServer32", 0, KEY_QUERY_VALUE, found.out()),
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CLASSES_ROOT, "CLSID\\{1}\\InprocServer32", 0, KEY_QUERY_VALUE, found.Out()),
               ERROR_SUCCESS);
-    EXPECT_EQ(RegQueryString(found.get(), "", &text), ERROR_SUCCESS);
+    EXPECT_EQ(RegQueryString(found.Get(), "", &text), ERROR_SUCCESS);
     EXPECT_EQ(text, "/lib/x.so");
     EXPECT_EQ(RegDeleteTree(HKEY_CLASSES_ROOT, "CLSID"), ERROR_SUCCESS);
-    EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\Classes\\CLSID", 0, KEY_READ, found.out()),
+    EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\Classes\\CLSID", 0, KEY_READ, found.Out()),
               ERROR_FILE_NOT_FOUND);
     RegDeleteTree(HKEY_CLASSES_ROOT, ".pvtest");
 }
 
 TEST_F(KeyTest, TheTwoHivesAreSeparate) {
-    RegKey user = create(HKEY_CURRENT_USER, "Software\\RegistryTest\\UserOnly");
+    RegKey user = Create(HKEY_CURRENT_USER, "Software\\RegistryTest\\UserOnly");
     RegKey missing;
-    EXPECT_EQ(RegOpenKeyEx(base(), "UserOnly", 0, KEY_READ, missing.out()), ERROR_FILE_NOT_FOUND);
-    user.reset();
+    EXPECT_EQ(RegOpenKeyEx(Base(), "UserOnly", 0, KEY_READ, missing.Out()), ERROR_FILE_NOT_FOUND);
+    user.Reset();
     EXPECT_EQ(RegDeleteTree(HKEY_CURRENT_USER, "Software\\RegistryTest"), ERROR_SUCCESS);
 }
 
@@ -286,7 +286,7 @@ TEST_F(KeyTest, TheTwoHivesAreSeparate) {
 namespace {
 
 // "k\k..." with `levels` levels.
-std::string chain(std::size_t levels) {
+std::string Chain(std::size_t levels) {
     std::string path = "k";
     for (std::size_t i = 1; i < levels; ++i) {
         path += "\\k";
@@ -299,28 +299,28 @@ std::string chain(std::size_t levels) {
 // The base key lies two levels down (Software\RegistryTest), HKEY_CLASSES_ROOT two more.
 TEST_F(KeyTest, KeysLieAtMost512LevelsBelowTheirHivesRoot) {
     RegKey deepest;
-    ASSERT_EQ(RegCreateKeyEx(base(), chain(510), KEY_ALL_ACCESS, deepest.out()), ERROR_SUCCESS)
+    ASSERT_EQ(RegCreateKeyEx(Base(), Chain(510), KEY_ALL_ACCESS, deepest.Out()), ERROR_SUCCESS)
         << GetLastErrorText();
     RegKey tooDeep;
-    EXPECT_EQ(RegCreateKeyEx(deepest.get(), "one", KEY_ALL_ACCESS, tooDeep.out()), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(RegCreateKeyEx(deepest.Get(), "one", KEY_ALL_ACCESS, tooDeep.Out()), ERROR_INVALID_PARAMETER);
     EXPECT_NE(GetLastErrorText().find("513 levels deep"), std::string::npos) << GetLastErrorText();
     EXPECT_NE(GetLastErrorText().find("at most 512"), std::string::npos) << GetLastErrorText();
     // Refused whole: none of the levels of a path that would go too deep is made.
-    EXPECT_EQ(RegCreateKeyEx(base(), "fresh\\" + chain(510), KEY_ALL_ACCESS, tooDeep.out()),
+    EXPECT_EQ(RegCreateKeyEx(Base(), "fresh\\" + Chain(510), KEY_ALL_ACCESS, tooDeep.Out()),
               ERROR_INVALID_PARAMETER);
-    EXPECT_EQ(subkeys(base()), std::vector<std::string>{"k"});
+    EXPECT_EQ(Subkeys(Base()), std::vector<std::string>{"k"});
     // A tree down to the limit is walked whole.
     RegFileContent tree;
     ASSERT_EQ(ExportRegKey("HKLM\\Software\\RegistryTest", &tree), ERROR_SUCCESS) << GetLastErrorText();
     EXPECT_EQ(tree.keys.size(), 511u);
 
     EXPECT_EQ(
-        RegCreateKeyEx(HKEY_CLASSES_ROOT, "RegistryTestDeep\\" + chain(510), KEY_ALL_ACCESS, tooDeep.out()),
+        RegCreateKeyEx(HKEY_CLASSES_ROOT, "RegistryTestDeep\\" + Chain(510), KEY_ALL_ACCESS, tooDeep.Out()),
         ERROR_INVALID_PARAMETER);
     EXPECT_EQ(
-        RegCreateKeyEx(HKEY_CLASSES_ROOT, "RegistryTestDeep\\" + chain(509), KEY_ALL_ACCESS, tooDeep.out()),
+        RegCreateKeyEx(HKEY_CLASSES_ROOT, "RegistryTestDeep\\" + Chain(509), KEY_ALL_ACCESS, tooDeep.Out()),
         ERROR_SUCCESS);
-    tooDeep.reset();
+    tooDeep.Reset();
     EXPECT_EQ(RegDeleteTree(HKEY_CLASSES_ROOT, "RegistryTestDeep"), ERROR_SUCCESS);
-    EXPECT_EQ(RegOpenKeyEx(base(), chain(510), 0, KEY_READ, tooDeep.out()), ERROR_SUCCESS);
+    EXPECT_EQ(RegOpenKeyEx(Base(), Chain(510), 0, KEY_READ, tooDeep.Out()), ERROR_SUCCESS);
 }

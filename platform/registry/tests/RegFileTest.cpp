@@ -7,13 +7,13 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes bytesOf(const std::string& text) {
+Bytes BytesOf(const std::string& text) {
     return Bytes(text.begin(), text.end());
 }
 
 const std::string kHeader = "Windows Registry Editor Version 5.00\r\n\r\n";
 
-std::string utf16(const std::string& ascii) {
+std::string Utf16(const std::string& ascii) {
     std::string out = "\xFF\xFE";
     for (char c : ascii) {
         out += c;
@@ -22,7 +22,7 @@ std::string utf16(const std::string& ascii) {
     return out;
 }
 
-RegFileContent parsed(const std::string& text) {
+RegFileContent Parsed(const std::string& text) {
     RegFileContent content;
     RegFileError error;
     EXPECT_TRUE(ParseRegFile(text, &content, &error)) << "line " << error.line << ": " << error.message;
@@ -46,22 +46,22 @@ TEST(RegFileParse, ReadsEveryDataFormAndBothEncodings) {
     expected.keys = {
         {"HKEY_LOCAL_MACHINE\\Software\\X",
          false,
-         {{"", false, REG_SZ, bytesOf(std::string("def\0", 4))},
-          {"Quote", false, REG_SZ, bytesOf(std::string("a\"b\\c\0", 6))},
+         {{"", false, REG_SZ, BytesOf(std::string("def\0", 4))},
+          {"Quote", false, REG_SZ, BytesOf(std::string("a\"b\\c\0", 6))},
           {"Num", false, REG_DWORD, Bytes{10, 0, 0, 0}},
           {"Bin", false, REG_BINARY, Bytes{0, 0xFF, 0x10}},
-          {"Exp", false, REG_EXPAND_SZ, bytesOf(std::string("%A\0", 3))},
-          {"List", false, REG_MULTI_SZ, bytesOf(std::string("a\0\0", 3))},
+          {"Exp", false, REG_EXPAND_SZ, BytesOf(std::string("%A\0", 3))},
+          {"List", false, REG_MULTI_SZ, BytesOf(std::string("a\0\0", 3))},
           {"Gone", true, REG_NONE, {}}}},
         {"HKEY_CURRENT_USER\\Software\\Old", true, {}},
     };
-    EXPECT_EQ(parsed(text), expected);
-    EXPECT_EQ(parsed("\xEF\xBB\xBF" + text), expected);
-    EXPECT_EQ(parsed(utf16(text)), expected);
+    EXPECT_EQ(Parsed(text), expected);
+    EXPECT_EQ(Parsed("\xEF\xBB\xBF" + text), expected);
+    EXPECT_EQ(Parsed(Utf16(text)), expected);
 }
 
 // "\\k\\k..." with `levels` levels.
-std::string deepPath(std::size_t levels) {
+std::string DeepPath(std::size_t levels) {
     std::string path;
     for (std::size_t i = 0; i < levels; ++i) {
         path += "\\k";
@@ -70,8 +70,8 @@ std::string deepPath(std::size_t levels) {
 }
 
 TEST(RegFileParse, KeysDownToTheDepthLimitAreRead) {
-    RegFileContent content = parsed(kHeader + "[HKLM" + deepPath(REG_MAX_DEPTH) + "]\r\n[HKCR" +
-                                    deepPath(REG_MAX_DEPTH - 2) + "]\r\n");
+    RegFileContent content = Parsed(kHeader + "[HKLM" + DeepPath(REG_MAX_DEPTH) + "]\r\n[HKCR" +
+                                    DeepPath(REG_MAX_DEPTH - 2) + "]\r\n");
     EXPECT_EQ(content.keys.size(), 2u);
 }
 
@@ -101,8 +101,8 @@ TEST(RegFileParse, NamesTheLineOfTheFirstFault) {
         {"[HKLM\\A]\r\n\"v\"=\"\xC3(\"\r\n", 4},     // data: a broken sequence
         {"[HKLM\\A]\r\n\"v\"=\"ok\xFF\"\r\n", 4},    // data: a byte never in UTF-8
         {"[HKLM\\A]\r\n\"v\"=\"\xC0\xAF\"\r\n", 4},  // data: an overlong "/"
-        {"[HKLM" + deepPath(REG_MAX_DEPTH + 1) + "]\r\n", 3},
-        {"[HKCR" + deepPath(REG_MAX_DEPTH - 1) + "]\r\n", 3},  // HKCR lies two levels down
+        {"[HKLM" + DeepPath(REG_MAX_DEPTH + 1) + "]\r\n", 3},
+        {"[HKCR" + DeepPath(REG_MAX_DEPTH - 1) + "]\r\n", 3},  // HKCR lies two levels down
     };
     for (const Case& c : cases) {
         RegFileContent content;
@@ -125,11 +125,11 @@ TEST(RegFileFormat, WritesThePlatformsFormAndReadsItBack) {
     content.keys = {
         {"HKEY_LOCAL_MACHINE\\Software\\X",
          false,
-         {{"", false, REG_SZ, bytesOf(std::string("C:\\\"q\"\0", 7))},
+         {{"", false, REG_SZ, BytesOf(std::string("C:\\\"q\"\0", 7))},
           {"Num", false, REG_DWORD, Bytes{10, 0, 0, 0}},
           {"Long", false, REG_BINARY, Bytes(40, 0xAB)},
-          {"Exp", false, REG_EXPAND_SZ, bytesOf(std::string("\xC3\xA9\0", 3))},
-          {"Lines", false, REG_SZ, bytesOf(std::string("a\nb\0", 4))},
+          {"Exp", false, REG_EXPAND_SZ, BytesOf(std::string("\xC3\xA9\0", 3))},
+          {"Lines", false, REG_SZ, BytesOf(std::string("a\nb\0", 4))},
           {"Odd", false, 0x20, Bytes{1}}}},
         {"HKEY_CLASSES_ROOT\\.x", false, {}},
     };
@@ -150,26 +150,26 @@ TEST(RegFileFormat, WritesThePlatformsFormAndReadsItBack) {
          start = end + 2) {
         EXPECT_LE(end - start, 80u) << ascii.substr(start, end - start);
     }
-    EXPECT_EQ(parsed(bytes), content);
+    EXPECT_EQ(Parsed(bytes), content);
 }
 
 using RegFileTransfer = RegistryFixture;
 
 TEST_F(RegFileTransfer, ExportThenImportRestoresTheTree) {
-    RegKey sub = create(base(), "Sub\\Deeper");
-    RegSetString(base(), "Name", "value");
-    RegSetDword(sub.get(), "n", 7);
-    RegSetMultiString(sub.get(), "m", {"a", "b"});
+    RegKey sub = Create(Base(), "Sub\\Deeper");
+    RegSetString(Base(), "Name", "value");
+    RegSetDword(sub.Get(), "n", 7);
+    RegSetMultiString(sub.Get(), "m", {"a", "b"});
     RegFileContent exported;
     ASSERT_EQ(ExportRegKey("HKLM\\Software\\RegistryTest", &exported), ERROR_SUCCESS);
     ASSERT_EQ(exported.keys.size(), 3u);
     EXPECT_EQ(exported.keys[0].path, "HKEY_LOCAL_MACHINE\\Software\\RegistryTest");
     EXPECT_EQ(exported.keys[2].path, "HKEY_LOCAL_MACHINE\\Software\\RegistryTest\\Sub\\Deeper");
 
-    sub.reset();
-    ASSERT_EQ(RegDeleteTree(base(), "Sub"), ERROR_SUCCESS);
-    ASSERT_EQ(RegDeleteValue(base(), "Name"), ERROR_SUCCESS);
-    ASSERT_EQ(ImportRegFile(parsed(FormatRegFile(exported))), ERROR_SUCCESS) << GetLastErrorText();
+    sub.Reset();
+    ASSERT_EQ(RegDeleteTree(Base(), "Sub"), ERROR_SUCCESS);
+    ASSERT_EQ(RegDeleteValue(Base(), "Name"), ERROR_SUCCESS);
+    ASSERT_EQ(ImportRegFile(Parsed(FormatRegFile(exported))), ERROR_SUCCESS) << GetLastErrorText();
     RegFileContent again;
     ASSERT_EQ(ExportRegKey("HKLM\\Software\\RegistryTest", &again), ERROR_SUCCESS);
     EXPECT_EQ(again, exported);
@@ -179,9 +179,9 @@ TEST_F(RegFileTransfer, ExportThenImportRestoresTheTree) {
 }
 
 TEST_F(RegFileTransfer, ImportAppliesDeletionsAndFailsWhole) {
-    RegKey old = create(base(), "Old\\Child");
-    RegSetString(base(), "Stale", "x");
-    RegFileContent content = parsed(kHeader +
+    RegKey old = Create(Base(), "Old\\Child");
+    RegSetString(Base(), "Stale", "x");
+    RegFileContent content = Parsed(kHeader +
                                     "[-HKEY_LOCAL_MACHINE\\Software\\RegistryTest\\Old]\r\n"
                                     "[-HKEY_LOCAL_MACHINE\\Software\\RegistryTest\\NeverWas]\r\n"
                                     "[HKEY_LOCAL_MACHINE\\Software\\RegistryTest]\r\n"
@@ -192,17 +192,17 @@ TEST_F(RegFileTransfer, ImportAppliesDeletionsAndFailsWhole) {
     failing.keys.push_back({"HKEY_LOCAL_MACHINE\\Software\\RegistryTest\\Bad\\\\Name", false, {}});
     EXPECT_EQ(ImportRegFile(failing), ERROR_INVALID_PARAMETER);
     std::string text;
-    EXPECT_EQ(RegQueryString(base(), "Stale", &text), ERROR_SUCCESS);
-    EXPECT_EQ(RegQueryString(base(), "New", &text), ERROR_FILE_NOT_FOUND);
-    EXPECT_EQ(subkeys(base()), std::vector<std::string>{"Old"});
+    EXPECT_EQ(RegQueryString(Base(), "Stale", &text), ERROR_SUCCESS);
+    EXPECT_EQ(RegQueryString(Base(), "New", &text), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(Subkeys(Base()), std::vector<std::string>{"Old"});
     RegKey user;
-    EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\RegistryTest", 0, KEY_READ, user.out()),
+    EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\RegistryTest", 0, KEY_READ, user.Out()),
               ERROR_FILE_NOT_FOUND);
 
     ASSERT_EQ(ImportRegFile(content), ERROR_SUCCESS) << GetLastErrorText();
-    EXPECT_TRUE(subkeys(base()).empty());
-    EXPECT_EQ(RegQueryString(base(), "Stale", &text), ERROR_FILE_NOT_FOUND);
-    EXPECT_EQ(RegQueryString(base(), "New", &text), ERROR_SUCCESS);
+    EXPECT_TRUE(Subkeys(Base()).empty());
+    EXPECT_EQ(RegQueryString(Base(), "Stale", &text), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegQueryString(Base(), "New", &text), ERROR_SUCCESS);
     EXPECT_EQ(RegDeleteTree(HKEY_CURRENT_USER, "Software\\RegistryTest"), ERROR_SUCCESS);
 }
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-ProgramOutputs reg(const std::vector<std::string>& args, const std::string& input = "",
+ProgramOutputs Reg(const std::vector<std::string>& args, const std::string& input = "",
                    std::optional<std::size_t> fileSizeLimit = std::nullopt) {
     return RunToEnd(BinPath("reg"), args, input, fileSizeLimit);
 }
@@ -43,19 +43,19 @@ TEST_F(RegTool, AddThenQueryShowsEachTypeAsThePlatformDoes) {
     for (const Case& c : cases) {
         std::vector<std::string> args{"add", kKey};
         args.insert(args.end(), c.add.begin(), c.add.end());
-        ProgramOutputs added = reg(args);
+        ProgramOutputs added = Reg(args);
         EXPECT_EQ(added.code, 0) << added.err;
         EXPECT_EQ(added.out, kDone);
         std::vector<std::string> query{"query", kKey};
         query.insert(query.end(), c.add.begin(), c.add.begin() + (c.add[0] == "/ve" ? 1 : 2));
-        ProgramOutputs shown = reg(query);
+        ProgramOutputs shown = Reg(query);
         EXPECT_EQ(shown.code, 0) << shown.err;
         EXPECT_EQ(shown.out, "\n" + kLongKey + "\n" + c.line + "\n");
     }
     // Asked in another letter case, shown as stored.
-    EXPECT_EQ(reg({"query", kKey, "/v", "TEXT"}).out, "\n" + kLongKey + "\n" + cases[0].line + "\n");
-    create(base(), "Sub");
-    ProgramOutputs all = reg({"query", kKey});
+    EXPECT_EQ(Reg({"query", kKey, "/v", "TEXT"}).out, "\n" + kLongKey + "\n" + cases[0].line + "\n");
+    Create(Base(), "Sub");
+    ProgramOutputs all = Reg({"query", kKey});
     EXPECT_EQ(all.code, 0);
     EXPECT_NE(all.out.find("    Bin    REG_BINARY    0AFF\n"), std::string::npos);
     EXPECT_NE(all.out.find("\n" + kLongKey + "\\Sub\n"), std::string::npos) << all.out;
@@ -78,7 +78,7 @@ TEST_F(RegTool, FailuresPrintTheMessageAndExitWithOne) {
         {{"delete", "HKLM", "/f"}, "ERROR: Invalid key name.\n"},
     };
     for (const Case& c : cases) {
-        ProgramOutputs run = reg(c.args);
+        ProgramOutputs run = Reg(c.args);
         EXPECT_EQ(run.code, 1) << c.args[0];
         if (c.err.empty()) {
             EXPECT_EQ(run.err.rfind("ERROR: ", 0), 0u) << run.err;
@@ -87,60 +87,60 @@ TEST_F(RegTool, FailuresPrintTheMessageAndExitWithOne) {
         }
     }
     DWORD size = 0;
-    EXPECT_EQ(RegQueryValueEx(base(), "N", nullptr, nullptr, &size), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegQueryValueEx(Base(), "N", nullptr, nullptr, &size), ERROR_FILE_NOT_FOUND);
 }
 
 TEST_F(RegTool, ChangesAskUnlessForcedAndNoAnswerMeansNo) {
-    create(base(), "Doomed\\Child");
-    RegSetString(base(), "V", "x");
-    ProgramOutputs unanswered = reg({"delete", kKey + "\\Doomed"});
+    Create(Base(), "Doomed\\Child");
+    RegSetString(Base(), "V", "x");
+    ProgramOutputs unanswered = Reg({"delete", kKey + "\\Doomed"});
     EXPECT_EQ(unanswered.code, 1);
     EXPECT_EQ(
         unanswered.out.rfind("Permanently delete the registry key " + kLongKey + "\\Doomed (Yes/No)?", 0), 0u)
         << unanswered.out;
-    ProgramOutputs refused = reg({"delete", kKey, "/v", "V"}, "no\n");
+    ProgramOutputs refused = Reg({"delete", kKey, "/v", "V"}, "no\n");
     EXPECT_EQ(refused.code, 1);
-    EXPECT_EQ(subkeys(base()), std::vector<std::string>{"Doomed"});
-    ProgramOutputs kept = reg({"add", kKey, "/v", "V", "/d", "new"});
+    EXPECT_EQ(Subkeys(Base()), std::vector<std::string>{"Doomed"});
+    ProgramOutputs kept = Reg({"add", kKey, "/v", "V", "/d", "new"});
     EXPECT_EQ(kept.code, 1);
     EXPECT_EQ(kept.out.rfind("Value V exists, overwrite(Yes/No)?", 0), 0u) << kept.out;
     std::string text;
-    EXPECT_EQ(RegQueryString(base(), "V", &text), ERROR_SUCCESS);
+    EXPECT_EQ(RegQueryString(Base(), "V", &text), ERROR_SUCCESS);
     EXPECT_EQ(text, "x");
-    EXPECT_EQ(reg({"add", kKey, "/v", "V", "/d", "new", "/f"}).code, 0);
-    EXPECT_EQ(RegQueryString(base(), "V", &text), ERROR_SUCCESS);
+    EXPECT_EQ(Reg({"add", kKey, "/v", "V", "/d", "new", "/f"}).code, 0);
+    EXPECT_EQ(RegQueryString(Base(), "V", &text), ERROR_SUCCESS);
     EXPECT_EQ(text, "new");
 
-    EXPECT_EQ(reg({"delete", kKey + "\\Doomed"}, "yes\n").code, 0);
-    EXPECT_TRUE(subkeys(base()).empty());
-    EXPECT_EQ(reg({"delete", kKey, "/va", "/f"}).code, 0);
-    EXPECT_EQ(RegQueryString(base(), "V", &text), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(Reg({"delete", kKey + "\\Doomed"}, "yes\n").code, 0);
+    EXPECT_TRUE(Subkeys(Base()).empty());
+    EXPECT_EQ(Reg({"delete", kKey, "/va", "/f"}).code, 0);
+    EXPECT_EQ(RegQueryString(Base(), "V", &text), ERROR_FILE_NOT_FOUND);
 }
 
 TEST_F(RegTool, ExportAndImportRoundTripThroughTheProgram) {
-    RegKey sub = create(base(), "Sub");
-    RegSetString(base(), "Quote", "say \"hi\" \\ bye");
-    RegSetDword(sub.get(), "Num", 42);
+    RegKey sub = Create(Base(), "Sub");
+    RegSetString(Base(), "Quote", "say \"hi\" \\ bye");
+    RegSetDword(sub.Get(), "Num", 42);
     const std::uint8_t blob[] = {0, 1, 2, 0xFE};
-    RegSetValueEx(sub.get(), "Blob", REG_BINARY, blob, sizeof blob);
-    RegSetMultiString(sub.get(), "List", {"x", "y"});
-    ProgramOutputs before = reg({"query", kKey, "/s"});
+    RegSetValueEx(sub.Get(), "Blob", REG_BINARY, blob, sizeof blob);
+    RegSetMultiString(sub.Get(), "List", {"x", "y"});
+    ProgramOutputs before = Reg({"query", kKey, "/s"});
     ASSERT_EQ(before.code, 0);
 
     std::string file = SandboxPath("export.reg");
     std::filesystem::remove(file);
-    ProgramOutputs exported = reg({"export", kKey, file});
+    ProgramOutputs exported = Reg({"export", kKey, file});
     ASSERT_EQ(exported.code, 0) << exported.err;
-    EXPECT_EQ(reg({"export", kKey, file}).code, 1);  // exists, and no answer to the question
-    EXPECT_EQ(reg({"export", kKey, file, "/y"}).code, 0);
+    EXPECT_EQ(Reg({"export", kKey, file}).code, 1);  // exists, and no answer to the question
+    EXPECT_EQ(Reg({"export", kKey, file, "/y"}).code, 0);
 
-    sub.reset();
-    ASSERT_EQ(reg({"delete", kKey, "/f"}).code, 0);
-    ASSERT_EQ(reg({"query", kKey}).code, 1);
-    ProgramOutputs imported = reg({"import", file});
+    sub.Reset();
+    ASSERT_EQ(Reg({"delete", kKey, "/f"}).code, 0);
+    ASSERT_EQ(Reg({"query", kKey}).code, 1);
+    ProgramOutputs imported = Reg({"import", file});
     EXPECT_EQ(imported.code, 0) << imported.err;
     EXPECT_EQ(imported.out, kDone);
-    EXPECT_EQ(reg({"query", kKey, "/s"}).out, before.out);
+    EXPECT_EQ(Reg({"query", kKey, "/s"}).out, before.out);
 }
 
 TEST_F(RegTool, AMalformedImportChangesNothingAndNamesTheLine) {
@@ -149,11 +149,11 @@ TEST_F(RegTool, AMalformedImportChangesNothingAndNamesTheLine) {
                                           << "[" << kLongKey << "\\New]\n"
                                           << "\"Good\"=\"x\"\n"
                                           << "\"Bad\"=dword:nothex\n";
-    ProgramOutputs run = reg({"import", file});
+    ProgramOutputs run = Reg({"import", file});
     EXPECT_EQ(run.code, 1);
     EXPECT_NE(run.err.find(file + ", line 5"), std::string::npos) << run.err;
-    EXPECT_TRUE(subkeys(base()).empty());
-    EXPECT_EQ(reg({"import", SandboxPath("missing.reg")}).code, 1);
+    EXPECT_TRUE(Subkeys(Base()).empty());
+    EXPECT_EQ(Reg({"import", SandboxPath("missing.reg")}).code, 1);
 }
 
 // The programs started here use a registry of their own in `folder`, with both hives made.
@@ -161,8 +161,8 @@ class OtherRegistry {
 public:
     explicit OtherRegistry(const std::string& folder) : m_own(RegistryFolder()) {
         ::setenv("PAV_REGISTRY", folder.c_str(), 1);
-        EXPECT_EQ(reg({"add", "HKCU\\Software\\T", "/v", "Before", "/d", "1", "/f"}).code, 0);
-        EXPECT_EQ(reg({"add", "HKLM\\Software\\T", "/v", "Before", "/d", "1", "/f"}).code, 0);
+        EXPECT_EQ(Reg({"add", "HKCU\\Software\\T", "/v", "Before", "/d", "1", "/f"}).code, 0);
+        EXPECT_EQ(Reg({"add", "HKLM\\Software\\T", "/v", "Before", "/d", "1", "/f"}).code, 0);
     }
     ~OtherRegistry() { ::setenv("PAV_REGISTRY", m_own.c_str(), 1); }
 
@@ -171,7 +171,7 @@ private:
 };
 
 // A file whose user-hive change is small and whose machine-hive change is a 400 KB value.
-std::string bothHivesFile() {
+std::string BothHivesFile() {
     std::string file = SandboxPath("both-hives.reg");
     std::string blob;
     for (int i = 0; i < 400 * 1024; ++i) {
@@ -184,13 +184,13 @@ std::string bothHivesFile() {
     return file;
 }
 
-void expectNeitherHalf(const ProgramOutputs& imported, const std::string& cause) {
+void ExpectNeitherHalf(const ProgramOutputs& imported, const std::string& cause) {
     EXPECT_EQ(imported.code, 1);
     EXPECT_NE(imported.err.find("HKLM.db"), std::string::npos) << imported.err;
     EXPECT_NE(imported.err.find(cause), std::string::npos) << imported.err;
     EXPECT_NE(imported.err.find("Nothing was imported."), std::string::npos) << imported.err;
-    EXPECT_EQ(reg({"query", "HKCU\\Software\\T\\Half"}).err, kNotFound);
-    EXPECT_EQ(reg({"query", "HKLM\\Software\\T\\Big"}).err, kNotFound);
+    EXPECT_EQ(Reg({"query", "HKCU\\Software\\T\\Half"}).err, kNotFound);
+    EXPECT_EQ(Reg({"query", "HKLM\\Software\\T\\Big"}).err, kNotFound);
 }
 
 // No file of the import may grow past 256 KiB: the machine hive's log cannot take its change.
@@ -198,11 +198,11 @@ TEST_F(RegTool, AnImportNeitherHiveHasRoomForChangesNeither) {
     std::string folder = SandboxPath("size-limit");
     std::filesystem::remove_all(folder);
     OtherRegistry registry(folder);
-    std::string file = bothHivesFile();
-    expectNeitherHalf(reg({"import", file}, "", 256 * 1024), "the file would grow past the size limit");
+    std::string file = BothHivesFile();
+    ExpectNeitherHalf(Reg({"import", file}, "", 256 * 1024), "the file would grow past the size limit");
     // With room, the same file imports whole.
-    EXPECT_EQ(reg({"import", file}).code, 0);
-    EXPECT_EQ(reg({"query", "HKCU\\Software\\T\\Half"}).code, 0);
+    EXPECT_EQ(Reg({"import", file}).code, 0);
+    EXPECT_EQ(Reg({"query", "HKCU\\Software\\T\\Half"}).code, 0);
 }
 
 // The same on a file system that is nearly full, for root, who may mount a small one.
@@ -214,16 +214,16 @@ TEST_F(RegTool, AnImportOnANearlyFullDiskChangesNeitherHive) {
         GTEST_SKIP() << disk.why();
     }
     OtherRegistry registry(folder + "/registry");
-    std::string file = bothHivesFile();
+    std::string file = BothHivesFile();
     // Leave 256 KiB free.
     std::string filler = folder + "/filler";
     auto space = std::filesystem::space(folder);
     ASSERT_GT(space.available, 256u * 1024);
     std::ofstream(filler, std::ios::binary) << std::string(space.available - 256 * 1024, 'x');
-    expectNeitherHalf(reg({"import", file}), "disk is full");
+    ExpectNeitherHalf(Reg({"import", file}), "disk is full");
     std::filesystem::remove(filler);
-    EXPECT_EQ(reg({"import", file}).code, 0);
-    EXPECT_EQ(reg({"query", "HKLM\\Software\\T\\Big"}).code, 0);
+    EXPECT_EQ(Reg({"import", file}).code, 0);
+    EXPECT_EQ(Reg({"query", "HKLM\\Software\\T\\Big"}).code, 0);
 }
 
 // A tree far deeper than keys may be made now, as an older hive may hold one: walks over it end
@@ -249,11 +249,11 @@ TEST_F(RegTool, TreesDeeperThanTheLimitAreRefusedClearly) {
     const std::string tooDeep = "ERROR: The registry key " + kLongKey +
                                 " holds keys more than 512 levels below"
                                 " their hive's root, too deep to be listed.\n";
-    ProgramOutputs shown = reg({"query", kKey, "/s"});
+    ProgramOutputs shown = Reg({"query", kKey, "/s"});
     EXPECT_EQ(shown.code, 1);
     EXPECT_EQ(shown.err, tooDeep);
     std::string file = SandboxPath("deep.reg");
-    ProgramOutputs exported = reg({"export", kKey, file, "/y"});
+    ProgramOutputs exported = Reg({"export", kKey, file, "/y"});
     EXPECT_EQ(exported.code, 1);
     EXPECT_EQ(exported.err, tooDeep);
 
@@ -262,7 +262,7 @@ TEST_F(RegTool, TreesDeeperThanTheLimitAreRefusedClearly) {
         deepKey += "\\d";
     }
     std::ofstream(file, std::ios::binary) << "Windows Registry Editor Version 5.00\n\n" << deepKey << "]\n";
-    ProgramOutputs imported = reg({"import", file});
+    ProgramOutputs imported = Reg({"import", file});
     EXPECT_EQ(imported.code, 1);
     EXPECT_EQ(imported.err, "ERROR: " + file +
                                 ", line 3: the key lies 60002 levels deep; keys lie at most 512"
@@ -273,14 +273,14 @@ TEST_F(RegTool, TreesDeeperThanTheLimitAreRefusedClearly) {
     for (int i = 0; i < 510; ++i) {
         atLimit += "\\d";
     }
-    ProgramOutputs added = reg({"add", atLimit + "\\New", "/f"});
+    ProgramOutputs added = Reg({"add", atLimit + "\\New", "/f"});
     EXPECT_EQ(added.code, 1);
     EXPECT_NE(added.err.find("513 levels deep"), std::string::npos) << added.err.substr(0, 300);
-    EXPECT_EQ(reg({"add", atLimit, "/v", "x", "/d", "y", "/f"}).code, 0);
+    EXPECT_EQ(Reg({"add", atLimit, "/v", "x", "/d", "y", "/f"}).code, 0);
 
-    ProgramOutputs deleted = reg({"delete", kKey + "\\d", "/f"});
+    ProgramOutputs deleted = Reg({"delete", kKey + "\\d", "/f"});
     EXPECT_EQ(deleted.code, 0) << deleted.err;
-    EXPECT_TRUE(subkeys(base()).empty());
+    EXPECT_TRUE(Subkeys(Base()).empty());
 }
 
 TEST_F(RegTool, FailuresNameTheFileAndTheCause) {
@@ -294,7 +294,7 @@ TEST_F(RegTool, FailuresNameTheFileAndTheCause) {
         {folder + "/missing/x.reg", "it does not exist"},
     };
     for (const Case& c : cases) {
-        ProgramOutputs run = reg({"export", kKey, c.target, "/y"});
+        ProgramOutputs run = Reg({"export", kKey, c.target, "/y"});
         EXPECT_EQ(run.code, 1);
         EXPECT_EQ(run.err, "ERROR: Cannot write the file " + c.target + ": " + c.words + ".\n");
     }
@@ -307,19 +307,19 @@ TEST_F(RegTool, FailuresNameTheFileAndTheCause) {
     std::string file = SandboxPath("not-utf8.reg");
     std::ofstream(file, std::ios::binary)
         << "Windows Registry Editor Version 5.00\n\n[" << kLongKey << "\\New]\n\"v\"=\"caf\xE9\"\n";
-    ProgramOutputs run = reg({"import", file});
+    ProgramOutputs run = Reg({"import", file});
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(run.err,
               "ERROR: " + file + ", line 4: the quoted text is not valid UTF-8. Nothing was imported.\n");
-    EXPECT_TRUE(subkeys(base()).empty());
+    EXPECT_TRUE(Subkeys(Base()).empty());
 }
 
 TEST_F(RegTool, CheckReadsTheWholeHive) {
-    ProgramOutputs checked = reg({"check", "HKLM"});
+    ProgramOutputs checked = Reg({"check", "HKLM"});
     EXPECT_EQ(checked.code, 0) << checked.err;
     EXPECT_EQ(checked.out, kDone);
-    EXPECT_EQ(reg({"check", "HKCR"}).code, 1);
-    EXPECT_EQ(reg({"check", kKey}).code, 1);
+    EXPECT_EQ(Reg({"check", "HKCR"}).code, 1);
+    EXPECT_EQ(Reg({"check", kKey}).code, 1);
 }
 
 }  // namespace

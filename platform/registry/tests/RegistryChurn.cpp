@@ -10,12 +10,12 @@
 
 namespace {
 
-bool round(HKEY root, const std::string& key) {
+bool Round(HKEY root, const std::string& key) {
     for (int i = 0; i < 5; ++i) {
         RegKey leaf;
         std::string path = key + "\\" + std::to_string(i) + "\\Sub\\Leaf";
-        if (RegCreateKeyEx(root, path, KEY_ALL_ACCESS, leaf.out()) != ERROR_SUCCESS ||
-            RegSetString(leaf.get(), "v", "x") != ERROR_SUCCESS) {
+        if (RegCreateKeyEx(root, path, KEY_ALL_ACCESS, leaf.Out()) != ERROR_SUCCESS ||
+            RegSetString(leaf.Get(), "v", "x") != ERROR_SUCCESS) {
             return false;
         }
     }
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     }
     HKEY root = std::string(argv[1]) == "HKCU" ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
     for (bool first = true;; first = false) {
-        if (!round(root, argv[2])) {
+        if (!Round(root, argv[2])) {
             std::fprintf(stderr, "%s\n", GetLastErrorText().c_str());
             return 1;
         }

@@ -11,24 +11,24 @@ protected:
 
     void SetUp() override {
         RegDeleteTree(HKEY_LOCAL_MACHINE, kBase);
-        ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, kBase, KEY_ALL_ACCESS, m_base.out()), ERROR_SUCCESS)
+        ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, kBase, KEY_ALL_ACCESS, m_base.Out()), ERROR_SUCCESS)
             << GetLastErrorText();
     }
     void TearDown() override {
-        m_base.reset();
+        m_base.Reset();
         RegDeleteTree(HKEY_LOCAL_MACHINE, kBase);
     }
 
-    HKEY base() const { return m_base.get(); }
+    HKEY Base() const { return m_base.Get(); }
 
-    RegKey create(HKEY parent, const std::string& path, REGSAM access = KEY_ALL_ACCESS) {
+    RegKey Create(HKEY parent, const std::string& path, REGSAM access = KEY_ALL_ACCESS) {
         RegKey key;
-        EXPECT_EQ(RegCreateKeyEx(parent, path, access, key.out()), ERROR_SUCCESS) << path;
+        EXPECT_EQ(RegCreateKeyEx(parent, path, access, key.Out()), ERROR_SUCCESS) << path;
         return key;
     }
 
     // The subkey names of `key` in enumeration order.
-    static std::vector<std::string> subkeys(HKEY key) {
+    static std::vector<std::string> Subkeys(HKEY key) {
         std::vector<std::string> names;
         std::string name;
         for (DWORD i = 0; RegEnumKeyEx(key, i, &name) == ERROR_SUCCESS; ++i) {

@@ -16,12 +16,12 @@ int main(int argc, char** argv) {
     HKEY root = std::string(argv[1]) == "HKCU" ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
     long count = std::strtol(argv[3], nullptr, 10);
     RegKey key;
-    if (RegCreateKeyEx(root, argv[2], KEY_ALL_ACCESS, key.out()) != ERROR_SUCCESS) {
+    if (RegCreateKeyEx(root, argv[2], KEY_ALL_ACCESS, key.Out()) != ERROR_SUCCESS) {
         std::fprintf(stderr, "%s\n", GetLastErrorText().c_str());
         return 1;
     }
     for (long i = 0; i < count; ++i) {
-        if (RegSetDword(key.get(), "v" + std::to_string(i), static_cast<DWORD>(i)) != ERROR_SUCCESS) {
+        if (RegSetDword(key.Get(), "v" + std::to_string(i), static_cast<DWORD>(i)) != ERROR_SUCCESS) {
             std::fprintf(stderr, "%s\n", GetLastErrorText().c_str());
             return 1;
         }

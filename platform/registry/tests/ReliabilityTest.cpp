@@ -22,7 +22,7 @@ const bool kFreshRegistry = [] {
 }();
 
 // The indexes of the values v0, v1, ... under `key`, each checked to hold its own index.
-std::set<DWORD> storedIndexes(HKEY key) {
+std::set<DWORD> StoredIndexes(HKEY key) {
     std::set<DWORD> indexes;
     std::string name;
     DWORD type = 0;
@@ -36,7 +36,7 @@ std::set<DWORD> storedIndexes(HKEY key) {
     return indexes;
 }
 
-std::set<DWORD> range(DWORD count) {
+std::set<DWORD> Range(DWORD count) {
     std::set<DWORD> all;
     for (DWORD i = 0; i < count; ++i) {
         all.insert(i);
@@ -62,9 +62,9 @@ TEST(Reliability, EightProcessesWritingAtOnceLoseNothing) {
     for (int w = 0; w < kWriters; ++w) {
         RegKey key;
         ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\Stress\\W" + std::to_string(w), 0, KEY_READ,
-                               key.out()),
+                               key.Out()),
                   ERROR_SUCCESS);
-        EXPECT_EQ(storedIndexes(key.get()), range(kValues)) << "writer " << w;
+        EXPECT_EQ(StoredIndexes(key.Get()), Range(kValues)) << "writer " << w;
     }
 }
 
@@ -72,21 +72,21 @@ TEST(Reliability, ThreadsSharingTheConnectionLoseNothing) {
     constexpr int kThreads = 4;
     constexpr DWORD kValues = 200;
     RegKey key;
-    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "Software\\Threads", KEY_ALL_ACCESS, key.out()),
+    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "Software\\Threads", KEY_ALL_ACCESS, key.Out()),
               ERROR_SUCCESS);
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
             for (DWORD i = 0; i < kValues; ++i) {
                 DWORD index = static_cast<DWORD>(t) * kValues + i;
-                EXPECT_EQ(RegSetDword(key.get(), "v" + std::to_string(index), index), ERROR_SUCCESS);
+                EXPECT_EQ(RegSetDword(key.Get(), "v" + std::to_string(index), index), ERROR_SUCCESS);
             }
         });
     }
     for (std::thread& thread : threads) {
         thread.join();
     }
-    EXPECT_EQ(storedIndexes(key.get()), range(kThreads * kValues));
+    EXPECT_EQ(StoredIndexes(key.Get()), Range(kThreads * kValues));
 }
 
 // This process opens HKEY_CURRENT_USER only after the kill, so it reads the hive as left.
@@ -105,15 +105,15 @@ TEST(Reliability, KilledWriterLeavesEveryCommittedValue) {
     ASSERT_EQ(writer.wait(), 128 + SIGKILL);
 
     RegKey key;
-    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Burst", 0, KEY_READ, key.out()), ERROR_SUCCESS)
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Burst", 0, KEY_READ, key.Out()), ERROR_SUCCESS)
         << GetLastErrorText();
-    std::set<DWORD> stored = storedIndexes(key.get());
+    std::set<DWORD> stored = StoredIndexes(key.Get());
     for (DWORD index : committed) {
         EXPECT_TRUE(stored.count(index)) << "committed value v" << index << " is missing";
     }
     // Nothing beyond the change that was under way when the writer died.
     EXPECT_LE(stored.size(), committed.size() + 1);
-    EXPECT_EQ(stored, range(static_cast<DWORD>(stored.size())));
+    EXPECT_EQ(stored, Range(static_cast<DWORD>(stored.size())));
 }
 
 // Other processes make N\Sub\Leaf in one change and delete N in another, over and over: an
@@ -156,37 +156,37 @@ TEST(Reliability, ExportsReadOneStateWhileOtherProcessesDeleteKeys) {
 }
 
 // `reg`, a process of its own, run to success.
-void runReg(const std::vector<std::string>& args) {
+void RunReg(const std::vector<std::string>& args) {
     ChildProcess reg(BinPath("reg"), args);
     std::string out, err;
     EXPECT_EQ(reg.finish(&out, &err), 0) << err;
 }
 
 // The value v of Software\Replaced\A\B, opened level by level.
-LONG readLevelByLevel(std::string* value) {
+LONG ReadLevelByLevel(std::string* value) {
     RegKey levels[4];
     HKEY parent = HKEY_LOCAL_MACHINE;
     const char* const names[] = {"Software", "Replaced", "A", "B"};
     for (int i = 0; i < 4; ++i) {
-        if (LONG result = RegOpenKeyEx(parent, names[i], 0, KEY_READ, levels[i].out());
+        if (LONG result = RegOpenKeyEx(parent, names[i], 0, KEY_READ, levels[i].Out());
             result != ERROR_SUCCESS) {
             return result;
         }
-        parent = levels[i].get();
+        parent = levels[i].Get();
     }
     return RegQueryString(parent, "v", value);
 }
 
-LONG readAsAPath(std::string* value) {
+LONG ReadAsAPath(std::string* value) {
     RegKey key;
-    if (LONG result = RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\Replaced\\A\\B", 0, KEY_READ, key.out());
+    if (LONG result = RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\Replaced\\A\\B", 0, KEY_READ, key.Out());
         result != ERROR_SUCCESS) {
         return result;
     }
-    return RegQueryString(key.get(), "v", value);
+    return RegQueryString(key.Get(), "v", value);
 }
 
-LONG readWithItsValue(std::string* value) {
+LONG ReadWithItsValue(std::string* value) {
     return RegGetString(HKEY_LOCAL_MACHINE, "Software\\Replaced\\A\\B", "v", value);
 }
 
@@ -197,25 +197,25 @@ TEST(Reliability, OpensSeeWhatAnotherProcessLastCommitted) {
         const char* how;
         LONG (*read)(std::string*);
     } opens[] = {
-        {"level by level", readLevelByLevel},
-        {"as a path", readAsAPath},
-        {"with its value", readWithItsValue},
+        {"level by level", ReadLevelByLevel},
+        {"as a path", ReadAsAPath},
+        {"with its value", ReadWithItsValue},
     };
     for (const auto& open : opens) {
-        runReg({"add", "HKLM\\Software\\Replaced\\A\\B", "/v", "v", "/d", "first", "/f"});
+        RunReg({"add", "HKLM\\Software\\Replaced\\A\\B", "/v", "v", "/d", "first", "/f"});
         std::string value;
         ASSERT_EQ(open.read(&value), ERROR_SUCCESS) << open.how << ": " << GetLastErrorText();
         EXPECT_EQ(value, "first") << open.how;
         ASSERT_EQ(open.read(&value), ERROR_SUCCESS) << open.how << ", again: " << GetLastErrorText();
 
-        runReg({"delete", "HKLM\\Software\\Replaced\\A", "/f"});
+        RunReg({"delete", "HKLM\\Software\\Replaced\\A", "/f"});
         EXPECT_EQ(open.read(&value), ERROR_FILE_NOT_FOUND) << open.how << ", after the delete";
 
-        runReg({"add", "HKLM\\Software\\Replaced\\A\\B", "/v", "v", "/d", "second", "/f"});
+        RunReg({"add", "HKLM\\Software\\Replaced\\A\\B", "/v", "v", "/d", "second", "/f"});
         value.clear();
         EXPECT_EQ(open.read(&value), ERROR_SUCCESS) << open.how << ", made again: " << GetLastErrorText();
         EXPECT_EQ(value, "second") << open.how;
-        runReg({"delete", "HKLM\\Software\\Replaced", "/f"});
+        RunReg({"delete", "HKLM\\Software\\Replaced", "/f"});
     }
 }
 

@@ -39,7 +39,7 @@ protected:
                                  "pavcomtest.so", "registry_pair_reader"}) {
             fs::copy_file(BinPath(file), m_lib / file);
         }
-        std::ofstream(m_lib / "machine-hive-folder") << machineFolder().string() << "\n";
+        std::ofstream(m_lib / "machine-hive-folder") << MachineFolder().string() << "\n";
         fs::permissions(m_root, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                     fs::perms::others_read | fs::perms::others_exec);
         // The unprivileged user must reach the installation, as on a real machine.
@@ -61,12 +61,12 @@ protected:
         }
     }
 
-    fs::path machineFolder() const { return m_root / "prefix/var/lib/quintor/registry"; }
-    std::string hive() const { return (machineFolder() / "HKLM.db").string(); }
-    std::string lib(const char* file) const { return (m_lib / file).string(); }
+    fs::path MachineFolder() const { return m_root / "prefix/var/lib/quintor/registry"; }
+    std::string Hive() const { return (MachineFolder() / "HKLM.db").string(); }
+    std::string Lib(const char* file) const { return (m_lib / file).string(); }
 
     // Runs an installed program as root, stopped after `limit` seconds; the seconds it took.
-    double timedRoot(const std::vector<std::string>& argv, int limit = 20) {
+    double TimedRoot(const std::vector<std::string>& argv, int limit = 20) {
         std::vector<std::string> args{"-s", "KILL", std::to_string(limit)};
         args.insert(args.end(), argv.begin(), argv.end());
         const auto start = std::chrono::steady_clock::now();
@@ -77,38 +77,38 @@ protected:
     }
 
     // The slowest of a few runs of root's write and of a registration and its removal.
-    double slowestWrites() {
+    double SlowestWrites() {
         double slowest = 0;
         for (int round = 0; round < 3; ++round) {
-            slowest = std::max(slowest, timedRoot({lib("reg"), "add", kKey, "/v", "round",
+            slowest = std::max(slowest, TimedRoot({Lib("reg"), "add", kKey, "/v", "round",
                                                    "/d", std::to_string(round), "/f"}));
-            slowest = std::max(slowest, timedRoot({lib("regsvr"), "/s", lib("pavcomtest.so")}));
-            slowest = std::max(slowest, timedRoot({lib("regsvr"), "/s", "/u", lib("pavcomtest.so")}));
+            slowest = std::max(slowest, TimedRoot({Lib("regsvr"), "/s", Lib("pavcomtest.so")}));
+            slowest = std::max(slowest, TimedRoot({Lib("regsvr"), "/s", "/u", Lib("pavcomtest.so")}));
         }
         return slowest;
     }
 
-    static std::vector<std::string> asNobody(const std::string& program, std::vector<std::string> args) {
+    static std::vector<std::string> AsNobody(const std::string& program, std::vector<std::string> args) {
         args.insert(args.begin(), {"--reuid=" + std::string(kNobody), "--regid=" + std::string(kNobody),
                                    "--clear-groups", program});
         return args;
     }
 
-    ProgramOutputs queryAsNobody(const std::string& value) {
-        return RunToEnd("/usr/bin/setpriv", asNobody(lib("reg"), {"query", kKey, "/v", value}));
+    ProgramOutputs QueryAsNobody(const std::string& value) {
+        return RunToEnd("/usr/bin/setpriv", AsNobody(Lib("reg"), {"query", kKey, "/v", value}));
     }
 
-    fs::perms modeOf(const std::string& file) const { return fs::status(file).permissions() & fs::perms::all; }
+    fs::perms ModeOf(const std::string& file) const { return fs::status(file).permissions() & fs::perms::all; }
 
     fs::path m_root;
     fs::path m_lib;
 };
 
 TEST_F(SharedHive, NoReaderDelaysRootsWritesOrRegistrations) {
-    ASSERT_LT(timedRoot({lib("reg"), "add", kKey, "/v", "first", "/d", "1", "/f"}), 20);
-    const double unblocked = slowestWrites();
+    ASSERT_LT(TimedRoot({Lib("reg"), "add", kKey, "/v", "first", "/d", "1", "/f"}), 20);
+    const double unblocked = SlowestWrites();
 
-    ChildProcess holder("/usr/bin/setpriv", asNobody(BinPath("registry_lock_holder"), {machineFolder().string()}));
+    ChildProcess holder("/usr/bin/setpriv", AsNobody(BinPath("registry_lock_holder"), {MachineFolder().string()}));
     std::string line;
     std::vector<std::string> report;
     while (holder.readLine(&line) && line != "ready") {
@@ -119,16 +119,16 @@ TEST_F(SharedHive, NoReaderDelaysRootsWritesOrRegistrations) {
     EXPECT_NE(std::find(report.begin(), report.end(), "held HKLM.db-published"), report.end());
     EXPECT_NE(std::find(report.begin(), report.end(), "refused HKLM.db"), report.end());
 
-    const double blocked = slowestWrites();
+    const double blocked = SlowestWrites();
     EXPECT_LT(blocked, unblocked + 1.0) << "unblocked " << unblocked << " s";
     std::cout << "slowest write unblocked " << unblocked << " s, beside a reader holding locks " << blocked
               << " s\n";
     for (const char* suffix : {"", "-wal", "-shm"}) {
-        if (fs::exists(hive() + suffix)) {
-            EXPECT_EQ(modeOf(hive() + suffix), fs::perms::owner_read | fs::perms::owner_write) << suffix;
+        if (fs::exists(Hive() + suffix)) {
+            EXPECT_EQ(ModeOf(Hive() + suffix), fs::perms::owner_read | fs::perms::owner_write) << suffix;
         }
     }
-    EXPECT_EQ(modeOf(hive() + "-published"),
+    EXPECT_EQ(ModeOf(Hive() + "-published"),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
 }
 
@@ -140,11 +140,11 @@ TEST_F(SharedHive, AReaderSeesOnlyWholeStatesWhileRootWrites) {
         std::ofstream(file) << "Windows Registry Editor Version 5.00\r\n\r\n"
                             << "[HKEY_LOCAL_MACHINE\\Software\\Pair\\Left]\r\n\"v\"=\"" << text << "\"\r\n\r\n"
                             << "[HKEY_LOCAL_MACHINE\\Software\\Pair\\Right]\r\n\"v\"=\"" << text << "\"\r\n";
-        timedRoot({lib("reg"), "import", file});
+        TimedRoot({Lib("reg"), "import", file});
     };
     importPair(0);
     ChildProcess reader("/usr/bin/setpriv",
-                        asNobody(lib("registry_pair_reader"), {m_lib.string(), std::to_string(kLast)}));
+                        AsNobody(Lib("registry_pair_reader"), {m_lib.string(), std::to_string(kLast)}));
     for (int value = 1; value <= kLast; ++value) {
         importPair(value);
     }
@@ -163,17 +163,17 @@ TEST_F(SharedHive, AReaderSeesOnlyWholeStatesWhileRootWrites) {
 }
 
 TEST_F(SharedHive, AnEarlierInstallationsHiveReadableByAllIsMadeTheOwnersAloneAtTheFirstWrite) {
-    timedRoot({lib("reg"), "add", kKey, "/v", "a", "/d", "before", "/f"});
+    TimedRoot({Lib("reg"), "add", kKey, "/v", "a", "/d", "before", "/f"});
     // As an installation made before kept it: readable by all, with no copy.
-    fs::permissions(hive(), fs::perms::group_read | fs::perms::others_read, fs::perm_options::add);
-    fs::remove(hive() + "-published");
-    ProgramOutputs read = queryAsNobody("a");
+    fs::permissions(Hive(), fs::perms::group_read | fs::perms::others_read, fs::perm_options::add);
+    fs::remove(Hive() + "-published");
+    ProgramOutputs read = QueryAsNobody("a");
     EXPECT_EQ(read.code, 0) << read.err;
     EXPECT_NE(read.out.find("REG_SZ    before"), std::string::npos) << read.out;
 
-    timedRoot({lib("reg"), "add", kKey, "/v", "a", "/d", "after", "/f"});
-    EXPECT_EQ(modeOf(hive()), fs::perms::owner_read | fs::perms::owner_write);
-    read = queryAsNobody("a");
+    TimedRoot({Lib("reg"), "add", kKey, "/v", "a", "/d", "after", "/f"});
+    EXPECT_EQ(ModeOf(Hive()), fs::perms::owner_read | fs::perms::owner_write);
+    read = QueryAsNobody("a");
     EXPECT_EQ(read.code, 0) << read.err;
     EXPECT_NE(read.out.find("REG_SZ    after"), std::string::npos) << read.out;
 }
@@ -194,27 +194,27 @@ TEST_F(SharedHive, AChangeLeftUnpublishedIsPublishedWhenRootNextOpensTheHive) {
         {"ended before its first copy", {}, true},
     };
     for (const LeftBehind& c : cases) {
-        timedRoot({lib("reg"), "add", kKey, "/v", "a", "/d", "published", "/f"});
+        TimedRoot({Lib("reg"), "add", kKey, "/v", "a", "/d", "published", "/f"});
         sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(hive().c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_open(Hive().c_str(), &db), SQLITE_OK);
         ASSERT_EQ(sqlite3_exec(db, "UPDATE vals SET data = CAST('committed' || char(0) AS BLOB) WHERE folded = 'A'",
                                nullptr, nullptr, nullptr),
                   SQLITE_OK);
         sqlite3_close(db);
         for (const char* suffix : c.files) {
-            std::ofstream(hive() + suffix) << "left";
+            std::ofstream(Hive() + suffix) << "left";
         }
         if (c.copyRemoved) {
-            fs::remove(hive() + "-published");
+            fs::remove(Hive() + "-published");
         }
-        EXPECT_EQ(queryAsNobody("a").out.find("committed"), std::string::npos) << c.what << ": read before its copy";
+        EXPECT_EQ(QueryAsNobody("a").out.find("committed"), std::string::npos) << c.what << ": read before its copy";
 
-        const ProgramOutputs query = RunToEnd(lib("reg"), {"query", kKey, "/v", "a"});
+        const ProgramOutputs query = RunToEnd(Lib("reg"), {"query", kKey, "/v", "a"});
         EXPECT_EQ(query.code, 0) << query.err;
-        const ProgramOutputs read = queryAsNobody("a");
+        const ProgramOutputs read = QueryAsNobody("a");
         EXPECT_NE(read.out.find("REG_SZ    committed"), std::string::npos) << c.what << ": " << read.out << read.err;
-        EXPECT_FALSE(fs::exists(hive() + "-unpublished")) << c.what;
-        EXPECT_FALSE(fs::exists(hive() + "-publishing")) << c.what;
+        EXPECT_FALSE(fs::exists(Hive() + "-unpublished")) << c.what;
+        EXPECT_FALSE(fs::exists(Hive() + "-publishing")) << c.what;
     }
 }
 

@@ -7,8 +7,8 @@ namespace {
 std::optional<std::string> DefaultValue(const std::string& keyPath) {
     RegKey key;
     std::string value;
-    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, keyPath, 0, KEY_QUERY_VALUE, key.out()) != ERROR_SUCCESS ||
-        RegQueryString(key.get(), "", &value) != ERROR_SUCCESS || value.empty()) {
+    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, keyPath, 0, KEY_QUERY_VALUE, key.Out()) != ERROR_SUCCESS ||
+        RegQueryString(key.Get(), "", &value) != ERROR_SUCCESS || value.empty()) {
         return std::nullopt;
     }
     return value;

@@ -22,13 +22,13 @@ protected:
     static void Associate(const std::string& extension, const std::string& fileClass,
                           const std::string& command, const std::string& verb = "open") {
         RegKey key;
-        ASSERT_EQ(RegCreateKeyEx(HKEY_CLASSES_ROOT, extension, KEY_ALL_ACCESS, key.out()), ERROR_SUCCESS);
-        ASSERT_EQ(RegSetString(key.get(), "", fileClass), ERROR_SUCCESS);
+        ASSERT_EQ(RegCreateKeyEx(HKEY_CLASSES_ROOT, extension, KEY_ALL_ACCESS, key.Out()), ERROR_SUCCESS);
+        ASSERT_EQ(RegSetString(key.Get(), "", fileClass), ERROR_SUCCESS);
         RegKey commandKey;
         ASSERT_EQ(RegCreateKeyEx(HKEY_CLASSES_ROOT, fileClass + "\\shell\\" + verb + "\\command",
-                                 KEY_ALL_ACCESS, commandKey.out()),
+                                 KEY_ALL_ACCESS, commandKey.Out()),
                   ERROR_SUCCESS);
-        ASSERT_EQ(RegSetString(commandKey.get(), "", command), ERROR_SUCCESS);
+        ASSERT_EQ(RegSetString(commandKey.Get(), "", command), ERROR_SUCCESS);
     }
 
     std::string file(const std::string& name, const std::string& text = "x", mode_t mode = 0644) const {

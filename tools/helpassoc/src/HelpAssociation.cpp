@@ -30,8 +30,8 @@ std::string ViewerPath() {
 std::optional<std::string> DefaultOf(const std::string& key) {
     RegKey opened;
     std::string value;
-    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, key, 0, KEY_QUERY_VALUE, opened.out()) != ERROR_SUCCESS ||
-        RegQueryString(opened.get(), "", &value) != ERROR_SUCCESS) {
+    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, key, 0, KEY_QUERY_VALUE, opened.Out()) != ERROR_SUCCESS ||
+        RegQueryString(opened.Get(), "", &value) != ERROR_SUCCESS) {
         return std::nullopt;
     }
     return value;
@@ -39,8 +39,8 @@ std::optional<std::string> DefaultOf(const std::string& key) {
 
 LONG SetString(const std::string& key, const std::string& name, const std::string& value) {
     RegKey opened;
-    LONG rc = RegCreateKeyEx(HKEY_CLASSES_ROOT, key, KEY_WRITE, opened.out());
-    return rc == ERROR_SUCCESS ? RegSetString(opened.get(), name, value) : rc;
+    LONG rc = RegCreateKeyEx(HKEY_CLASSES_ROOT, key, KEY_WRITE, opened.Out());
+    return rc == ERROR_SUCCESS ? RegSetString(opened.Get(), name, value) : rc;
 }
 
 bool Gone(LONG rc) {
@@ -60,8 +60,8 @@ LONG KeepPreviousType() {
 std::optional<std::string> KeptType() {
     RegKey type;
     std::string kept;
-    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, FileType, 0, KEY_QUERY_VALUE, type.out()) != ERROR_SUCCESS ||
-        RegQueryString(type.get(), PreviousTypeValue, &kept) != ERROR_SUCCESS) {
+    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, FileType, 0, KEY_QUERY_VALUE, type.Out()) != ERROR_SUCCESS ||
+        RegQueryString(type.Get(), PreviousTypeValue, &kept) != ERROR_SUCCESS) {
         return std::nullopt;
     }
     return kept;
@@ -74,19 +74,19 @@ LONG GiveBackExtension() {
         return SetString(Extension, "", *previous);
     }
     RegKey extension;
-    if (LONG rc = RegOpenKeyEx(HKEY_CLASSES_ROOT, Extension, 0, KEY_ALL_ACCESS, extension.out()); rc != ERROR_SUCCESS) {
+    if (LONG rc = RegOpenKeyEx(HKEY_CLASSES_ROOT, Extension, 0, KEY_ALL_ACCESS, extension.Out()); rc != ERROR_SUCCESS) {
         return rc;
     }
     // Our default value sorts first; anything after it, or any subkey, is another program's.
     std::string name;
     std::string child;
     DWORD valueType = 0;
-    const bool othersEntries = RegEnumValue(extension.get(), 1, &name, &valueType, nullptr) == ERROR_SUCCESS ||
-                               RegEnumKeyEx(extension.get(), 0, &child) == ERROR_SUCCESS;
+    const bool othersEntries = RegEnumValue(extension.Get(), 1, &name, &valueType, nullptr) == ERROR_SUCCESS ||
+                               RegEnumKeyEx(extension.Get(), 0, &child) == ERROR_SUCCESS;
     if (othersEntries) {
-        return RegDeleteValue(extension.get(), "");
+        return RegDeleteValue(extension.Get(), "");
     }
-    extension.reset();
+    extension.Reset();
     return RegDeleteTree(HKEY_CLASSES_ROOT, Extension);
 }
 

@@ -15,18 +15,18 @@ namespace {
 // The default value of HKCR\`key`, "<absent>" without the key, "<no default>" without the value.
 std::string DefaultOf(const std::string& key) {
     RegKey opened;
-    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, key, 0, KEY_QUERY_VALUE, opened.out()) != ERROR_SUCCESS) {
+    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, key, 0, KEY_QUERY_VALUE, opened.Out()) != ERROR_SUCCESS) {
         return "<absent>";
     }
     std::string value;
-    return RegQueryString(opened.get(), "", &value) == ERROR_SUCCESS ? value : "<no default>";
+    return RegQueryString(opened.Get(), "", &value) == ERROR_SUCCESS ? value : "<no default>";
 }
 
 void SetDefault(const std::string& key, const std::optional<std::string>& value) {
     RegKey opened;
-    ASSERT_EQ(RegCreateKeyEx(HKEY_CLASSES_ROOT, key, KEY_ALL_ACCESS, opened.out()), ERROR_SUCCESS);
+    ASSERT_EQ(RegCreateKeyEx(HKEY_CLASSES_ROOT, key, KEY_ALL_ACCESS, opened.Out()), ERROR_SUCCESS);
     if (value) {
-        ASSERT_EQ(RegSetString(opened.get(), "", *value), ERROR_SUCCESS);
+        ASSERT_EQ(RegSetString(opened.Get(), "", *value), ERROR_SUCCESS);
     }
 }
 

@@ -134,18 +134,18 @@ int RegTool::query(const RegArguments& line) {
         return printTree(line.arguments()[0]);
     }
     RegKey key;
-    if (LONG result = RegOpenKeyEx(root, subKey, 0, KEY_READ, key.out()); result != ERROR_SUCCESS) {
+    if (LONG result = RegOpenKeyEx(root, subKey, 0, KEY_READ, key.Out()); result != ERROR_SUCCESS) {
         return failure(result);
     }
     std::string path = fullName(root, subKey);
     if (!name) {
-        printKey(key.get(), path);
+        printKey(key.Get(), path);
         return 0;
     }
     std::string stored;
     DWORD type = 0;
     std::vector<std::uint8_t> data;
-    LONG result = readValue(key.get(), *name, &stored, &type, &data);
+    LONG result = readValue(key.Get(), *name, &stored, &type, &data);
     if (result == ERROR_FILE_NOT_FOUND && name->empty()) {
         m_out << "\n" << path << "\n    " << kDefaultName << "    REG_SZ    (value not set)\n\n";
         return 0;
@@ -221,20 +221,20 @@ int RegTool::add(const RegArguments& line) {
         return 1;
     }
     RegKey key;
-    if (LONG result = RegCreateKeyEx(root, subKey, KEY_ALL_ACCESS, key.out()); result != ERROR_SUCCESS) {
+    if (LONG result = RegCreateKeyEx(root, subKey, KEY_ALL_ACCESS, key.Out()); result != ERROR_SUCCESS) {
         return failure(result);
     }
     if (!setsValue) {
         return success();
     }
     DWORD size = 0;
-    if (!line.has("f") && RegQueryValueEx(key.get(), name, nullptr, nullptr, &size) == ERROR_SUCCESS &&
+    if (!line.has("f") && RegQueryValueEx(key.Get(), name, nullptr, nullptr, &size) == ERROR_SUCCESS &&
         !confirm("Value " + (name.empty() ? std::string(kDefaultName) : name) +
                  " exists, overwrite(Yes/No)? ")) {
         m_out << "The operation was canceled by the user.\n";
         return 1;
     }
-    if (LONG result = RegSetValueEx(key.get(), name, type, data.data(), static_cast<DWORD>(data.size()));
+    if (LONG result = RegSetValueEx(key.Get(), name, type, data.data(), static_cast<DWORD>(data.size()));
         result != ERROR_SUCCESS) {
         return failure(result);
     }
@@ -254,7 +254,7 @@ int RegTool::remove(const RegArguments& line) {
     std::string path = fullName(root, subKey);
     RegKey key;
     REGSAM access = valueSwitches ? KEY_ALL_ACCESS : KEY_READ;
-    if (LONG result = RegOpenKeyEx(root, subKey, 0, access, key.out()); result != ERROR_SUCCESS) {
+    if (LONG result = RegOpenKeyEx(root, subKey, 0, access, key.Out()); result != ERROR_SUCCESS) {
         return failure(result);
     }
     if (valueSwitches == 0) {
@@ -265,7 +265,7 @@ int RegTool::remove(const RegArguments& line) {
         if (!line.has("f") && !confirm("Permanently delete the registry key " + path + " (Yes/No)? ")) {
             return 1;
         }
-        key.reset();
+        key.Reset();
         LONG result = RegDeleteTree(root, subKey);
         return result == ERROR_SUCCESS ? success() : failure(result);
     }
@@ -275,8 +275,8 @@ int RegTool::remove(const RegArguments& line) {
         }
         std::string name;
         DWORD type = 0;
-        while (RegEnumValue(key.get(), 0, &name, &type, nullptr) == ERROR_SUCCESS) {
-            if (LONG result = RegDeleteValue(key.get(), name); result != ERROR_SUCCESS) {
+        while (RegEnumValue(key.Get(), 0, &name, &type, nullptr) == ERROR_SUCCESS) {
+            if (LONG result = RegDeleteValue(key.Get(), name); result != ERROR_SUCCESS) {
                 return failure(result);
             }
         }
@@ -284,14 +284,14 @@ int RegTool::remove(const RegArguments& line) {
     }
     std::string name = line.value("v").value_or("");
     DWORD size = 0;
-    if (LONG result = RegQueryValueEx(key.get(), name, nullptr, nullptr, &size); result != ERROR_SUCCESS) {
+    if (LONG result = RegQueryValueEx(key.Get(), name, nullptr, nullptr, &size); result != ERROR_SUCCESS) {
         return failure(result);
     }
     if (!line.has("f") && !confirm("Delete the registry value " +
                                    (name.empty() ? std::string(kDefaultName) : name) + " (Yes/No)? ")) {
         return 1;
     }
-    LONG result = RegDeleteValue(key.get(), name);
+    LONG result = RegDeleteValue(key.Get(), name);
     return result == ERROR_SUCCESS ? success() : failure(result);
 }
 

@@ -13,9 +13,9 @@ const char* const kClassServerKey = "CLSID\\{5A0C7E13-3B1D-4C2E-9F60-7A1B2C3D4E5
 std::string RegisteredModule() {
     RegKey key;
     std::string path;
-    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, kClassServerKey, 0, KEY_READ, key.out()) !=
+    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, kClassServerKey, 0, KEY_READ, key.Out()) !=
             static_cast<LONG>(ERROR_SUCCESS) ||
-        RegQueryString(key.get(), "", &path) != static_cast<LONG>(ERROR_SUCCESS)) {
+        RegQueryString(key.Get(), "", &path) != static_cast<LONG>(ERROR_SUCCESS)) {
         return "<absent>";
     }
     return path;

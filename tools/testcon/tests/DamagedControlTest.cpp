@@ -14,8 +14,8 @@ void RegisterDiceModuleAs(const std::string& module) {
     const ProgramResult run = RunProgram(BinPath("regsvr"), {"/s", BinPath("pavdice.so")});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     RegKey key;
-    ASSERT_EQ(RegOpenKeyEx(HKEY_CLASSES_ROOT, kDiceServerKey, 0, KEY_ALL_ACCESS, key.out()), ERROR_SUCCESS);
-    ASSERT_EQ(RegSetString(key.get(), "", module), ERROR_SUCCESS);
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CLASSES_ROOT, kDiceServerKey, 0, KEY_ALL_ACCESS, key.Out()), ERROR_SUCCESS);
+    ASSERT_EQ(RegSetString(key.Get(), "", module), ERROR_SUCCESS);
 }
 
 TEST(DamagedControl, TheContainerReportsATruncatedModuleAndFails) {

@@ -109,26 +109,26 @@ public:
     explicit RegKey(HKEY key) : m_key(key) {}
     RegKey(const RegKey&) = delete;
     RegKey& operator=(const RegKey&) = delete;
-    RegKey(RegKey&& other) noexcept : m_key(other.release()) {}
+    RegKey(RegKey&& other) noexcept : m_key(other.Release()) {}
     RegKey& operator=(RegKey&& other) noexcept {
         if (this != &other) {
-            reset(other.release());
+            Reset(other.Release());
         }
         return *this;
     }
-    ~RegKey() { reset(); }
+    ~RegKey() { Reset(); }
 
-    HKEY get() const { return m_key; }
-    HKEY* out() {
-        reset();
+    HKEY Get() const { return m_key; }
+    HKEY* Out() {
+        Reset();
         return &m_key;
     }
-    HKEY release() {
+    HKEY Release() {
         HKEY key = m_key;
         m_key = nullptr;
         return key;
     }
-    void reset(HKEY key = nullptr) {
+    void Reset(HKEY key = nullptr) {
         if (m_key) {
             RegCloseKey(m_key);
         }
