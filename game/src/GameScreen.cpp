@@ -51,6 +51,9 @@ Integer IntegerOf(const VARIANT& value) {
 GameScreen::GameScreen() {
     SetCaption(std::string(GameTitle));
     SetKeyPreview(true);
+    // Checked items from the start, showing the defaults until the stored choices are read.
+    mnuOptionsResults.SetChecked(false);
+    mnuOptionsSounds.SetChecked(true);
     PlaceControls();
     ConnectEvents();
 }
@@ -107,6 +110,8 @@ void GameScreen::ConnectEvents() {
     mnuOptionsDice.Click = [this] { mnuOptionsDice_Click(); };
     mnuOptionsScore.Click = [this] { mnuOptionsScore_Click(); };
     mnuOptionsSelectAll.Click = [this] { mnuOptionsSelectAll_Click(); };
+    mnuOptionsResults.Click = [this] { mnuOptionsResults_Click(); };
+    mnuOptionsSounds.Click = [this] { mnuOptionsSounds_Click(); };
     mnuHelpContents.Click = [this] { mnuHelpContents_Click(); };
     mnuHelpAbout.Click = [this] { mnuHelpAbout_Click(); };
     for (int n = 1; n <= DiceCount; ++n) {
@@ -127,6 +132,8 @@ void GameScreen::Form_Load() {
     Reported(m_report, " in Form_Load()", [&] {
         forms::App.SetTitle(std::string(GameTitle));
         forms::App.SetHelpFile(forms::App.Path() + "/quinhelp.hlp");
+        mnuOptionsResults.SetChecked(GetSpeakResults() == SpeakResults::On);
+        mnuOptionsSounds.SetChecked(GetSoundEffects() == SoundSwitch::On);
     });
 }
 
@@ -179,6 +186,18 @@ Turn::FaceSource GameScreen::DieRoller() {
     };
 }
 
+void GameScreen::PlaySound(GameSound sound) {
+    if (mnuOptionsSounds.Checked()) {
+        m_soundOutput(sound);
+    }
+}
+
+GameSound GameScreen::ScoringSound() const {
+    const Scoring& scoring = m_turn.LastScoring();
+    const bool quintor = scoring.bonus > 0 || (scoring.category == SlotQuintor && scoring.points == QuintorPoints);
+    return quintor ? GameSound::Quintor : GameSound::Score;
+}
+
 int GameScreen::Question(const std::string& text) {
     return forms::MsgBox(text, forms::vbYesNo + forms::vbQuestion, std::string(GameTitle));
 }
@@ -206,7 +225,9 @@ void GameScreen::RollAll() {
 
 void GameScreen::btnRollDice_Click() {
     Reported(m_report, " in btnRollDice_Click()", [&] {
-        switch (m_turn.Roll(DieRoller())) {
+        const RollOutcome outcome = m_turn.Roll(DieRoller());
+        PlaySound(outcome == RollOutcome::Rolled ? GameSound::Roll : GameSound::Refusal);
+        switch (outcome) {
         case RollOutcome::NothingMarked:
             Speak(
                 "You must select one or more dice to roll.  Press the space bar to select a "
@@ -227,7 +248,13 @@ void GameScreen::btnRollDice_Click() {
 
 void GameScreen::btnScoreDice_Click() {
     Reported(m_report, " in btnScoreDice_Click()", [&] {
-        switch (m_turn.Score(lstScore.ListIndex())) {
+        const ScoreOutcome outcome = m_turn.Score(lstScore.ListIndex());
+        switch (outcome) {
+        case ScoreOutcome::Scored: PlaySound(ScoringSound()); break;
+        case ScoreOutcome::GameOver: PlaySound(GameSound::GameOver); break;
+        default: PlaySound(GameSound::Refusal); break;
+        }
+        switch (outcome) {
         case ScoreOutcome::NoCategory:
             Speak("You must select a scoring category before clicking this button. ");
             break;
@@ -244,6 +271,9 @@ void GameScreen::btnScoreDice_Click() {
             GameOver();
             break;
         case ScoreOutcome::Scored:
+            if (SpeakingResults()) {
+                Speak(ScoringSummary(m_turn.LastScoring(), m_turn.TotalSoFar()));
+            }
             LoadScoreListBox();
             RollAll();
             LoadDiceListBox();
@@ -256,6 +286,9 @@ void GameScreen::btnScoreDice_Click() {
 void GameScreen::GameOver() {
     Reported(m_report, " in GameOver()", [&] {
         StopSpeech();
+        if (SpeakingResults()) {
+            Speak(ScoringSummary(m_turn.LastScoring(), m_turn.TotalSoFar()));
+        }
         {
             ScoreSheet sheet(m_turn.Rules(), m_turn.State(), m_speech);
             sheet.Show(forms::vbModal, this);
@@ -276,6 +309,9 @@ void GameScreen::LoadDiceListBox() {
         }
         txtStatus.SetText("Roll number " + forms::Str(m_turn.RollNumber()));
         Speak(txtStatus.Text());
+        if (SpeakingResults()) {
+            Speak(DiceSummary(Game(), m_turn.Marks()));
+        }
     });
 }
 
@@ -518,6 +554,24 @@ void GameScreen::mnuOptionsSelectAll_Click() {
         }
         StopSpeech();
         Speak("All dice selected, press enter to roll all dice.  ");
+    });
+}
+
+// The toolkit has turned the item's check over by the time it is chosen; the choice is kept at
+// once, for this game and the next start.
+void GameScreen::mnuOptionsResults_Click() {
+    Reported(m_report, " in mnuOptionsResults_Click()", [&] {
+        SaveSpeakResults(mnuOptionsResults.Checked() ? SpeakResults::On : SpeakResults::Off);
+        StopSpeech();
+        Speak(mnuOptionsResults.Checked() ? "Speak results on" : "Speak results off");
+    });
+}
+
+void GameScreen::mnuOptionsSounds_Click() {
+    Reported(m_report, " in mnuOptionsSounds_Click()", [&] {
+        SaveSoundEffects(mnuOptionsSounds.Checked() ? SoundSwitch::On : SoundSwitch::Off);
+        StopSpeech();
+        Speak(mnuOptionsSounds.Checked() ? "Sound effects on" : "Sound effects off");
     });
 }
 

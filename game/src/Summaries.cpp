@@ -31,6 +31,10 @@ std::string Entry(const Globals& game, std::size_t row) {
     return std::string(ScoreLabels[row]) + forms::CStr(game.ScoreCard[row]);
 }
 
+std::string Points(forms::Integer points) {
+    return forms::CStr(points) + (points == 1 ? " point" : " points");
+}
+
 }  // namespace
 
 std::string DiceSummary(const Globals& game, const std::array<bool, DiceCount>& marked) {
@@ -66,4 +70,15 @@ std::string ScoreSummary(const Globals& game, ErrorReport& report) {
         parts.push_back("Open: " + Joined(open, ", "));
     }
     return Joined(parts, ". ");
+}
+
+std::string ScoringSummary(const Scoring& scoring, forms::Integer total) {
+    if (scoring.category < 0 || scoring.points < 0) {
+        return {};
+    }
+    std::string text = std::string(Name(static_cast<std::size_t>(scoring.category))) + ", " + Points(scoring.points) + ". ";
+    if (scoring.bonus > 0) {
+        text += "Quintor bonus, " + Points(scoring.bonus) + ". ";
+    }
+    return text + "Total " + forms::CStr(total) + ".";
 }

@@ -44,7 +44,7 @@ TEST_F(OverviewKeys, OptionsMenuOffersThemAfterSpeakStatus) {
     for (const QAction* item : Screen().mnuOptions.Action().menu()->actions()) {
         captions.push_back(item->text().toStdString());
     }
-    EXPECT_EQ(captions, (Lines{"&Speak Status F2", "Speak &Dice F3", "Speak S&core F4", "Select &All Dice"}));
+    EXPECT_EQ(captions, (Lines{"&Speak Status F2", "Speak &Dice F3", "Speak S&core F4", "Select &All Dice", "Speak &Results", "Sound &Effects"}));
 }
 
 TEST_F(OverviewKeys, SpeakDiceSaysEachFaceAndTheMarkedOnes) {

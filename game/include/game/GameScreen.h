@@ -5,7 +5,11 @@
 // module what the player must hear. The dice list's check marks show the turn's marks.
 #include "game/JFW.h"
 #include "game/MessageBoxReport.h"
+#include "game/PlayerSwitches.h"
 #include "game/Turn.h"
+
+#include <sounds/SoundFolder.h>
+#include <sounds/SoundPlayer.h>
 
 #include <forms/CheckListBox.h>
 #include <forms/CommandButton.h>
@@ -17,6 +21,7 @@
 #include <site/ControlSite.h>
 
 #include <array>
+#include <functional>
 #include <string>
 
 class GameScreen final : public forms::Form {
@@ -65,9 +70,15 @@ public:
     forms::Menu& mnuOptionsDice = mnuOptions.AddItem("Speak &Dice F3");
     forms::Menu& mnuOptionsScore = mnuOptions.AddItem("Speak S&core F4");
     forms::Menu& mnuOptionsSelectAll = mnuOptions.AddItem("Select &All Dice", "Ctrl+A");
+    forms::Menu& mnuOptionsResults = mnuOptions.AddItem("Speak &Results");
+    forms::Menu& mnuOptionsSounds = mnuOptions.AddItem("Sound &Effects");
     forms::Menu& mnuHelp = AddMenu("&Help");
     forms::Menu& mnuHelpContents = mnuHelp.AddItem("&Help Topics F1");
     forms::Menu& mnuHelpAbout = mnuHelp.AddItem("&About Accessible Quintor");
+
+    // Where the game's sounds go while Sound Effects is on: the sound server's player unless
+    // replaced (the window tests listen here).
+    void SetSoundOutput(std::function<void(GameSound)> output) { m_soundOutput = std::move(output); }
 
     // Where the dice control comes from and how a user registers it, for the start-up failure.
     inline static const char* const DiceModule = "pavdice.so";
@@ -110,16 +121,24 @@ private:
     void mnuOptionsDice_Click();
     void mnuOptionsScore_Click();
     void mnuOptionsSelectAll_Click();
+    void mnuOptionsResults_Click();
+    void mnuOptionsSounds_Click();
     void mnuHelpAbout_Click();
     void mnuHelpContents_Click();
 
     void Speak(const std::string& text) { m_speech.Speak(text); }
     void StopSpeech() { m_speech.StopSpeech(); }
     int Question(const std::string& text);
+    void PlaySound(GameSound sound);
+    bool SpeakingResults() const { return mnuOptionsResults.Checked(); }
+    // The sound of the scoring just written: a Quintor's own, or the plain one.
+    GameSound ScoringSound() const;
 
     MessageBoxReport m_report;
     Turn m_turn{m_report};
     JFW m_speech;
+    SoundPlayer m_soundPlayer{InstalledSoundFolder()};
+    std::function<void(GameSound)> m_soundOutput = [this](GameSound sound) { m_soundPlayer.PlaySound(sound); };
     std::array<forms::HostedControl*, DiceCount> m_dice{&PavaDice1, &PavaDice2, &PavaDice3, &PavaDice4,
                                                         &PavaDice5};
 };

@@ -1,9 +1,10 @@
 #pragma once
-// The texts of the two overview commands: the five dice with their marks, and the score card so
-// far. Plain text built from the game state; nothing here speaks, touches a window or changes
-// the state.
+// The texts of the overview commands: the five dice with their marks, the score card so far and
+// where the game stands; and what a scoring brought. Plain text built from the game state;
+// nothing here speaks, touches a window or changes the state.
 #include "game/ErrorReport.h"
 #include "game/Globals.h"
+#include "game/Turn.h"
 
 #include <array>
 #include <string>
@@ -17,3 +18,8 @@ std::string DiceSummary(const Globals& game, const std::array<bool, DiceCount>& 
 // come from the scoring rules on a copy of the card, so the card itself is left as it is; a
 // failure of that arithmetic goes to the caller.
 std::string ScoreSummary(const Globals& game, ErrorReport& report);
+
+// The category, its points and the total so far: "Full house, 25 points. Total 120.", with
+// "Quintor bonus, 100 points. " before the total when the bonus rose; "1 point" for one. Empty
+// when the scoring wrote nothing (no category, or its arithmetic failed).
+std::string ScoringSummary(const Scoring& scoring, forms::Integer total);
