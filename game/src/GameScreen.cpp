@@ -4,6 +4,7 @@
 #include "game/Summaries.h"
 #include "game/Web.h"
 #include "game/frmAbout.h"
+#include "game/frmMessages.h"
 #include "game/frmReader.h"
 
 #include <forms/Application.h>
@@ -109,6 +110,9 @@ void GameScreen::ConnectEvents() {
     mnuOptionsStatus.Click = [this] { mnuOptionsStatus_Click(); };
     mnuOptionsDice.Click = [this] { mnuOptionsDice_Click(); };
     mnuOptionsScore.Click = [this] { mnuOptionsScore_Click(); };
+    mnuOptionsTurn.Click = [this] { mnuOptionsTurn_Click(); };
+    mnuOptionsRepeat.Click = [this] { mnuOptionsRepeat_Click(); };
+    mnuOptionsMessages.Click = [this] { mnuOptionsMessages_Click(); };
     mnuOptionsSelectAll.Click = [this] { mnuOptionsSelectAll_Click(); };
     mnuOptionsResults.Click = [this] { mnuOptionsResults_Click(); };
     mnuOptionsSounds.Click = [this] { mnuOptionsSounds_Click(); };
@@ -370,7 +374,7 @@ void GameScreen::ShowMark(int die) {
 void GameScreen::lstDice_GotFocus() {
     Reported(m_report, " in lstDice_GotFocus()", [&] {
         if (!Game().GameStarting) {
-            Speak("Your dice ");
+            SpeakReading("Your dice ");
         }
         if (lstDice.ListCount() > 0) {
             lstDice.SetListIndex(0);
@@ -383,21 +387,33 @@ void GameScreen::lstScore_GotFocus() {
         if (m_turn.GameEnded()) {
             return;
         }
-        Speak("Score ");
+        SpeakReading("Score ");
         if (lstScore.ListCount() > 0) {
             lstScore.SetListIndex(0);
         }
     });
 }
 
-void GameScreen::Form_KeyDown(Integer& KeyCode, Integer /*Shift*/) {
+// The die keys belong to the dice list and the roll button; elsewhere (the score list's search
+// by first letter) a digit keeps its own meaning.
+void GameScreen::Form_KeyDown(Integer& KeyCode, Integer Shift) {
     Reported(m_report, " in Form_KeyDown()", [&] {
-        if (KeyCode == forms::vbKeyF2) {
+        const int code = static_cast<int>(KeyCode);
+        const forms::Control* active = ActiveControl();
+        if (code >= forms::vbKey1 && code <= forms::vbKey5 && Shift == 0 &&
+            (active == &lstDice || active == &btnRollDice)) {
+            KeyCode = 0;
+            ToggleDie(code - forms::vbKey1);
+        } else if (KeyCode == forms::vbKeyF2) {
             mnuOptionsStatus_Click();
         } else if (KeyCode == forms::vbKeyF3) {
             mnuOptionsDice_Click();
         } else if (KeyCode == forms::vbKeyF4) {
             mnuOptionsScore_Click();
+        } else if (KeyCode == forms::vbKeyF5) {
+            mnuOptionsTurn_Click();
+        } else if (KeyCode == forms::vbKeyF6) {
+            mnuOptionsRepeat_Click();
         }
     });
 }
@@ -411,13 +427,13 @@ void GameScreen::lstDice_KeyDown(Integer& KeyCode, Integer Shift) {
         const int code = static_cast<int>(KeyCode);
         if (code == forms::vbKeyReturn) {
             btnRollDice_Click();
-            Speak(lstDice.Text());
+            SpeakReading(lstDice.Text());
         } else if (code == forms::vbKeyUp && lstDice.ListIndex() == 0) {
             StopSpeech();
-            Speak(lstDice.Text() + " top");
+            SpeakReading(lstDice.Text() + " top");
         } else if (code == forms::vbKeyDown && lstDice.ListIndex() == lstDice.ListCount() - 1) {
             StopSpeech();
-            Speak(lstDice.Text() + " bottom");
+            SpeakReading(lstDice.Text() + " bottom");
         }
     });
 }
@@ -462,7 +478,7 @@ void GameScreen::mnuGameNew_Click() {
             BeginGame();
         } else {
             StopSpeech();
-            Speak(" your dice " + lstDice.Text());
+            SpeakReading(" your dice " + lstDice.Text());
         }
     });
 }
@@ -516,7 +532,7 @@ void GameScreen::Form_Unload(bool& Cancel) {
 void GameScreen::mnuOptionsStatus_Click() {
     Reported(m_report, " in mnuOptionsStatus_Click()", [&] {
         StopSpeech();
-        Speak(txtStatus.Text());
+        SpeakReading(txtStatus.Text());
     });
 }
 
@@ -529,7 +545,7 @@ void GameScreen::mnuOptionsDice_Click() {
             return;
         }
         StopSpeech();
-        Speak(DiceSummary(Game(), m_turn.Marks()));
+        SpeakReading(DiceSummary(Game(), m_turn.Marks()));
     });
 }
 
@@ -540,8 +556,46 @@ void GameScreen::mnuOptionsScore_Click() {
         }
         const std::string summary = ScoreSummary(Game(), m_report);
         StopSpeech();
-        Speak(summary);
+        SpeakReading(summary);
     });
+}
+
+void GameScreen::mnuOptionsTurn_Click() {
+    Reported(m_report, " in mnuOptionsTurn_Click()", [&] {
+        if (!m_turn.GameInProgress()) {
+            return;
+        }
+        const std::string summary = TurnSummary(m_turn);
+        StopSpeech();
+        SpeakReading(summary);
+    });
+}
+
+// The repeat is said again, not kept again: the log stays the player's record of the game.
+void GameScreen::mnuOptionsRepeat_Click() {
+    Reported(m_report, " in mnuOptionsRepeat_Click()", [&] {
+        StopSpeech();
+        SpeakReading(m_messages.Last());
+    });
+}
+
+void GameScreen::mnuOptionsMessages_Click() {
+    Reported(m_report, " in mnuOptionsMessages_Click()", [&] {
+        StopSpeech();
+        frmMessages window(m_messages.NewestFirst());
+        window.Show(forms::vbModal, this);
+    });
+}
+
+void GameScreen::ToggleDie(int die) {
+    if (!m_turn.GameInProgress()) {
+        return;
+    }
+    m_turn.SetMark(die, !m_turn.Marked(die));
+    ShowMark(die);
+    StopSpeech();
+    SpeakReading(forms::CStr(die + 1) + ": " + forms::CStr(m_turn.Face(die)) +
+                 (m_turn.Marked(die) ? " selected" : " not selected"));
 }
 
 void GameScreen::mnuOptionsSelectAll_Click() {

@@ -4,6 +4,7 @@
 
 #include <forms/Strings.h>
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -62,14 +63,21 @@ std::string ScoreSummary(const Globals& game, ErrorReport& report) {
     }
 
     std::vector<std::string> parts;
+    if (!open.empty()) {
+        parts.push_back("Open: " + Joined(open, ", "));
+    }
     if (!scored.empty()) {
         parts.push_back(Joined(scored, ", "));
     }
     parts.push_back(Joined(totals, ", "));
-    if (!open.empty()) {
-        parts.push_back("Open: " + Joined(open, ", "));
-    }
     return Joined(parts, ". ");
+}
+
+std::string TurnSummary(const Turn& turn) {
+    const int roll = std::min<int>(turn.RollNumber().value(), RollsPerTurn);
+    return "Turn " + std::to_string(turn.TurnNumber()) + " of " + std::to_string(TurnsPerGame) + ". Roll " +
+           std::to_string(roll) + ", " + std::to_string(turn.RollsLeft()) + " left. Total " +
+           forms::CStr(turn.TotalSoFar()) + ".";
 }
 
 std::string ScoringSummary(const Scoring& scoring, forms::Integer total) {

@@ -5,6 +5,7 @@
 // module what the player must hear. The dice list's check marks show the turn's marks.
 #include "game/JFW.h"
 #include "game/MessageBoxReport.h"
+#include "game/MessageLog.h"
 #include "game/PlayerSwitches.h"
 #include "game/Turn.h"
 
@@ -69,6 +70,9 @@ public:
     forms::Menu& mnuOptionsStatus = mnuOptions.AddItem("&Speak Status F2");
     forms::Menu& mnuOptionsDice = mnuOptions.AddItem("Speak &Dice F3");
     forms::Menu& mnuOptionsScore = mnuOptions.AddItem("Speak S&core F4");
+    forms::Menu& mnuOptionsTurn = mnuOptions.AddItem("Speak &Turn F5");
+    forms::Menu& mnuOptionsRepeat = mnuOptions.AddItem("Repeat &Last Message F6");
+    forms::Menu& mnuOptionsMessages = mnuOptions.AddItem("&Messages...", "Ctrl+F6");
     forms::Menu& mnuOptionsSelectAll = mnuOptions.AddItem("Select &All Dice", "Ctrl+A");
     forms::Menu& mnuOptionsResults = mnuOptions.AddItem("Speak &Results");
     forms::Menu& mnuOptionsSounds = mnuOptions.AddItem("Sound &Effects");
@@ -120,13 +124,24 @@ private:
     void mnuOptionsStatus_Click();
     void mnuOptionsDice_Click();
     void mnuOptionsScore_Click();
+    void mnuOptionsTurn_Click();
+    void mnuOptionsRepeat_Click();
+    void mnuOptionsMessages_Click();
+    // Die `die` (0-based) marked or unmarked, and said: "3: 6 selected".
+    void ToggleDie(int die);
     void mnuOptionsSelectAll_Click();
     void mnuOptionsResults_Click();
     void mnuOptionsSounds_Click();
     void mnuHelpAbout_Click();
     void mnuHelpContents_Click();
 
-    void Speak(const std::string& text) { m_speech.Speak(text); }
+    // A message of the game, kept for Repeat Last Message and the Messages window.
+    void Speak(const std::string& text) {
+        m_messages.Add(text);
+        m_speech.Speak(text);
+    }
+    // What the player reads where the focus is (a row, a die, the list arrived in): not kept.
+    void SpeakReading(const std::string& text) { m_speech.Speak(text); }
     void StopSpeech() { m_speech.StopSpeech(); }
     int Question(const std::string& text);
     void PlaySound(GameSound sound);
@@ -137,6 +152,7 @@ private:
     MessageBoxReport m_report;
     Turn m_turn{m_report};
     JFW m_speech;
+    MessageLog m_messages;
     SoundPlayer m_soundPlayer{InstalledSoundFolder()};
     std::function<void(GameSound)> m_soundOutput = [this](GameSound sound) { m_soundPlayer.PlaySound(sound); };
     std::array<forms::HostedControl*, DiceCount> m_dice{&PavaDice1, &PavaDice2, &PavaDice3, &PavaDice4,
