@@ -219,6 +219,8 @@ void GameScreen::BeginGame() {
         Speak("Press F2 for status");
         Speak("Press control A to select all dice ");
         LoadDiceListBox();
+        // A new game is played from the dice, also when it began from the score list.
+        FocusDiceQuietly();
         Game().GameStarting = false;
     });
 }
@@ -373,13 +375,19 @@ void GameScreen::ShowMark(int die) {
 // current.
 void GameScreen::lstDice_GotFocus() {
     Reported(m_report, " in lstDice_GotFocus()", [&] {
-        if (!Game().GameStarting) {
+        if (!Game().GameStarting && !m_movingFocusQuietly) {
             SpeakReading("Your dice ");
         }
         if (lstDice.ListCount() > 0) {
             lstDice.SetListIndex(0);
         }
     });
+}
+
+void GameScreen::FocusDiceQuietly() {
+    m_movingFocusQuietly = true;
+    lstDice.SetFocus();
+    m_movingFocusQuietly = false;
 }
 
 void GameScreen::lstScore_GotFocus() {
@@ -477,6 +485,8 @@ void GameScreen::mnuGameNew_Click() {
         if (answer == forms::vbYes) {
             BeginGame();
         } else {
+            // The words send the player to the dice, wherever the question was asked from.
+            FocusDiceQuietly();
             StopSpeech();
             SpeakReading(" your dice " + lstDice.Text());
         }

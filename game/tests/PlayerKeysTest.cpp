@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QKeySequence>
 
+#include <algorithm>
+
 namespace {
 
 const std::string kNoDieMarked =
@@ -149,6 +151,42 @@ TEST_F(PlayerKeys, MessagesWindowListsTheMessagesNewestFirstAndGivesTheFocusBack
         EXPECT_EQ(QApplication::focusWidget(), &Screen().lstDice);
         // The dice list has the focus again, as before, and the screen reader says so.
         EXPECT_EQ(Spoken(), Lines{Stop});
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// After a question the focus is where its words send the player: the dice.
+TEST_F(PlayerKeys, AfterTheNewGameQuestionTheFocusIsOnTheDice) {
+    const struct {
+        int answer;
+        Lines said;  // what follows the question, up to the new game's roll
+    } cases[] = {
+        // Arriving from the score list, the dice list is on its first die, as on every arrival.
+        {forms::vbNo, {Stop, Say(" your dice 1")}},
+        {forms::vbYes, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        StartWith({1, 2, 3, 4, 5, 6, 6, 6, 6, 6});
+        Screen().lstDice.SetListIndex(1);
+        ToScoreList();
+        Spoken();
+        answers.push_back(c.answer);
+        Key(Qt::Key_N, Qt::ControlModifier);
+        EXPECT_EQ(Boxes().size(), 1u);
+        EXPECT_EQ(QApplication::focusWidget(), &Screen().lstDice);
+        const Lines spoken = Spoken();
+        if (c.answer == forms::vbNo) {
+            EXPECT_EQ(spoken, c.said);
+        } else {
+            EXPECT_EQ(spoken.back(), Say("Roll number  1"));
+            EXPECT_EQ(std::count(spoken.begin(), spoken.end(), Say("Your dice ")), 0);
+        }
+        Screen().Model().EndGame();
+        Screen().Unload();
     }
 }
 

@@ -112,6 +112,8 @@ private:
     void LoadScoreListBox();
     void lstDice_GotFocus();
     void lstScore_GotFocus();
+    // The focus to the dice list without its arrival words, where the caller says its own.
+    void FocusDiceQuietly();
 
     void lstDice_KeyDown(forms::Integer& KeyCode, forms::Integer Shift);
     void lstScore_KeyDown(forms::Integer& KeyCode, forms::Integer Shift);
@@ -153,6 +155,7 @@ private:
     Turn m_turn{m_report};
     JFW m_speech;
     MessageLog m_messages;
+    bool m_movingFocusQuietly = false;
     SoundPlayer m_soundPlayer{InstalledSoundFolder()};
     std::function<void(GameSound)> m_soundOutput = [this](GameSound sound) { m_soundPlayer.PlaySound(sound); };
     std::array<forms::HostedControl*, DiceCount> m_dice{&PavaDice1, &PavaDice2, &PavaDice3, &PavaDice4,
