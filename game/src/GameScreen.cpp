@@ -4,6 +4,7 @@
 #include "game/Summaries.h"
 #include "game/Web.h"
 #include "game/frmAbout.h"
+#include "game/frmMessages.h"
 #include "game/frmReader.h"
 
 #include <forms/Application.h>
@@ -51,6 +52,9 @@ Integer IntegerOf(const VARIANT& value) {
 GameScreen::GameScreen() {
     SetCaption(std::string(GameTitle));
     SetKeyPreview(true);
+    // Checked items from the start, showing the defaults until the stored choices are read.
+    mnuOptionsResults.SetChecked(false);
+    mnuOptionsSounds.SetChecked(true);
     PlaceControls();
     ConnectEvents();
 }
@@ -106,7 +110,12 @@ void GameScreen::ConnectEvents() {
     mnuOptionsStatus.Click = [this] { mnuOptionsStatus_Click(); };
     mnuOptionsDice.Click = [this] { mnuOptionsDice_Click(); };
     mnuOptionsScore.Click = [this] { mnuOptionsScore_Click(); };
+    mnuOptionsTurn.Click = [this] { mnuOptionsTurn_Click(); };
+    mnuOptionsRepeat.Click = [this] { mnuOptionsRepeat_Click(); };
+    mnuOptionsMessages.Click = [this] { mnuOptionsMessages_Click(); };
     mnuOptionsSelectAll.Click = [this] { mnuOptionsSelectAll_Click(); };
+    mnuOptionsResults.Click = [this] { mnuOptionsResults_Click(); };
+    mnuOptionsSounds.Click = [this] { mnuOptionsSounds_Click(); };
     mnuHelpContents.Click = [this] { mnuHelpContents_Click(); };
     mnuHelpAbout.Click = [this] { mnuHelpAbout_Click(); };
     for (int n = 1; n <= DiceCount; ++n) {
@@ -127,6 +136,8 @@ void GameScreen::Form_Load() {
     Reported(m_report, " in Form_Load()", [&] {
         forms::App.SetTitle(std::string(GameTitle));
         forms::App.SetHelpFile(forms::App.Path() + "/quinhelp.hlp");
+        mnuOptionsResults.SetChecked(GetSpeakResults() == SpeakResults::On);
+        mnuOptionsSounds.SetChecked(GetSoundEffects() == SoundSwitch::On);
     });
 }
 
@@ -179,6 +190,18 @@ Turn::FaceSource GameScreen::DieRoller() {
     };
 }
 
+void GameScreen::PlaySound(GameSound sound) {
+    if (mnuOptionsSounds.Checked()) {
+        m_soundOutput(sound);
+    }
+}
+
+GameSound GameScreen::ScoringSound() const {
+    const Scoring& scoring = m_turn.LastScoring();
+    const bool quintor = scoring.bonus > 0 || (scoring.category == SlotQuintor && scoring.points == QuintorPoints);
+    return quintor ? GameSound::Quintor : GameSound::Score;
+}
+
 int GameScreen::Question(const std::string& text) {
     return forms::MsgBox(text, forms::vbYesNo + forms::vbQuestion, std::string(GameTitle));
 }
@@ -196,6 +219,8 @@ void GameScreen::BeginGame() {
         Speak("Press F2 for status");
         Speak("Press control A to select all dice ");
         LoadDiceListBox();
+        // A new game is played from the dice, also when it began from the score list.
+        FocusDiceQuietly();
         Game().GameStarting = false;
     });
 }
@@ -206,7 +231,9 @@ void GameScreen::RollAll() {
 
 void GameScreen::btnRollDice_Click() {
     Reported(m_report, " in btnRollDice_Click()", [&] {
-        switch (m_turn.Roll(DieRoller())) {
+        const RollOutcome outcome = m_turn.Roll(DieRoller());
+        PlaySound(outcome == RollOutcome::Rolled ? GameSound::Roll : GameSound::Refusal);
+        switch (outcome) {
         case RollOutcome::NothingMarked:
             Speak(
                 "You must select one or more dice to roll.  Press the space bar to select a "
@@ -227,7 +254,13 @@ void GameScreen::btnRollDice_Click() {
 
 void GameScreen::btnScoreDice_Click() {
     Reported(m_report, " in btnScoreDice_Click()", [&] {
-        switch (m_turn.Score(lstScore.ListIndex())) {
+        const ScoreOutcome outcome = m_turn.Score(lstScore.ListIndex());
+        switch (outcome) {
+        case ScoreOutcome::Scored: PlaySound(ScoringSound()); break;
+        case ScoreOutcome::GameOver: PlaySound(GameSound::GameOver); break;
+        default: PlaySound(GameSound::Refusal); break;
+        }
+        switch (outcome) {
         case ScoreOutcome::NoCategory:
             Speak("You must select a scoring category before clicking this button. ");
             break;
@@ -244,6 +277,9 @@ void GameScreen::btnScoreDice_Click() {
             GameOver();
             break;
         case ScoreOutcome::Scored:
+            if (SpeakingResults()) {
+                Speak(ScoringSummary(m_turn.LastScoring(), m_turn.TotalSoFar()));
+            }
             LoadScoreListBox();
             RollAll();
             LoadDiceListBox();
@@ -256,6 +292,9 @@ void GameScreen::btnScoreDice_Click() {
 void GameScreen::GameOver() {
     Reported(m_report, " in GameOver()", [&] {
         StopSpeech();
+        if (SpeakingResults()) {
+            Speak(ScoringSummary(m_turn.LastScoring(), m_turn.TotalSoFar()));
+        }
         {
             ScoreSheet sheet(m_turn.Rules(), m_turn.State(), m_speech);
             sheet.Show(forms::vbModal, this);
@@ -276,6 +315,9 @@ void GameScreen::LoadDiceListBox() {
         }
         txtStatus.SetText("Roll number " + forms::Str(m_turn.RollNumber()));
         Speak(txtStatus.Text());
+        if (SpeakingResults()) {
+            Speak(DiceSummary(Game(), m_turn.Marks()));
+        }
     });
 }
 
@@ -333,8 +375,8 @@ void GameScreen::ShowMark(int die) {
 // current.
 void GameScreen::lstDice_GotFocus() {
     Reported(m_report, " in lstDice_GotFocus()", [&] {
-        if (!Game().GameStarting) {
-            Speak("Your dice ");
+        if (!Game().GameStarting && !m_movingFocusQuietly) {
+            SpeakReading("Your dice ");
         }
         if (lstDice.ListCount() > 0) {
             lstDice.SetListIndex(0);
@@ -342,26 +384,44 @@ void GameScreen::lstDice_GotFocus() {
     });
 }
 
+void GameScreen::FocusDiceQuietly() {
+    m_movingFocusQuietly = true;
+    lstDice.SetFocus();
+    m_movingFocusQuietly = false;
+}
+
 void GameScreen::lstScore_GotFocus() {
     Reported(m_report, " in lstScore_GotFocus()", [&] {
         if (m_turn.GameEnded()) {
             return;
         }
-        Speak("Score ");
+        SpeakReading("Score ");
         if (lstScore.ListCount() > 0) {
             lstScore.SetListIndex(0);
         }
     });
 }
 
-void GameScreen::Form_KeyDown(Integer& KeyCode, Integer /*Shift*/) {
+// The die keys belong to the dice list and the roll button; elsewhere (the score list's search
+// by first letter) a digit keeps its own meaning.
+void GameScreen::Form_KeyDown(Integer& KeyCode, Integer Shift) {
     Reported(m_report, " in Form_KeyDown()", [&] {
-        if (KeyCode == forms::vbKeyF2) {
+        const int code = static_cast<int>(KeyCode);
+        const forms::Control* active = ActiveControl();
+        if (code >= forms::vbKey1 && code <= forms::vbKey5 && Shift == 0 &&
+            (active == &lstDice || active == &btnRollDice)) {
+            KeyCode = 0;
+            ToggleDie(code - forms::vbKey1);
+        } else if (KeyCode == forms::vbKeyF2) {
             mnuOptionsStatus_Click();
         } else if (KeyCode == forms::vbKeyF3) {
             mnuOptionsDice_Click();
         } else if (KeyCode == forms::vbKeyF4) {
             mnuOptionsScore_Click();
+        } else if (KeyCode == forms::vbKeyF5) {
+            mnuOptionsTurn_Click();
+        } else if (KeyCode == forms::vbKeyF6) {
+            mnuOptionsRepeat_Click();
         }
     });
 }
@@ -375,13 +435,13 @@ void GameScreen::lstDice_KeyDown(Integer& KeyCode, Integer Shift) {
         const int code = static_cast<int>(KeyCode);
         if (code == forms::vbKeyReturn) {
             btnRollDice_Click();
-            Speak(lstDice.Text());
+            SpeakReading(lstDice.Text());
         } else if (code == forms::vbKeyUp && lstDice.ListIndex() == 0) {
             StopSpeech();
-            Speak(lstDice.Text() + " top");
+            SpeakReading(lstDice.Text() + " top");
         } else if (code == forms::vbKeyDown && lstDice.ListIndex() == lstDice.ListCount() - 1) {
             StopSpeech();
-            Speak(lstDice.Text() + " bottom");
+            SpeakReading(lstDice.Text() + " bottom");
         }
     });
 }
@@ -425,8 +485,10 @@ void GameScreen::mnuGameNew_Click() {
         if (answer == forms::vbYes) {
             BeginGame();
         } else {
+            // The words send the player to the dice, wherever the question was asked from.
+            FocusDiceQuietly();
             StopSpeech();
-            Speak(" your dice " + lstDice.Text());
+            SpeakReading(" your dice " + lstDice.Text());
         }
     });
 }
@@ -480,7 +542,7 @@ void GameScreen::Form_Unload(bool& Cancel) {
 void GameScreen::mnuOptionsStatus_Click() {
     Reported(m_report, " in mnuOptionsStatus_Click()", [&] {
         StopSpeech();
-        Speak(txtStatus.Text());
+        SpeakReading(txtStatus.Text());
     });
 }
 
@@ -493,7 +555,7 @@ void GameScreen::mnuOptionsDice_Click() {
             return;
         }
         StopSpeech();
-        Speak(DiceSummary(Game(), m_turn.Marks()));
+        SpeakReading(DiceSummary(Game(), m_turn.Marks()));
     });
 }
 
@@ -504,8 +566,46 @@ void GameScreen::mnuOptionsScore_Click() {
         }
         const std::string summary = ScoreSummary(Game(), m_report);
         StopSpeech();
-        Speak(summary);
+        SpeakReading(summary);
     });
+}
+
+void GameScreen::mnuOptionsTurn_Click() {
+    Reported(m_report, " in mnuOptionsTurn_Click()", [&] {
+        if (!m_turn.GameInProgress()) {
+            return;
+        }
+        const std::string summary = TurnSummary(m_turn);
+        StopSpeech();
+        SpeakReading(summary);
+    });
+}
+
+// The repeat is said again, not kept again: the log stays the player's record of the game.
+void GameScreen::mnuOptionsRepeat_Click() {
+    Reported(m_report, " in mnuOptionsRepeat_Click()", [&] {
+        StopSpeech();
+        SpeakReading(m_messages.Last());
+    });
+}
+
+void GameScreen::mnuOptionsMessages_Click() {
+    Reported(m_report, " in mnuOptionsMessages_Click()", [&] {
+        StopSpeech();
+        frmMessages window(m_messages.NewestFirst());
+        window.Show(forms::vbModal, this);
+    });
+}
+
+void GameScreen::ToggleDie(int die) {
+    if (!m_turn.GameInProgress()) {
+        return;
+    }
+    m_turn.SetMark(die, !m_turn.Marked(die));
+    ShowMark(die);
+    StopSpeech();
+    SpeakReading(forms::CStr(die + 1) + ": " + forms::CStr(m_turn.Face(die)) +
+                 (m_turn.Marked(die) ? " selected" : " not selected"));
 }
 
 void GameScreen::mnuOptionsSelectAll_Click() {
@@ -518,6 +618,24 @@ void GameScreen::mnuOptionsSelectAll_Click() {
         }
         StopSpeech();
         Speak("All dice selected, press enter to roll all dice.  ");
+    });
+}
+
+// The toolkit has turned the item's check over by the time it is chosen; the choice is kept at
+// once, for this game and the next start.
+void GameScreen::mnuOptionsResults_Click() {
+    Reported(m_report, " in mnuOptionsResults_Click()", [&] {
+        SaveSpeakResults(mnuOptionsResults.Checked() ? SpeakResults::On : SpeakResults::Off);
+        StopSpeech();
+        Speak(mnuOptionsResults.Checked() ? "Speak results on" : "Speak results off");
+    });
+}
+
+void GameScreen::mnuOptionsSounds_Click() {
+    Reported(m_report, " in mnuOptionsSounds_Click()", [&] {
+        SaveSoundEffects(mnuOptionsSounds.Checked() ? SoundSwitch::On : SoundSwitch::Off);
+        StopSpeech();
+        Speak(mnuOptionsSounds.Checked() ? "Sound effects on" : "Sound effects off");
     });
 }
 

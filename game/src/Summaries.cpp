@@ -4,6 +4,7 @@
 
 #include <forms/Strings.h>
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -29,6 +30,10 @@ std::string_view Name(std::size_t row) {
 
 std::string Entry(const Globals& game, std::size_t row) {
     return std::string(ScoreLabels[row]) + forms::CStr(game.ScoreCard[row]);
+}
+
+std::string Points(forms::Integer points) {
+    return forms::CStr(points) + (points == 1 ? " point" : " points");
 }
 
 }  // namespace
@@ -58,12 +63,30 @@ std::string ScoreSummary(const Globals& game, ErrorReport& report) {
     }
 
     std::vector<std::string> parts;
+    if (!open.empty()) {
+        parts.push_back("Open: " + Joined(open, ", "));
+    }
     if (!scored.empty()) {
         parts.push_back(Joined(scored, ", "));
     }
     parts.push_back(Joined(totals, ", "));
-    if (!open.empty()) {
-        parts.push_back("Open: " + Joined(open, ", "));
-    }
     return Joined(parts, ". ");
+}
+
+std::string TurnSummary(const Turn& turn) {
+    const int roll = std::min<int>(turn.RollNumber().value(), RollsPerTurn);
+    return "Turn " + std::to_string(turn.TurnNumber()) + " of " + std::to_string(TurnsPerGame) + ". Roll " +
+           std::to_string(roll) + ", " + std::to_string(turn.RollsLeft()) + " left. Total " +
+           forms::CStr(turn.TotalSoFar()) + ".";
+}
+
+std::string ScoringSummary(const Scoring& scoring, forms::Integer total) {
+    if (scoring.category < 0 || scoring.points < 0) {
+        return {};
+    }
+    std::string text = std::string(Name(static_cast<std::size_t>(scoring.category))) + ", " + Points(scoring.points) + ". ";
+    if (scoring.bonus > 0) {
+        text += "Quintor bonus, " + Points(scoring.bonus) + ". ";
+    }
+    return text + "Total " + forms::CStr(total) + ".";
 }

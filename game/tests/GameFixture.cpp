@@ -49,6 +49,9 @@ void GameFixture::SetUp() {
     setenv("QUINTOR_SPEECH_LOG", m_logPath.c_str(), 1);
     setenv("PAV_SCRIPTED_DICE", m_dicePath.c_str(), 1);
     StoreReader("JFW");
+    // Every test starts from a player who never chose (stored values outlive a test's process).
+    StoreChoice("SpeakResults", std::nullopt);
+    StoreChoice("SoundEffects", std::nullopt);
     forms::SetMsgBoxHook([this](forms::MsgBoxPrompt& prompt) { OnBox(prompt); });
 }
 
@@ -70,14 +73,18 @@ void GameFixture::ScriptDice(const std::vector<int>& faces) {
 }
 
 void GameFixture::StoreReader(const std::optional<std::string>& value) {
+    StoreChoice(ReaderSettingKey, value);
+}
+
+void GameFixture::StoreChoice(const std::string& name, const std::optional<std::string>& value) {
     if (value) {
-        forms::SaveSetting(ReaderSettingApp, ReaderSettingSection, ReaderSettingKey, *value);
+        forms::SaveSetting(ReaderSettingApp, ReaderSettingSection, name, *value);
         return;
     }
     RegKey key;
     if (RegOpenKeyEx(HKEY_CURRENT_USER, forms::SettingsKeyPath(ReaderSettingApp, ReaderSettingSection), 0,
                      KEY_ALL_ACCESS, key.Out()) == ERROR_SUCCESS) {
-        RegDeleteValue(key.Get(), ReaderSettingKey);
+        RegDeleteValue(key.Get(), name);
     }
 }
 
@@ -87,6 +94,7 @@ std::string GameFixture::StoredReader() {
 
 int GameFixture::Start() {
     m_screen = std::make_unique<GameScreen>();
+    m_screen->SetSoundOutput([this](GameSound sound) { m_sounds.push_back(sound); });
     const int result = Module1::Main(*m_screen);
     if (result == 0) {
         // Without a window manager nothing gives the activation back after a modal window.
@@ -101,6 +109,7 @@ void GameFixture::StartWith(const std::vector<int>& faces) {
     ASSERT_EQ(Start(), 0);
     Spoken();
     Boxes();
+    Sounds();
 }
 
 void GameFixture::ToScoreList() {
@@ -172,6 +181,10 @@ std::vector<std::string> GameFixture::Spoken() {
 
 std::vector<ShownBox> GameFixture::Boxes() {
     return std::exchange(m_boxes, {});
+}
+
+std::vector<GameSound> GameFixture::Sounds() {
+    return std::exchange(m_sounds, {});
 }
 
 std::vector<std::string> GameFixture::DiceRows() const {

@@ -41,6 +41,9 @@ protected:
     // Before Start: the stored reader; nullopt removes it.
     void StoreReader(const std::optional<std::string>& value);
     std::string StoredReader();
+    // Before Start: the stored value `name` beside the reader ("SpeakResults", ...); nullopt
+    // removes it.
+    void StoreChoice(const std::string& name, const std::optional<std::string>& value);
     // Runs the start-up procedure on a new main window; its result is Main's.
     int Start();
     // Scripts `faces`, starts, and takes the start's speech and boxes.
@@ -62,6 +65,8 @@ protected:
     std::vector<std::string> Spoken();
     // The boxes shown since the last call.
     std::vector<ShownBox> Boxes();
+    // The sounds the window asked for since the last call (the sound server is not used).
+    std::vector<GameSound> Sounds();
     std::vector<std::string> DiceRows() const;
     std::vector<std::string> ScoreRows() const;
     std::vector<bool> DiceChecks() const;
@@ -77,6 +82,7 @@ private:
 
     std::unique_ptr<GameScreen> m_screen;
     std::vector<ShownBox> m_boxes;
+    std::vector<GameSound> m_sounds;
     std::string m_logPath;
     std::string m_dicePath;
     std::size_t m_logRead = 0;

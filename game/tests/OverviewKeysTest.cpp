@@ -12,9 +12,9 @@
 namespace {
 
 const std::string kEmptyCard =
-    "Quintor Bonus: 0, Lower Total: 0, Upper Bonus: 0, Upper Total: 0, Grand total: 0. "
     "Open: Ones, Twos, Threes, Fours, Fives, Sixes, 3 of a kind, 4 of a kind, Full house, "
-    "Small straight, Large straight, Quintor, Chance";
+    "Small straight, Large straight, Quintor, Chance. "
+    "Quintor Bonus: 0, Lower Total: 0, Upper Bonus: 0, Upper Total: 0, Grand total: 0";
 
 class OverviewKeys : public GameFixture {
 protected:
@@ -44,7 +44,7 @@ TEST_F(OverviewKeys, OptionsMenuOffersThemAfterSpeakStatus) {
     for (const QAction* item : Screen().mnuOptions.Action().menu()->actions()) {
         captions.push_back(item->text().toStdString());
     }
-    EXPECT_EQ(captions, (Lines{"&Speak Status F2", "Speak &Dice F3", "Speak S&core F4", "Select &All Dice"}));
+    EXPECT_EQ(captions, (Lines{"&Speak Status F2", "Speak &Dice F3", "Speak S&core F4", "Speak &Turn F5", "Repeat &Last Message F6", "&Messages...", "Select &All Dice", "Speak &Results", "Sound &Effects"}));
 }
 
 TEST_F(OverviewKeys, SpeakDiceSaysEachFaceAndTheMarkedOnes) {
@@ -85,7 +85,7 @@ TEST_F(OverviewKeys, SpeakDiceSaysEachFaceAndTheMarkedOnes) {
     EXPECT_EQ(Spoken(), (Lines{Stop, Say(all), Stop, Say(all)}));
 }
 
-TEST_F(OverviewKeys, SpeakScoreSaysScoredThenTotalsThenOpen) {
+TEST_F(OverviewKeys, SpeakScoreSaysOpenThenScoredThenTotals) {
     StartWith({3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 1, 2, 3, 4, 5});
     const View start = Now();
     Key(Qt::Key_F4);
@@ -99,10 +99,10 @@ TEST_F(OverviewKeys, SpeakScoreSaysScoredThenTotalsThenOpen) {
     Screen().mnuOptionsScore.PerformClick();
     Key(Qt::Key_F4, Qt::ControlModifier);
     const std::string said =
-        "Threes: 15, Quintor: 50. "
-        "Quintor Bonus: 100, Lower Total: 150, Upper Bonus: 0, Upper Total: 15, Grand total: 165. "
         "Open: Ones, Twos, Fours, Fives, Sixes, 3 of a kind, 4 of a kind, Full house, "
-        "Small straight, Large straight, Chance";
+        "Small straight, Large straight, Chance. "
+        "Threes: 15, Quintor: 50. "
+        "Quintor Bonus: 100, Lower Total: 150, Upper Bonus: 0, Upper Total: 15, Grand total: 165";
     EXPECT_EQ(Spoken(), (Lines{Stop, Say(said), Stop, Say(said)}));
     // The totals are worked out for the words only: the card still shows them open.
     EXPECT_TRUE(Now() == before);
@@ -135,8 +135,10 @@ TEST_F(OverviewKeys, SilentWhileTheFinalSheetIsOpen) {
         Spoken();
         Key(Qt::Key_F3);
         Key(Qt::Key_F4);
+        Key(Qt::Key_F5);
         Screen().mnuOptionsDice.PerformClick();
         Screen().mnuOptionsScore.PerformClick();
+        Screen().mnuOptionsTurn.PerformClick();
         duringSheet = Spoken();
         Key(Qt::Key_Return);
     });

@@ -5,7 +5,12 @@
 // module what the player must hear. The dice list's check marks show the turn's marks.
 #include "game/JFW.h"
 #include "game/MessageBoxReport.h"
+#include "game/MessageLog.h"
+#include "game/PlayerSwitches.h"
 #include "game/Turn.h"
+
+#include <sounds/SoundFolder.h>
+#include <sounds/SoundPlayer.h>
 
 #include <forms/CheckListBox.h>
 #include <forms/CommandButton.h>
@@ -17,6 +22,7 @@
 #include <site/ControlSite.h>
 
 #include <array>
+#include <functional>
 #include <string>
 
 class GameScreen final : public forms::Form {
@@ -64,10 +70,19 @@ public:
     forms::Menu& mnuOptionsStatus = mnuOptions.AddItem("&Speak Status F2");
     forms::Menu& mnuOptionsDice = mnuOptions.AddItem("Speak &Dice F3");
     forms::Menu& mnuOptionsScore = mnuOptions.AddItem("Speak S&core F4");
+    forms::Menu& mnuOptionsTurn = mnuOptions.AddItem("Speak &Turn F5");
+    forms::Menu& mnuOptionsRepeat = mnuOptions.AddItem("Repeat &Last Message F6");
+    forms::Menu& mnuOptionsMessages = mnuOptions.AddItem("&Messages...", "Ctrl+F6");
     forms::Menu& mnuOptionsSelectAll = mnuOptions.AddItem("Select &All Dice", "Ctrl+A");
+    forms::Menu& mnuOptionsResults = mnuOptions.AddItem("Speak &Results");
+    forms::Menu& mnuOptionsSounds = mnuOptions.AddItem("Sound &Effects");
     forms::Menu& mnuHelp = AddMenu("&Help");
     forms::Menu& mnuHelpContents = mnuHelp.AddItem("&Help Topics F1");
     forms::Menu& mnuHelpAbout = mnuHelp.AddItem("&About Accessible Quintor");
+
+    // Where the game's sounds go while Sound Effects is on: the sound server's player unless
+    // replaced (the window tests listen here).
+    void SetSoundOutput(std::function<void(GameSound)> output) { m_soundOutput = std::move(output); }
 
     // Where the dice control comes from and how a user registers it, for the start-up failure.
     inline static const char* const DiceModule = "pavdice.so";
@@ -97,6 +112,8 @@ private:
     void LoadScoreListBox();
     void lstDice_GotFocus();
     void lstScore_GotFocus();
+    // The focus to the dice list without its arrival words, where the caller says its own.
+    void FocusDiceQuietly();
 
     void lstDice_KeyDown(forms::Integer& KeyCode, forms::Integer Shift);
     void lstScore_KeyDown(forms::Integer& KeyCode, forms::Integer Shift);
@@ -109,17 +126,38 @@ private:
     void mnuOptionsStatus_Click();
     void mnuOptionsDice_Click();
     void mnuOptionsScore_Click();
+    void mnuOptionsTurn_Click();
+    void mnuOptionsRepeat_Click();
+    void mnuOptionsMessages_Click();
+    // Die `die` (0-based) marked or unmarked, and said: "3: 6 selected".
+    void ToggleDie(int die);
     void mnuOptionsSelectAll_Click();
+    void mnuOptionsResults_Click();
+    void mnuOptionsSounds_Click();
     void mnuHelpAbout_Click();
     void mnuHelpContents_Click();
 
-    void Speak(const std::string& text) { m_speech.Speak(text); }
+    // A message of the game, kept for Repeat Last Message and the Messages window.
+    void Speak(const std::string& text) {
+        m_messages.Add(text);
+        m_speech.Speak(text);
+    }
+    // What the player reads where the focus is (a row, a die, the list arrived in): not kept.
+    void SpeakReading(const std::string& text) { m_speech.Speak(text); }
     void StopSpeech() { m_speech.StopSpeech(); }
     int Question(const std::string& text);
+    void PlaySound(GameSound sound);
+    bool SpeakingResults() const { return mnuOptionsResults.Checked(); }
+    // The sound of the scoring just written: a Quintor's own, or the plain one.
+    GameSound ScoringSound() const;
 
     MessageBoxReport m_report;
     Turn m_turn{m_report};
     JFW m_speech;
+    MessageLog m_messages;
+    bool m_movingFocusQuietly = false;
+    SoundPlayer m_soundPlayer{InstalledSoundFolder()};
+    std::function<void(GameSound)> m_soundOutput = [this](GameSound sound) { m_soundPlayer.PlaySound(sound); };
     std::array<forms::HostedControl*, DiceCount> m_dice{&PavaDice1, &PavaDice2, &PavaDice3, &PavaDice4,
                                                         &PavaDice5};
 };

@@ -17,9 +17,9 @@ from speechserver import heard_desktop  # noqa: E402
 checks = Checklist()
 check = checks.check
 
-EMPTY_CARD = ("Quintor Bonus: 0, Lower Total: 0, Upper Bonus: 0, Upper Total: 0, Grand total: 0. "
-              "Open: Ones, Twos, Threes, Fours, Fives, Sixes, 3 of a kind, 4 of a kind, Full house, "
-              "Small straight, Large straight, Quintor, Chance")
+EMPTY_CARD = ("Open: Ones, Twos, Threes, Fours, Fives, Sixes, 3 of a kind, 4 of a kind, Full house, "
+              "Small straight, Large straight, Quintor, Chance. "
+              "Quintor Bonus: 0, Lower Total: 0, Upper Bonus: 0, Upper Total: 0, Grand total: 0")
 DICE = re.compile(r"[1-6]( selected)?(, [1-6]( selected)?){4}")
 DICE_ROW = re.compile(r"^[1-6]( Selected)?\b")  # a dice row as Orca reads it
 
@@ -54,7 +54,7 @@ def play(speech, desk):
     dice = said("F3")
     check(any(DICE.fullmatch(s) for s in dice), "F3 speaks the five dice: %s" % dice)
     card = said("F4")
-    check(EMPTY_CARD in card, "F4 speaks the empty card, its totals and the open categories: %s" % card)
+    check(EMPTY_CARD in card, "F4 speaks the empty card, its open categories and then its totals: %s" % card)
 
     status = said("Tab", "Tab", "Tab", "Tab")
     check(any(re.search(r"Roll number +1\b", s) for s in status[-3:]),

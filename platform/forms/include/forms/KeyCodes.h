@@ -22,12 +22,16 @@ constexpr int vbKeyDown = 40;
 constexpr int vbKeyInsert = 45;
 constexpr int vbKeyDelete = 46;
 constexpr int vbKey0 = 48;
+constexpr int vbKey1 = 49;
+constexpr int vbKey5 = 53;
 constexpr int vbKeyA = 65;
 constexpr int vbKeyN = 78;
 constexpr int vbKeyF1 = 112;
 constexpr int vbKeyF2 = 113;
 constexpr int vbKeyF3 = 114;
 constexpr int vbKeyF4 = 115;
+constexpr int vbKeyF5 = 116;
+constexpr int vbKeyF6 = 117;
 
 constexpr int vbShiftMask = 1;
 constexpr int vbCtrlMask = 2;
