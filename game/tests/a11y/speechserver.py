@@ -26,7 +26,7 @@ class SpeechServer:
             voice = os.path.join(folder, "conf/voice.sh")
             with open(voice, "w") as script:
                 script.write('log=%s\nprintf "start %%s\\n" "$1" >> "$log"\nn=${#1}\n'
-                             'sleep "$((n / 50)).$(printf %%02d $((n %% 50 * 2)))"\n'
+                             'sleep "$((n / 100)).$(printf %%02d $((n %% 100)))"\n'
                              'printf "end %%s\\n" "$1" >> "$log"\n' % self.voice_log)
             synth = "sh %s '$DATA'" % voice
         with open(os.path.join(folder, "conf/modules/recorder.conf"), "w") as module:
