@@ -51,3 +51,32 @@ function(pav_add_benchmark name)
     USES_TERMINAL VERBATIM)
   add_dependencies(benchmarks run_${name})
 endfunction()
+
+# Every test of the tree, whoever adds it, runs with a private home, runtime, cache, config, data
+# and temporary folder (HOME, XDG_RUNTIME_DIR, XDG_CACHE_HOME, XDG_CONFIG_HOME, XDG_DATA_HOME,
+# XDG_STATE_HOME, TMPDIR) under <build>/test-sessions/homes/<test>: made by the fixture test
+# test_sessions_open before the first test that needs them and removed by test_sessions_close
+# after the last. Whatever a test, or a desktop service it starts, keeps in a user's folders thus
+# stays out of the user's own. The folders are given through ENVIRONMENT_MODIFICATION, so that a
+# test's own ENVIRONMENT and `cmake -E env` still decide for themselves.
+function(pav_tests_of_directory directory out)
+  get_property(tests DIRECTORY ${directory} PROPERTY TESTS)
+  get_property(subdirectories DIRECTORY ${directory} PROPERTY SUBDIRECTORIES)
+  foreach(subdirectory IN LISTS subdirectories)
+    pav_tests_of_directory(${subdirectory} more)
+    list(APPEND tests ${more})
+  endforeach()
+  set(${out} ${tests} PARENT_SCOPE)
+endfunction()
+
+# Called once, last of the top-level CMakeLists.txt: CTest reads the folder it adds after every
+# other, when all the tests exist.
+function(pav_private_sessions)
+  pav_tests_of_directory(${CMAKE_SOURCE_DIR} tests)
+  if(NOT tests)
+    return()
+  endif()
+  set(PAV_SESSIONS_TESTS ${tests})
+  set(PAV_SESSIONS_ROOT ${CMAKE_BINARY_DIR}/test-sessions/homes)
+  add_subdirectory(${CMAKE_SOURCE_DIR}/testsupport/sessions ${CMAKE_BINARY_DIR}/test-sessions)
+endfunction()

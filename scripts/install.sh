@@ -16,8 +16,8 @@
 #
 # Works as a normal user into a prefix of their own, and as root into a system-wide prefix such
 # as /usr/local, for every user of the machine. The registrations go to the installation's
-# machine registry, PREFIX/var/lib/quintor/registry, which every user reads and only the
-# installer changes; the uninstaller takes the installation's entries out of it and leaves it,
+# machine registry, PREFIX/var/lib/quintor/registry, which only the installer changes (other
+# users read its published copy); the uninstaller takes the installation's entries out of it and leaves it,
 # as a removed package leaves its state until it is purged. Run as root, everything installed is
 # readable by all. PAV_REGISTRY (both hives in one folder), PAV_WINDOWS_DIR and PAV_TMPFILES_DIR
 # are honoured as by every program of the tree. The build folder is DIR, else $PAV_BUILD_DIR,
@@ -89,13 +89,20 @@ if [ "$BUILD" = yes ]; then
     cmake --build "$BUILD_DIR" || fail "the build failed"
 fi
 [ -f "$BUILD_DIR/CMakeCache.txt" ] || fail "$BUILD_DIR is not a configured build folder"
+
+# Every file of the script's own lives in one private folder, gone when the script ends: a name
+# beside a mktemp one is a name another user can claim first.
+WORK=$(mktemp -d) || fail "cannot create a temporary folder"
+trap 'rm -rf "$WORK"' EXIT
+trap 'exit 1' HUP INT TERM
 UNINSTDESC=$BUILD_DIR/bin/uninstdesc
 [ -x "$UNINSTDESC" ] || fail "$UNINSTDESC is missing; build the tree first"
 
 # The folders an install may create, outermost first.
 INSTALL_FOLDERS="$PREFIX $PREFIX/lib $LIB $BIN $SHARE $SHARE/applications $SHARE/metainfo
     $SHARE/icons $SHARE/icons/hicolor $SHARE/icons/hicolor/scalable $SHARE/icons/hicolor/scalable/apps
-    $SHARE/man $SHARE/man/man1 $SHARE/man/man6 $SHARE/doc $SHARE/doc/quintor"
+    $SHARE/man $SHARE/man/man1 $SHARE/man/man6 $SHARE/doc $SHARE/doc/quintor $SHARE/quintor
+    $SHARE/quintor/sounds"
 
 # The lines of the description an installed uninstaller carries (see uninstall/format): the
 # text from the offset in the last 14 bytes up to the 32-byte trailer, lines ended by CR LF.
@@ -154,19 +161,17 @@ file_list() {
     done
     for file in $MODULES pavauninstall quintor-uninstall; do
         printf '%s\n' "$LIB/$file"
-    done > "$LIST.skip"
-    grep -v -x -F -f "$LIST.skip" "$MANIFEST"
+    done > "$WORK/skip"
+    grep -v -x -F -f "$WORK/skip" "$MANIFEST"
     for folder in $CREATED_FOLDERS; do
         printf '%s/\n' "$folder"
     done | sort -r
     printf '%s\n' "$UNINSTALLER"
 }
 say "creating the installed uninstaller"
-LIST=$(mktemp) || fail "cannot create a temporary file"
-trap 'rm -f "$LIST" "$LIST.skip"' EXIT
-file_list > "$LIST" || fail "cannot write the file list"
+file_list > "$WORK/list" || fail "cannot write the file list"
 "$UNINSTDESC" "$LIB/pavauninstall" "$UNINSTALLER" "$PROGRAM_NAME" "$FIRST_BASE" "$SECOND_BASE" \
-    --files-from "$LIST" || fail "writing the uninstaller $UNINSTALLER failed"
+    --files-from "$WORK/list" || fail "writing the uninstaller $UNINSTALLER failed"
 rm -f "$LIB/pavauninstall" || fail "cannot remove $LIB/pavauninstall"
 
 reg_add() {

@@ -9,7 +9,6 @@ build=${PAV_BUILD_DIR:-$here/build}
 bin=$build/bin
 "$bin/regsvr" /s "$bin/pavdice.so"
 "$bin/regsvr" /s "$bin/gwspeak.so"
-"$bin/reg" add 'HKCR\.hlp' /ve /d hlpfile /f >/dev/null
-"$bin/reg" add 'HKCR\hlpfile\shell\open\command' /ve /d "\"$bin/helpview\" \"%1\"" /f >/dev/null
-echo "Built into $bin; registered pavdice.so, gwspeak.so and the help viewer. Starting the game."
+"$bin/regsvr" /s "$bin/helpassoc.so"
+echo "Built into $bin; registered pavdice.so, gwspeak.so and helpassoc.so. Starting the game."
 exec "$bin/quintor"

@@ -3,23 +3,32 @@
 # the screen-reader checks under Xvfb with a D-Bus session and the accessibility bus; then every
 # test once more in a build with the address and undefined-behaviour sanitizers; then each fuzz
 # target for a few seconds on its saved corpus (clang and libFuzzer, under the same sanitizers),
-# so that a parser regression fails here too.
+# so that a parser regression fails here too. PAV_TEST_BUILDS names the builds to run, of
+# "normal sanitized fuzz" (all three unless set).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-build=${PAV_BUILD_DIR:-$here/build}
+builds=" ${PAV_TEST_BUILDS:-normal sanitized fuzz} "
 "$here/scripts/deps.sh"
-"$here/scripts/build.sh"
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 
-sanitized=${PAV_SANITIZED_BUILD_DIR:-$here/build-sanitized}
-cmake -S "$here" -B "$sanitized" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPAV_SANITIZE=ON \
-      -DPAV_BENCHMARKS=OFF >/dev/null
-cmake --build "$sanitized"
-ctest --test-dir "$sanitized" --output-on-failure -j "$(nproc)"
+if [[ $builds == *" normal "* ]]; then
+  build=${PAV_BUILD_DIR:-$here/build}
+  "$here/scripts/build.sh"
+  ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+fi
 
-fuzz=${PAV_FUZZ_BUILD_DIR:-$here/build-fuzz}
-cmake -S "$here" -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
-      -DCMAKE_CXX_COMPILER=clang++ -DPAV_FUZZ=ON -DPAV_SANITIZE=ON -DPAV_TESTS=OFF \
-      -DPAV_BENCHMARKS=OFF >/dev/null
-cmake --build "$fuzz" --target fuzzers
-ctest --test-dir "$fuzz" -L fuzz --output-on-failure -j "$(nproc)"
+if [[ $builds == *" sanitized "* ]]; then
+  sanitized=${PAV_SANITIZED_BUILD_DIR:-$here/build-sanitized}
+  cmake -S "$here" -B "$sanitized" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPAV_SANITIZE=ON \
+        -DPAV_BENCHMARKS=OFF >/dev/null
+  cmake --build "$sanitized"
+  ctest --test-dir "$sanitized" --output-on-failure -j "$(nproc)"
+fi
+
+if [[ $builds == *" fuzz "* ]]; then
+  fuzz=${PAV_FUZZ_BUILD_DIR:-$here/build-fuzz}
+  cmake -S "$here" -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+        -DCMAKE_CXX_COMPILER=clang++ -DPAV_FUZZ=ON -DPAV_SANITIZE=ON -DPAV_TESTS=OFF \
+        -DPAV_BENCHMARKS=OFF >/dev/null
+  cmake --build "$fuzz" --target fuzzers
+  ctest --test-dir "$fuzz" -L fuzz --output-on-failure -j "$(nproc)"
+fi

@@ -5,6 +5,7 @@
 
 #include "afx/ObjectFactory.h"
 #include "gdi/Gdi.h"
+#include "gdi/Holders.h"
 #include "testsupport/Samples.h"
 
 #include <QImage>
@@ -16,14 +17,22 @@
 
 namespace {
 
+// A memory DC drawing into a bitmap of its own.
+struct Canvas {
+    Canvas(int w, int h) : bitmap(CreateCompatibleBitmap(nullptr, w, h)), selected(dc.Get(), bitmap.Get()) {}
+    HDC Get() const { return dc.Get(); }
+
+    gdi::OwnedDC dc{CreateCompatibleDC(nullptr)};
+    gdi::OwnedBitmap bitmap;
+    gdi::Selection<HBITMAP> selected;
+};
+
 // A control of this program (its resources are embedded here), reset and past its first draw.
 ComPtr<IOleControl> NewControl() {
     ComPtr<IOleControl> control;
     AfxCreateObject<CPavadiceCtrl>(IOleControl::iid(), control.put_void());
     control.as<IPersistStreamInit>()->InitNew();
-    HDC dc = CreateCompatibleDC(nullptr);
-    control->Draw(dc, RECT{0, 0, 1, 1});
-    DeleteDC(dc);
+    control->Draw(gdi::OwnedDC(CreateCompatibleDC(nullptr)).Get(), RECT{0, 0, 1, 1});
     return control;
 }
 
@@ -31,16 +40,11 @@ void DrawFaceRunMode(benchmark::State& state) {
     const int w = static_cast<int>(state.range(0));
     const int h = static_cast<int>(state.range(1));
     const ComPtr<IOleControl> control = NewControl();
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = CreateCompatibleBitmap(dc, w, h);
-    HBITMAP old = SelectObject(dc, bitmap);
+    const Canvas canvas(w, h);
     for (auto _ : state) {
-        control->Draw(dc, RECT{0, 0, w, h});
-        benchmark::DoNotOptimize(GetPixel(dc, w / 2, h / 2));
+        control->Draw(canvas.Get(), RECT{0, 0, w, h});
+        benchmark::DoNotOptimize(GetPixel(canvas.Get(), w / 2, h / 2));
     }
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
 }
 BENCHMARK(DrawFaceRunMode)->Args({86, 103})->Args({344, 412})->Unit(benchmark::kMicrosecond);
 
@@ -58,13 +62,14 @@ QImage ImageOf(HDC dc, int w, int h) {
 
 // Built-in face 1 with the mask as its alpha: transparent where the mask is black.
 QImage MaskedFaceImage(int w, int h) {
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP old = SelectObject(dc, pavdice::BuiltInFace(1).GetHandle());
-    QImage face = ImageOf(dc, w, h);
-    SelectObject(dc, pavdice::BuiltInMask().GetHandle());
-    const QImage mask = ImageOf(dc, w, h);
-    SelectObject(dc, old);
-    DeleteDC(dc);
+    const gdi::OwnedDC dc(CreateCompatibleDC(nullptr));
+    QImage face;
+    {
+        const gdi::Selection selected(dc.Get(), pavdice::BuiltInFace(1).GetHandle());
+        face = ImageOf(dc.Get(), w, h);
+    }
+    const gdi::Selection selected(dc.Get(), pavdice::BuiltInMask().GetHandle());
+    const QImage mask = ImageOf(dc.Get(), w, h);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             if (qRed(mask.pixel(x, y)) == 0) {
@@ -93,11 +98,9 @@ void DrawFaceBesideMaskedDrawImage(benchmark::State& state) {
     constexpr int w = 86;
     constexpr int h = 103;
     const ComPtr<IOleControl> control = NewControl();
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = CreateCompatibleBitmap(dc, w, h);
-    HBITMAP old = SelectObject(dc, bitmap);
-    control->Draw(dc, RECT{0, 0, w, h});
-    const QImage drawn = ImageOf(dc, w, h);
+    const Canvas canvas(w, h);
+    control->Draw(canvas.Get(), RECT{0, 0, w, h});
+    const QImage drawn = ImageOf(canvas.Get(), w, h);
     const QColor background = drawn.pixelColor(0, 0);
     const QImage masked = MaskedFaceImage(w, h);
     QImage target(w, h, QImage::Format_ARGB32_Premultiplied);
@@ -112,13 +115,10 @@ void DrawFaceBesideMaskedDrawImage(benchmark::State& state) {
     }
     SamplesBesideFloor times("drawface", "drawimage");
     for (auto _ : state) {
-        const double seconds = SecondsPerDraw([&] { control->Draw(dc, RECT{0, 0, w, h}); });
+        const double seconds = SecondsPerDraw([&] { control->Draw(canvas.Get(), RECT{0, 0, w, h}); });
         times.Add(seconds, SecondsPerDraw(drawImage));
         state.SetIterationTime(seconds);
     }
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
     if (times.Rounds() > 0) {
         times.Report(state.counters, SamplesBesideFloor::Unit::Microseconds);
     }
@@ -127,19 +127,14 @@ BENCHMARK(DrawFaceBesideMaskedDrawImage)->UseManualTime()->Iterations(300)->Unit
 
 void HitTest(benchmark::State& state) {
     const ComPtr<IOleControl> control = NewControl();
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = CreateCompatibleBitmap(dc, 86, 103);
-    HBITMAP old = SelectObject(dc, bitmap);
-    control->Draw(dc, RECT{0, 0, 86, 103});  // builds the hit mask
+    const Canvas canvas(86, 103);
+    control->Draw(canvas.Get(), RECT{0, 0, 86, 103});  // builds the hit mask
     auto* dice = static_cast<CPavadiceCtrl*>(control.as<IDispatch>().get());
     int i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(dice->HitTest(i % 86, (i * 7) % 103));
         ++i;
     }
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
 }
 BENCHMARK(HitTest);
 

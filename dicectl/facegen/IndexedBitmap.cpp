@@ -82,15 +82,29 @@ std::vector<std::uint8_t> IndexedBitmap::infoHeaderAndPalette(int storedHeight) 
 
 // Bottom-up rows of two pixels a byte, high nibble first, padded to four bytes.
 std::vector<std::uint8_t> IndexedBitmap::pixelRows() const {
-    std::vector<std::uint8_t> out;
     const std::size_t rowBytes = paddedRowBytes(m_width * 4);
-    for (int y = m_height - 1; y >= 0; --y) {
-        std::vector<std::uint8_t> row(rowBytes, 0);
+    std::vector<std::uint8_t> out(rowBytes * static_cast<std::size_t>(m_height), 0);
+    std::size_t rowStart = 0;
+    for (int y = m_height - 1; y >= 0; --y, rowStart += rowBytes) {
         for (int x = 0; x < m_width; ++x) {
             const auto shift = (x % 2 == 0) ? 4 : 0;
-            row[static_cast<std::size_t>(x / 2)] |= static_cast<std::uint8_t>(at(x, y) << shift);
+            out[rowStart + static_cast<std::size_t>(x / 2)] |= static_cast<std::uint8_t>(at(x, y) << shift);
         }
-        out.insert(out.end(), row.begin(), row.end());
+    }
+    return out;
+}
+
+// Bottom-up rows of one bit a pixel, set where the pixel is `transparent`, padded to four bytes.
+std::vector<std::uint8_t> IndexedBitmap::maskRows(std::uint8_t transparent) const {
+    const std::size_t rowBytes = paddedRowBytes(m_width);
+    std::vector<std::uint8_t> out(rowBytes * static_cast<std::size_t>(m_height), 0);
+    std::size_t rowStart = 0;
+    for (int y = m_height - 1; y >= 0; --y, rowStart += rowBytes) {
+        for (int x = 0; x < m_width; ++x) {
+            if (at(x, y) == transparent) {
+                out[rowStart + static_cast<std::size_t>(x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+            }
+        }
     }
     return out;
 }
@@ -112,17 +126,9 @@ bool IndexedBitmap::writeIcon(const std::string& path, std::uint8_t transparent)
     // An icon image stores the colour rows and then a 1-bit AND mask, its height doubled.
     auto image = infoHeaderAndPalette(m_height * 2);
     const auto rows = pixelRows();
+    const auto mask = maskRows(transparent);
     image.insert(image.end(), rows.begin(), rows.end());
-    const std::size_t maskBytes = paddedRowBytes(m_width);
-    for (int y = m_height - 1; y >= 0; --y) {
-        std::vector<std::uint8_t> row(maskBytes, 0);
-        for (int x = 0; x < m_width; ++x) {
-            if (at(x, y) == transparent) {
-                row[static_cast<std::size_t>(x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
-            }
-        }
-        image.insert(image.end(), row.begin(), row.end());
-    }
+    image.insert(image.end(), mask.begin(), mask.end());
     std::vector<std::uint8_t> file;
     AppendU16(file, 0);
     AppendU16(file, 1);  // icon

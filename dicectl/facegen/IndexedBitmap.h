@@ -27,6 +27,7 @@ public:
 private:
     std::vector<std::uint8_t> infoHeaderAndPalette(int storedHeight) const;
     std::vector<std::uint8_t> pixelRows() const;
+    std::vector<std::uint8_t> maskRows(std::uint8_t transparent) const;
 
     int m_width;
     int m_height;

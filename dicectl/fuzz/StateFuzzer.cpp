@@ -7,6 +7,7 @@
 
 #include "afx/ObjectFactory.h"
 #include "gdi/Gdi.h"
+#include "gdi/Holders.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -29,14 +30,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         VARIANT picture;
         DispGetProperty(dispatch.get(), id, &picture);
     }
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = CreateCompatibleBitmap(dc, 86, 103);
-    HBITMAP old = SelectObject(dc, bitmap);
-    control->Draw(dc, RECT{0, 0, 86, 103});
-    control->Draw(dc, RECT{0, 0, 86, 103});
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
+    {
+        const gdi::OwnedDC dc(CreateCompatibleDC(nullptr));
+        const gdi::OwnedBitmap bitmap(CreateCompatibleBitmap(dc.Get(), 86, 103));
+        const gdi::Selection selected(dc.Get(), bitmap.Get());
+        control->Draw(dc.Get(), RECT{0, 0, 86, 103});
+        control->Draw(dc.Get(), RECT{0, 0, 86, 103});
+    }
     std::vector<std::uint8_t> saved;
     control.as<IPersistStreamInit>()->Save(&saved, true);
     return 0;

@@ -3,6 +3,7 @@
 // The built-in pictures are decoded once per module and the composed faces are the module's.
 #include "pavdice/PavadiceCtrl.h"
 
+#include "gdi/Holders.h"
 #include "gdi/Units.h"
 #include "pavdice/BuiltInFaces.h"
 #include "pavdice/PavadiceIds.h"
@@ -21,40 +22,38 @@ int height(const RECT& r) {
 // Fills `rect` with `color` through a solid brush and pen, as the design-mode draw and the
 // run-mode buffer do.
 void FillWithColor(HDC dc, const RECT& rect, COLORREF color) {
-    HBRUSH brush = CreateSolidBrush(color);
-    HPEN pen = CreatePen(PS_SOLID, 0, color);
-    HBRUSH oldBrush = SelectObject(dc, brush);
-    HPEN oldPen = SelectObject(dc, pen);
+    const gdi::OwnedBrush brush(CreateSolidBrush(color));
+    const gdi::OwnedPen pen(CreatePen(PS_SOLID, 0, color));
+    const gdi::Selection brushIn(dc, brush.Get());
+    const gdi::Selection penIn(dc, pen.Get());
     Rectangle(dc, rect.left, rect.top, rect.right, rect.bottom);
-    SelectObject(dc, oldPen);
-    SelectObject(dc, oldBrush);
-    DeleteObject(pen);
-    DeleteObject(brush);
 }
 
-// Stretches the whole of a picture's bitmap over a rectangle of `dc` with a raster operation.
+// Stretches the whole of a picture's bitmap, selected into `source` for the while, over a
+// rectangle of `dc` with a raster operation.
 void StretchPicture(HDC dc, const RECT& target, HDC source, const CPictureHolder& picture, int w, int h,
                     DWORD rop) {
-    HBITMAP old = SelectObject(source, picture.GetHandle());
+    const gdi::Selection selected(source, picture.GetHandle());
     StretchBlt(dc, target.left, target.top, width(target), height(target), source, 0, 0, w, h, rop);
-    SelectObject(source, old);
 }
 
-// A new bitmap of `width` by `height` filled with `color`, the mask laid on with OR and the face
-// with AND: the face's pixels inside the silhouette, the colour around it.
-HBITMAP ComposedBitmap(HDC dc, int width, int height, COLORREF color, const CPictureHolder& mask,
-                       const CPictureHolder& picture, int w, int h) {
-    const RECT whole{0, 0, width, height};
-    HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
-    HDC buffer = CreateCompatibleDC(nullptr);
-    HBITMAP oldBitmap = SelectObject(buffer, bitmap);
-    FillWithColor(buffer, whole, color);
-    HDC source = CreateCompatibleDC(nullptr);
-    StretchPicture(buffer, whole, source, mask, w, h, SRCPAINT);
-    StretchPicture(buffer, whole, source, picture, w, h, SRCAND);
-    DeleteDC(source);
-    SelectObject(buffer, oldBitmap);
-    DeleteDC(buffer);
+// Fills `rect` with `color`, then lays the mask on with OR and the face with AND: the face's
+// pixels inside the silhouette, the colour around it.
+void LayFace(HDC dc, const RECT& rect, COLORREF color, const CPictureHolder& mask,
+             const CPictureHolder& picture, int w, int h) {
+    FillWithColor(dc, rect, color);
+    const gdi::OwnedDC source(CreateCompatibleDC(nullptr));
+    StretchPicture(dc, rect, source.Get(), mask, w, h, SRCPAINT);
+    StretchPicture(dc, rect, source.Get(), picture, w, h, SRCAND);
+}
+
+// A new bitmap of `width` by `height` with the face laid on over `color`.
+gdi::OwnedBitmap ComposedBitmap(HDC dc, int width, int height, COLORREF color, const CPictureHolder& mask,
+                                const CPictureHolder& picture, int w, int h) {
+    gdi::OwnedBitmap bitmap(CreateCompatibleBitmap(dc, width, height));
+    const gdi::OwnedDC buffer(CreateCompatibleDC(nullptr));
+    const gdi::Selection selected(buffer.Get(), bitmap.Get());
+    LayFace(buffer.Get(), RECT{0, 0, width, height}, color, mask, picture, w, h);
     return bitmap;
 }
 
@@ -115,11 +114,7 @@ void CPavadiceCtrl::DrawBuiltInFace(HDC dc, const RECT& bounds, int face) {
         return;
     }
     // Design mode draws straight onto the target and leaves the hit mask as it is.
-    FillWithColor(dc, rect, TranslateColor(GetBackColor()));
-    HDC source = CreateCompatibleDC(nullptr);
-    StretchPicture(dc, rect, source, mask, w, h, SRCPAINT);
-    StretchPicture(dc, rect, source, picture, w, h, SRCAND);
-    DeleteDC(source);
+    LayFace(dc, rect, TranslateColor(GetBackColor()), mask, picture, w, h);
 }
 
 // The mask stretched over the bounds depends only on the bounds and the sizes, so a mask built
@@ -132,18 +127,12 @@ void CPavadiceCtrl::RebuildHitMask(HDC dc, const RECT& bounds, const RECT& face,
         return;
     }
     m_hitMask.reset();
-    HBITMAP bitmap = CreateCompatibleBitmap(dc, width(face), height(face));
-    HDC stretched = CreateCompatibleDC(nullptr);
-    HBITMAP old = SelectObject(stretched, bitmap);
-    HDC source = CreateCompatibleDC(nullptr);
-    StretchPicture(stretched, bounds, source, mask, w, h, SRCCOPY);
-    DeleteDC(source);
-    m_hitMask.emplace(GetDCPixels(stretched));
-    SelectObject(stretched, old);
-    DeleteDC(stretched);
-    if (bitmap) {
-        DeleteObject(bitmap);
-    }
+    const gdi::OwnedBitmap bitmap(CreateCompatibleBitmap(dc, width(face), height(face)));
+    const gdi::OwnedDC stretched(CreateCompatibleDC(nullptr));
+    const gdi::Selection selected(stretched.Get(), bitmap.Get());
+    const gdi::OwnedDC source(CreateCompatibleDC(nullptr));
+    StretchPicture(stretched.Get(), bounds, source.Get(), mask, w, h, SRCCOPY);
+    m_hitMask.emplace(GetDCPixels(stretched.Get()));
     m_hitMaskShape = shape;
 }
 
@@ -152,13 +141,12 @@ void CPavadiceCtrl::RebuildHitMask(HDC dc, const RECT& bounds, const RECT& face,
 void CPavadiceCtrl::ComposeFace(HDC dc, const RECT& face, int value, const CPictureHolder& mask,
                                 const CPictureHolder& picture, int w, int h) {
     const COLORREF color = TranslateColor(GetBackColor());
-    HBITMAP& composed = m_composedFaces.Slot(value, {width(face), height(face), w, h, color});
+    HBITMAP composed = m_composedFaces.Find(value, {width(face), height(face), w, h, color});
     if (!composed) {
-        composed = ComposedBitmap(dc, width(face), height(face), color, mask, picture, w, h);
+        composed = m_composedFaces.Keep(
+            value, ComposedBitmap(dc, width(face), height(face), color, mask, picture, w, h));
     }
-    HDC buffer = CreateCompatibleDC(nullptr);
-    HBITMAP old = SelectObject(buffer, composed);
-    BitBlt(dc, face.left, face.top, width(face), height(face), buffer, 0, 0, SRCCOPY);
-    SelectObject(buffer, old);
-    DeleteDC(buffer);
+    const gdi::OwnedDC buffer(CreateCompatibleDC(nullptr));
+    const gdi::Selection selected(buffer.Get(), composed);
+    BitBlt(dc, face.left, face.top, width(face), height(face), buffer.Get(), 0, 0, SRCCOPY);
 }

@@ -1,6 +1,8 @@
 // The control's properties and drawing, as a host sees them through the dispatch interface.
 #include "DiceHost.h"
 
+#include "gdi/Holders.h"
+
 #include "pavdice/PavadiceIds.h"
 
 #include "afx/Picture.h"
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace dicetest;
@@ -23,22 +26,22 @@ class ControlTest : public DiceHost {};
 
 // A picture of a 2 by 2 bitmap: red, green / blue, white.
 ComPtr<IPictureDisp> QuadrantPicture(int size = 2) {
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = CreateCompatibleBitmap(dc, size, size);
-    HBITMAP old = SelectObject(dc, bitmap);
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const bool right = x >= size / 2;
-            const bool bottom = y >= size / 2;
-            SetPixel(dc, x, y,
-                     bottom ? (right ? RGB(255, 255, 255) : RGB(0, 0, 255))
-                            : (right ? RGB(0, 255, 0) : RGB(255, 0, 0)));
+    gdi::OwnedBitmap bitmap(CreateCompatibleBitmap(nullptr, size, size));
+    {
+        const gdi::OwnedDC dc(CreateCompatibleDC(nullptr));
+        const gdi::Selection selected(dc.Get(), bitmap.Get());
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const bool right = x >= size / 2;
+                const bool bottom = y >= size / 2;
+                SetPixel(dc.Get(), x, y,
+                         bottom ? (right ? RGB(255, 255, 255) : RGB(0, 0, 255))
+                                : (right ? RGB(0, 255, 0) : RGB(255, 0, 0)));
+            }
         }
     }
-    SelectObject(dc, old);
-    DeleteDC(dc);
     ComPtr<IPictureDisp> picture;
-    EXPECT_EQ(OleCreatePictureFromBitmap(bitmap, true, picture.put()), S_OK);
+    EXPECT_EQ(OleCreatePictureFromBitmap(std::move(bitmap), picture.put()), S_OK);
     return picture;
 }
 
@@ -146,9 +149,9 @@ TEST_F(ControlTest, SettersToggleEnabledTwiceInDesignModeOnly) {
     };
     const std::vector<std::string> twice{"request -514", "changed -514 false", "request -514",
                                          "changed -514 true"};
-    for (const bool design : {true, false}) {
+    for (const Mode mode : {Mode::Design, Mode::Run}) {
         for (const Case& c : cases) {
-            site::ControlSite& site = Create(!design);
+            site::ControlSite& site = Create(mode);
             const auto container = ComPtr<IDispatch>(site.dispatch()).as<IConnectionPointContainer>();
             ASSERT_TRUE(container);
             ComPtr<IConnectionPoint> point;
@@ -157,8 +160,8 @@ TEST_F(ControlTest, SettersToggleEnabledTwiceInDesignModeOnly) {
             DWORD cookie = 0;
             ASSERT_EQ(point->Advise(static_cast<IPropertyNotifySink*>(watcher.get()), &cookie), S_OK);
             EXPECT_EQ(site.invoke(c.id, c.flags, c.args), S_OK) << c.what;
-            EXPECT_EQ(watcher->log, design && c.toggles ? twice : std::vector<std::string>{})
-                << c.what << (design ? " in design mode" : " in run mode");
+            EXPECT_EQ(watcher->log, mode == Mode::Design && c.toggles ? twice : std::vector<std::string>{})
+                << c.what << (mode == Mode::Design ? " in design mode" : " in run mode");
             EXPECT_NE(Get(site, DISPID_ENABLED).boolVal, 0) << c.what << ": Enabled did not end as it was";
             point->Unadvise(cookie);
         }
@@ -166,7 +169,7 @@ TEST_F(ControlTest, SettersToggleEnabledTwiceInDesignModeOnly) {
 }
 
 TEST_F(ControlTest, FirstDrawAfterResetOnlyResizes) {
-    site::ControlSite& site = Create(true, 30, 40);
+    site::ControlSite& site = Create(Mode::Run, 30, 40);
     const Pixels first = Draw(site, RGB(1, 2, 3));
     EXPECT_EQ(std::count(first.data.begin(), first.data.end(), RGB(1, 2, 3)), 30 * 40)
         << "the first draw drew";
@@ -179,12 +182,13 @@ TEST_F(ControlTest, BuiltInFaceShowsThroughTheMaskOverTheBackColor) {
     struct Case {
         int face;
         int scale;
-        bool userMode;
+        Mode mode;
     };
-    const std::vector<Case> cases{{1, 1, true}, {2, 1, true}, {3, 1, true},  {4, 1, true}, {5, 1, true},
-                                  {6, 1, true}, {3, 2, true}, {5, 1, false}, {6, 2, false}};
+    const std::vector<Case> cases{{1, 1, Mode::Run}, {2, 1, Mode::Run},    {3, 1, Mode::Run},
+                                  {4, 1, Mode::Run}, {5, 1, Mode::Run},    {6, 1, Mode::Run},
+                                  {3, 2, Mode::Run}, {5, 1, Mode::Design}, {6, 2, Mode::Design}};
     for (const Case& c : cases) {
-        site::ControlSite& site = Create(c.userMode);
+        site::ControlSite& site = Create(c.mode);
         Settle(site, FaceWidth * c.scale, FaceHeight * c.scale);
         Put(site, DISPID_BACKCOLOR, VARIANT::Color(kBack));
         Put(site, DispidValue, VARIANT::I2(static_cast<short>(c.face)));
@@ -197,7 +201,8 @@ TEST_F(ControlTest, BuiltInFaceShowsThroughTheMaskOverTheBackColor) {
         EXPECT_EQ(drawn.at(w - 1, h - 1), kBack);
         EXPECT_EQ(drawn.at(60 * c.scale, 35 * c.scale), RGB(255, 255, 255)) << "the top face is white";
         EXPECT_EQ(CountFaceMismatches(drawn, c.face, c.scale, kBack, w, h), 0)
-            << "face " << c.face << " at " << c.scale << "x, " << (c.userMode ? "run" : "design") << " mode";
+            << "face " << c.face << " at " << c.scale << "x, " << (c.mode == Mode::Run ? "run" : "design")
+            << " mode";
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "com/Activation.h"
 #include "gdi/Bmp.h"
+#include "gdi/Holders.h"
 #include "sys/Environment.h"
 #include "testsupport/ProgramRun.h"
 
@@ -22,8 +23,8 @@ int RunRegsvr(const std::vector<std::string>& options, const std::string& module
 
 namespace {
 
-// Every pixel of `bitmap`, selected into `dc` in place of `old`; both are freed afterwards.
-Pixels ReadAndRelease(HDC dc, HBITMAP old, HBITMAP bitmap, int width, int height) {
+// Every pixel of the bitmap selected into `dc`.
+Pixels ReadPixels(HDC dc, int width, int height) {
     Pixels pixels;
     pixels.width = width;
     pixels.height = height;
@@ -32,25 +33,22 @@ Pixels ReadAndRelease(HDC dc, HBITMAP old, HBITMAP bitmap, int width, int height
             pixels.data.push_back(GetPixel(dc, x, y));
         }
     }
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    DeleteObject(bitmap);
     return pixels;
 }
 
 }  // namespace
 
 Pixels LoadBmpPixels(const std::string& path) {
-    HBITMAP bitmap = LoadBitmapFromFile(path);
+    const gdi::OwnedBitmap bitmap(LoadBitmapFromFile(path));
     if (!bitmap) {
         ADD_FAILURE() << "cannot load " << path;
         return {};
     }
     BITMAP info;
-    GetObject(bitmap, &info);
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP old = SelectObject(dc, bitmap);
-    return ReadAndRelease(dc, old, bitmap, info.bmWidth, info.bmHeight);
+    GetObject(bitmap.Get(), &info);
+    const gdi::OwnedDC dc(CreateCompatibleDC(nullptr));
+    const gdi::Selection selected(dc.Get(), bitmap.Get());
+    return ReadPixels(dc.Get(), info.bmWidth, info.bmHeight);
 }
 
 int CountFaceMismatches(const Pixels& drawn, int face, int scale, COLORREF back, int width, int height) {
@@ -99,18 +97,18 @@ site::ControlSite& DiceHost::Host(std::unique_ptr<site::ControlSite> site) {
     return *m_sites.back();
 }
 
-site::ControlSite& DiceHost::Create(bool userMode, int width, int height) {
+site::ControlSite& DiceHost::Create(Mode mode, int width, int height) {
     auto site = std::make_unique<site::ControlSite>();
-    site->setUserMode(userMode);
+    site->setUserMode(mode == Mode::Run);
     site->resize(width, height);
     site::ControlSite& hosted = Host(std::move(site));
     EXPECT_EQ(hosted.create(pavdice::ClsidPavaDice()), S_OK) << hosted.lastError();
     return hosted;
 }
 
-site::ControlSite& DiceHost::Load(const std::vector<std::uint8_t>& state, bool userMode) {
+site::ControlSite& DiceHost::Load(const std::vector<std::uint8_t>& state, Mode mode) {
     auto site = std::make_unique<site::ControlSite>();
-    site->setUserMode(userMode);
+    site->setUserMode(mode == Mode::Run);
     site->resize(pavdice::FaceWidth, pavdice::FaceHeight);
     site::ControlSite& hosted = Host(std::move(site));
     const HRESULT hr = hosted.create(pavdice::ClsidPavaDice(), &state);
@@ -121,20 +119,18 @@ site::ControlSite& DiceHost::Load(const std::vector<std::uint8_t>& state, bool u
 Pixels DiceHost::Draw(site::ControlSite& site, COLORREF sentinel) {
     const int width = site.width();
     const int height = site.height();
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
-    HBITMAP old = SelectObject(dc, bitmap);
-    HBRUSH brush = CreateSolidBrush(sentinel);
-    HPEN pen = CreatePen(PS_SOLID, 0, sentinel);
-    HBRUSH oldBrush = SelectObject(dc, brush);
-    HPEN oldPen = SelectObject(dc, pen);
-    Rectangle(dc, 0, 0, width, height);
-    SelectObject(dc, oldBrush);
-    SelectObject(dc, oldPen);
-    DeleteObject(brush);
-    DeleteObject(pen);
-    EXPECT_EQ(site.control()->Draw(dc, RECT{0, 0, width, height}), S_OK);
-    return ReadAndRelease(dc, old, bitmap, width, height);
+    const gdi::OwnedDC dc(CreateCompatibleDC(nullptr));
+    const gdi::OwnedBitmap bitmap(CreateCompatibleBitmap(dc.Get(), width, height));
+    const gdi::Selection selected(dc.Get(), bitmap.Get());
+    {
+        const gdi::OwnedBrush brush(CreateSolidBrush(sentinel));
+        const gdi::OwnedPen pen(CreatePen(PS_SOLID, 0, sentinel));
+        const gdi::Selection brushIn(dc.Get(), brush.Get());
+        const gdi::Selection penIn(dc.Get(), pen.Get());
+        Rectangle(dc.Get(), 0, 0, width, height);
+    }
+    EXPECT_EQ(site.control()->Draw(dc.Get(), RECT{0, 0, width, height}), S_OK);
+    return ReadPixels(dc.Get(), width, height);
 }
 
 void DiceHost::Settle(site::ControlSite& site, int width, int height) {

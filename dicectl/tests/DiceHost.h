@@ -39,15 +39,18 @@ int CountFaceMismatches(const Pixels& drawn, int face, int scale, COLORREF back,
 // "Name(arg, arg)": booleans as true/false, numbers in decimal.
 std::string FormatEvent(const site::ControlEvent& event);
 
+// The site's mode for a new control: run (the user's) or design.
+enum class Mode { Run, Design };
+
 class DiceHost : public ::testing::Test {
 public:
     static void SetUpTestSuite();
 
 protected:
-    // A new control (reset) in a site of the given size; run mode unless told otherwise.
-    site::ControlSite& Create(bool userMode = true, int width = 86, int height = 103);
+    // A new control (reset) in a site of the given size.
+    site::ControlSite& Create(Mode mode = Mode::Run, int width = 86, int height = 103);
     // A control loaded from saved state.
-    site::ControlSite& Load(const std::vector<std::uint8_t>& state, bool userMode = true);
+    site::ControlSite& Load(const std::vector<std::uint8_t>& state, Mode mode = Mode::Run);
 
     // Draws the control through its Draw operation into a buffer of the site's size, first
     // filled with `sentinel`.

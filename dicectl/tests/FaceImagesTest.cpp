@@ -2,12 +2,15 @@
 // reader of each face would count.
 #include "gdi/Bmp.h"
 #include "gdi/Gdi.h"
+#include "gdi/Holders.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -18,37 +21,29 @@ constexpr int H = 103;
 // A bitmap read back through the platform's own loader, as the control reads it.
 class Image {
 public:
-    explicit Image(const std::string& file) {
-        const char* folder = std::getenv("PAV_FACES_DIR");
-        m_bitmap = LoadBitmapFromFile(std::string(folder ? folder : ".") + "/" + file);
-        m_dc = CreateCompatibleDC(nullptr);
-        if (m_bitmap) {
-            m_old = SelectObject(m_dc, m_bitmap);
-        }
-    }
-    ~Image() {
-        if (m_bitmap) {
-            SelectObject(m_dc, m_old);
-            DeleteObject(m_bitmap);
-        }
-        DeleteDC(m_dc);
-    }
-    Image(const Image&) = delete;
-    Image& operator=(const Image&) = delete;
+    explicit Image(const std::string& file)
+        : m_bitmap(LoadBitmapFromFile(FacesFolder() + "/" + file)),
+          m_dc(CreateCompatibleDC(nullptr)),
+          m_selected(m_dc.Get(), m_bitmap.Get()) {}
 
-    bool loaded() const { return m_bitmap != nullptr; }
+    bool loaded() const { return static_cast<bool>(m_bitmap); }
     SIZE size() const {
         BITMAP info;
-        GetObject(m_bitmap, &info);
+        GetObject(m_bitmap.Get(), &info);
         return {info.bmWidth, info.bmHeight};
     }
-    COLORREF at(int x, int y) const { return GetPixel(m_dc, x, y); }
+    COLORREF at(int x, int y) const { return GetPixel(m_dc.Get(), x, y); }
     bool black(int x, int y) const { return at(x, y) == RGB(0, 0, 0); }
 
 private:
-    HBITMAP m_bitmap = nullptr;
-    HBITMAP m_old = nullptr;
-    HDC m_dc = nullptr;
+    static std::string FacesFolder() {
+        const char* folder = std::getenv("PAV_FACES_DIR");
+        return folder ? folder : ".";
+    }
+
+    gdi::OwnedBitmap m_bitmap;
+    gdi::OwnedDC m_dc;
+    gdi::Selection<HBITMAP> m_selected;
 };
 
 struct Counts {
@@ -57,9 +52,12 @@ struct Counts {
     int right;
 };
 
+enum class Shade { White, Black };
+
 // Connected areas of one colour: 4-neighbours for white areas and 8-neighbours for black ones,
 // so that a black outline closes the white areas it surrounds.
-std::vector<int> label(const Image& face, const Image& mask, bool wantBlack, int* count) {
+std::vector<int> label(const Image& face, const Image& mask, Shade shade, int* count) {
+    const bool wantBlack = shade == Shade::Black;
     std::vector<int> labels(W * H, -1);
     *count = 0;
     const auto wanted = [&](int x, int y) {
@@ -102,8 +100,8 @@ std::vector<int> label(const Image& face, const Image& mask, bool wantBlack, int
 Counts countPips(const Image& face, const Image& mask) {
     int whiteCount = 0;
     int blackCount = 0;
-    const auto white = label(face, mask, false, &whiteCount);
-    const auto black = label(face, mask, true, &blackCount);
+    const auto white = label(face, mask, Shade::White, &whiteCount);
+    const auto black = label(face, mask, Shade::Black, &blackCount);
     std::vector<double> sumX(whiteCount), sumY(whiteCount), area(whiteCount);
     for (int i = 0; i < W * H; ++i) {
         if (white[i] >= 0) {

@@ -11,8 +11,8 @@ namespace {
 
 class FirstDrawTest : public DiceHost {
 protected:
-    site::ControlSite& SettledDie(bool userMode) {
-        site::ControlSite& site = Create(userMode);
+    site::ControlSite& SettledDie(Mode mode) {
+        site::ControlSite& site = Create(mode);
         Settle(site, FaceWidth, FaceHeight);
         return site;
     }
@@ -24,8 +24,8 @@ protected:
 
 TEST_F(FirstDrawTest, EachPictureIsDecodedAtTheFirstDrawNeedingItAndOncePerProcess) {
     const long before = LiveBitmapCount();
-    site::ControlSite& first = SettledDie(true);
-    site::ControlSite& design = SettledDie(false);
+    site::ControlSite& first = SettledDie(Mode::Run);
+    site::ControlSite& design = SettledDie(Mode::Design);
     EXPECT_EQ(LiveBitmapCount() - before, 0)
         << "a control's first draw, which only sizes it, decoded a picture";
     Show(first, 2);
@@ -40,7 +40,7 @@ TEST_F(FirstDrawTest, EachPictureIsDecodedAtTheFirstDrawNeedingItAndOncePerProce
     EXPECT_EQ(LiveBitmapCount() - before, 3) << "the three pictures stay with the module";
 
     // A control made now finds them decoded.
-    site::ControlSite& again = SettledDie(true);
+    site::ControlSite& again = SettledDie(Mode::Run);
     Put(again, DISPID_BACKCOLOR, VARIANT::Color(RGB(0x20, 0x80, 0xE0)));
     Show(again, 2);
     EXPECT_EQ(CountFaceMismatches(Draw(again), 2, 1, RGB(0x20, 0x80, 0xE0), FaceWidth, FaceHeight), 0);

@@ -3,6 +3,8 @@
 // host, whose process would end in std::terminate.
 #include "DiceHost.h"
 
+#include "gdi/Holders.h"
+
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -72,11 +74,11 @@ TEST_F(MemoryLimitTest, AHugeDrawFailsWithOutOfMemoryAndTheControlRecovers) {
         const rlim_t limit = AddressSpaceInUse() + (rlim_t{256} << 20);
         const rlimit cap{limit, limit};
         setrlimit(RLIMIT_AS, &cap);
-        HDC dc = CreateCompatibleDC(nullptr);
-        HBITMAP bitmap = CreateCompatibleBitmap(dc, 86, 103);
-        SelectObject(dc, bitmap);
+        const gdi::OwnedDC dc(CreateCompatibleDC(nullptr));
+        const gdi::OwnedBitmap bitmap(CreateCompatibleBitmap(dc.Get(), 86, 103));
+        const gdi::Selection selected(dc.Get(), bitmap.Get());
         try {
-            const HRESULT huge = die.control()->Draw(dc, RECT{0, 0, 20000, 20000});
+            const HRESULT huge = die.control()->Draw(dc.Get(), RECT{0, 0, 20000, 20000});
             // The failed draw leaves no hit mask, not one of a pixel that a retry at the same
             // size would keep: the corner is not reported as background.
             m_events.clear();
@@ -84,7 +86,7 @@ TEST_F(MemoryLimitTest, AHugeDrawFailsWithOutOfMemoryAndTheControlRecovers) {
             if (m_events != std::vector<std::string>{"MouseMoveOnImage(false, 0, 0, 0)"}) {
                 _exit(kHalfBuiltHitMask);
             }
-            const HRESULT normal = die.control()->Draw(dc, RECT{0, 0, 86, 103});
+            const HRESULT normal = die.control()->Draw(dc.Get(), RECT{0, 0, 86, 103});
             _exit(Classify(huge, normal));
         } catch (...) {
             _exit(kExceptionEscaped);

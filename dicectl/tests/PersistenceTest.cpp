@@ -1,6 +1,8 @@
 // Saved state and the General property page.
 #include "DiceHost.h"
 
+#include "gdi/Holders.h"
+
 #include "pavdice/PavadiceIds.h"
 
 #include "afx/Picture.h"
@@ -38,10 +40,10 @@ protected:
         Put(site, DispidValue, VARIANT::I2(5));
         Put(site, DispidAutoSize, VARIANT::Bool(true));
         Put(site, DISPID_BACKCOLOR, VARIANT::Color(RGB(10, 20, 30)));
-        HDC dc = CreateCompatibleDC(nullptr);
         ComPtr<IPictureDisp> picture;
-        EXPECT_EQ(OleCreatePictureFromBitmap(CreateCompatibleBitmap(dc, 7, 9), true, picture.put()), S_OK);
-        DeleteDC(dc);
+        EXPECT_EQ(OleCreatePictureFromBitmap(gdi::OwnedBitmap(CreateCompatibleBitmap(nullptr, 7, 9)),
+                                             picture.put()),
+                  S_OK);
         Put(site, DispidPicture1 + 2, VARIANT::Dispatch(picture.get()));
         std::vector<std::uint8_t> image;
         EXPECT_EQ(site.saveState(&image), S_OK);

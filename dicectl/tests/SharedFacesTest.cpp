@@ -3,6 +3,8 @@
 // drawing at them. Seen as the process's live bitmaps.
 #include "DiceHost.h"
 
+#include "gdi/Holders.h"
+
 #include "pavdice/PavadiceIds.h"
 
 #include "afx/Picture.h"
@@ -109,10 +111,10 @@ TEST_F(SharedFacesTest, FacesOfASizeAndColourGoWithTheLastControlDrawingThem) {
     EXPECT_EQ(Kept(), 2) << "twice the size is a face of its own";
 
     // A user picture needs no composed face.
-    HDC dc = CreateCompatibleDC(nullptr);
     ComPtr<IPictureDisp> picture;
-    ASSERT_EQ(OleCreatePictureFromBitmap(CreateCompatibleBitmap(dc, 4, 4), true, picture.put()), S_OK);
-    DeleteDC(dc);
+    ASSERT_EQ(
+        OleCreatePictureFromBitmap(gdi::OwnedBitmap(CreateCompatibleBitmap(nullptr, 4, 4)), picture.put()),
+        S_OK);
     Put(first, DispidPicture1 + 2, VARIANT::Dispatch(picture.get()));
     Draw(first);
     EXPECT_EQ(Kept(), 2) << "the picture's bitmap and the second's face";

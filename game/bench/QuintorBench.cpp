@@ -35,7 +35,7 @@ public:
         screen.lstDice.SetFocus();
     }
     ~Running() {
-        screen.GameInProgress = false;
+        screen.Model().EndGame();
         screen.Unload();
     }
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -62,8 +62,7 @@ void BM_ScoringOneCategory(benchmark::State& state) {
     Running game;
     for (auto _ : state) {
         state.PauseTiming();
-        game.screen.Game().ScoreCard[SlotChance] = -1;
-        game.screen.TurnsScored = 0;  // never the game's last scoring
+        game.screen.Model().NewGame();  // Chance open, and never the game's last scoring
         game.screen.lstScore.SetFocus();
         game.screen.lstScore.SetListIndex(SlotChance);
         state.ResumeTiming();

@@ -4,11 +4,6 @@
 
 using forms::Integer;
 
-namespace {
-constexpr int DiceCount = 5;
-constexpr int Faces = 6;
-}  // namespace
-
 Integer Functions::UpperScore(Integer face) {
     return Reported(m_report, " in UpperScore()", [&] {
         Integer count = 0;
@@ -71,7 +66,7 @@ Integer Functions::FullHouse() {
         const bool pair = std::any_of(m_game.FaceCounts.begin(), m_game.FaceCounts.begin() + Faces,
                                       [](Integer n) { return n == 2; });
         const bool triple = ThreeKind() > 0;
-        return pair && triple ? Integer{25} : Integer{0};
+        return pair && triple ? Integer{FullHousePoints} : Integer{0};
     });
 }
 
@@ -96,20 +91,20 @@ Integer Functions::LongestRunScore(int runNeeded, RepeatedFace repeated, Integer
 
 Integer Functions::SmallStraight() {
     return Reported(m_report, " in SmallStraight()",
-                    [&] { return LongestRunScore(3, RepeatedFace::Skipped, 30); });
+                    [&] { return LongestRunScore(3, RepeatedFace::Skipped, SmallStraightPoints); });
 }
 
 Integer Functions::LargeStraight() {
     return Reported(m_report, " in LargeStraight()",
-                    [&] { return LongestRunScore(4, RepeatedFace::BreaksRun, 40); });
+                    [&] { return LongestRunScore(4, RepeatedFace::BreaksRun, LargeStraightPoints); });
 }
 
 Integer Functions::IsQuintor() {
     return Reported(m_report, " in IsQuintor()", [&] {
         GetSequence();
         const bool five = std::any_of(m_game.FaceCounts.begin(), m_game.FaceCounts.begin() + Faces,
-                                      [](Integer n) { return n == 5; });
-        return five ? Integer{50} : Integer{0};
+                                      [](Integer n) { return n == DiceCount; });
+        return five ? Integer{QuintorPoints} : Integer{0};
     });
 }
 
@@ -124,8 +119,8 @@ Integer Functions::Joker(Integer fullValue) const {
 }
 
 void Functions::BonusCheck() {
-    if (m_game.ScoreCard[SlotQuintor] == 50) {
-        m_game.ScoreCard[SlotQuintorBonus] = m_game.ScoreCard[SlotQuintorBonus] + 100;
+    if (m_game.ScoreCard[SlotQuintor] == QuintorPoints) {
+        m_game.ScoreCard[SlotQuintorBonus] = m_game.ScoreCard[SlotQuintorBonus] + QuintorBonusPoints;
     }
 }
 
@@ -135,7 +130,7 @@ void Functions::ScoreCategory(int category) {
     if (category <= SlotSixes) {
         const Integer face = category + 1;
         card[k] = UpperScore(face);
-        if (card[k] == face * 5) {
+        if (card[k] == face * DiceCount) {
             BonusCheck();
         }
         return;
@@ -152,20 +147,20 @@ void Functions::ScoreCategory(int category) {
     case SlotChance: rule = &Functions::Chance; break;
     case SlotFullHouse:
         rule = &Functions::FullHouse;
-        jokerValue = 25;
+        jokerValue = FullHousePoints;
         break;
     case SlotSmallStraight:
         rule = &Functions::SmallStraight;
-        jokerValue = 30;
+        jokerValue = SmallStraightPoints;
         break;
     case SlotLargeStraight:
         rule = &Functions::LargeStraight;
-        jokerValue = 40;
+        jokerValue = LargeStraightPoints;
         break;
     default: forms::Err::Raise(forms::vbErrSubscriptOutOfRange);
     }
     card[k] = (this->*rule)();
-    if (IsQuintor() != 50) {
+    if (IsQuintor() != QuintorPoints) {
         return;
     }
     // The sum categories count the dice again at full value; the others their fixed value.
@@ -186,9 +181,20 @@ void Functions::ComputeTotals() {
     card[SlotLowerTotal] = SumOfSlots(SlotThreeKind, SlotQuintorBonus);
     card[SlotUpperBonus] = 0;
     card[SlotUpperTotal] = SumOfSlots(SlotOnes, SlotSixes);
-    if (card[SlotUpperTotal] >= 63) {
-        card[SlotUpperTotal] = card[SlotUpperTotal] + 35;
-        card[SlotUpperBonus] = 35;
+    if (card[SlotUpperTotal] >= UpperBonusThreshold) {
+        card[SlotUpperTotal] = card[SlotUpperTotal] + UpperBonusPoints;
+        card[SlotUpperBonus] = UpperBonusPoints;
     }
     card[SlotGrandTotal] = card[SlotUpperTotal] + card[SlotLowerTotal];
+}
+
+Globals CardSoFar(const Globals& game, ErrorReport& report) {
+    Globals sofar = game;
+    for (std::size_t row = 0; row <= SlotChance; ++row) {
+        if (sofar.ScoreCard[row] < 0) {
+            sofar.ScoreCard[row] = 0;
+        }
+    }
+    Functions(sofar, report).ComputeTotals();
+    return sofar;
 }

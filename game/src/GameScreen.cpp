@@ -15,7 +15,7 @@
 #include <com/Guid.h>
 #include <pavdice/PavadiceTypeLib.h>
 
-#include <algorithm>
+#include <array>
 
 using forms::Integer;
 using forms::vbCrLf;
@@ -26,13 +26,11 @@ using pavdice::DispidClickImage;
 using pavdice::DispidRandomDice;
 using pavdice::DispidValue;
 
-constexpr int LastCategory = SlotChance;
-
-const char* const RollDiceTags[] = {" in RollDice1()", " in RollDice2()", " in RollDice3()",
-                                    " in RollDice4()", " in RollDice5()"};
-const char* const ClickImageTags[] = {" in PavaDice1_ClickImage()", " in PavaDice2_ClickImage()",
-                                      " in PavaDice3_ClickImage()", " in PavaDice4_ClickImage()",
-                                      " in PavaDice5_ClickImage()"};
+const std::array<const char*, DiceCount> RollDiceTags = {
+    " in RollDice1()", " in RollDice2()", " in RollDice3()", " in RollDice4()", " in RollDice5()"};
+const std::array<const char*, DiceCount> ClickImageTags = {
+    " in PavaDice1_ClickImage()", " in PavaDice2_ClickImage()", " in PavaDice3_ClickImage()",
+    " in PavaDice4_ClickImage()", " in PavaDice5_ClickImage()"};
 
 // The die's late-bound interface; an empty site raises "object not set" on the first call.
 forms::Object DieObject(site::ControlSite& site) {
@@ -69,11 +67,12 @@ forms::HostedControl& GameScreen::HostDie(int n) {
 
 void GameScreen::PlaceControls() {
     SetClientSize(7900, 6600);
-    const int diceLeft[] = {120, 1710, 3300, 4890, 6480};
-    const int diceTabIndex[] = {8, 4, 9, 6, 7};
-    for (int n = 1; n <= 5; ++n) {
-        Die(n).Move(diceLeft[n - 1], 500, 1290, 1545);
-        Die(n).SetTabIndex(diceTabIndex[n - 1]);
+    const std::array<int, DiceCount> diceLeft = {120, 1710, 3300, 4890, 6480};
+    const std::array<int, DiceCount> diceTabIndex = {8, 4, 9, 6, 7};
+    for (int n = 1; n <= DiceCount; ++n) {
+        const auto i = static_cast<std::size_t>(n - 1);
+        Die(n).Move(diceLeft[i], 500, 1290, 1545);
+        Die(n).SetTabIndex(diceTabIndex[i]);
     }
     btnRollDice.SetCaption("Role selected dice");
     btnRollDice.Move(1000, 2400, 2000, 300);
@@ -110,7 +109,7 @@ void GameScreen::ConnectEvents() {
     mnuOptionsSelectAll.Click = [this] { mnuOptionsSelectAll_Click(); };
     mnuHelpContents.Click = [this] { mnuHelpContents_Click(); };
     mnuHelpAbout.Click = [this] { mnuHelpAbout_Click(); };
-    for (int n = 1; n <= 5; ++n) {
+    for (int n = 1; n <= DiceCount; ++n) {
         DieSite(n).setEventSink([this, n](const site::ControlEvent& event) {
             if (event.id == DispidClickImage && !event.args.empty()) {
                 VARIANT transparent;
@@ -133,7 +132,7 @@ void GameScreen::Form_Load() {
 
 void GameScreen::CreateDice() {
     const CLSID& clsid = pavdice::ClsidPavaDice();
-    for (int n = 1; n <= 5; ++n) {
+    for (int n = 1; n <= DiceCount; ++n) {
         site::ControlSite& site = DieSite(n);
         if (site.hasControl()) {
             continue;
@@ -161,7 +160,7 @@ void GameScreen::ShowDieName(int n, Integer face) {
 }
 
 Integer GameScreen::RollDice(int n) {
-    return Reported(m_report, RollDiceTags[n - 1], [&] {
+    return Reported(m_report, RollDiceTags.at(static_cast<std::size_t>(n - 1)), [&] {
         forms::Object die = DieObject(DieSite(n));
         die.CallId(DispidRandomDice);
         const Integer face = IntegerOf(die.GetId(DispidValue));
@@ -170,115 +169,95 @@ Integer GameScreen::RollDice(int n) {
     });
 }
 
+Turn::FaceSource GameScreen::DieRoller() {
+    return [this](int die) {
+        using Roller = Integer (GameScreen::*)();
+        static constexpr std::array<Roller, DiceCount> rollers = {
+            &GameScreen::RollDice1, &GameScreen::RollDice2, &GameScreen::RollDice3, &GameScreen::RollDice4,
+            &GameScreen::RollDice5};
+        return (this->*rollers.at(static_cast<std::size_t>(die - 1)))();
+    };
+}
+
 int GameScreen::Question(const std::string& text) {
     return forms::MsgBox(text, forms::vbYesNo + forms::vbQuestion, std::string(GameTitle));
 }
 
 void GameScreen::BeginGame() {
     Reported(m_report, " in BeginGame()", [&] {
-        GameInProgress = true;
+        m_turn.NewGame();
         ReloadingDice = false;
-        m_game.GameStarting = true;
+        Game().GameStarting = true;
         StopSpeech();
-        GameEnded = false;
-        TurnsScored = 0;
-        std::fill_n(m_game.ScoreCard.begin(), SlotGrandTotal + 1, Integer{-1});
-        m_game.ScoreCard[SlotQuintorBonus] = 0;
         LoadScoreListBox();
-        m_game.RollNumber = 1;
         RollAll();
         StopSpeech();
         Speak("Press F1 for help ");
         Speak("Press F2 for status");
         Speak("Press control A to select all dice ");
         LoadDiceListBox();
-        m_game.GameStarting = false;
+        Game().GameStarting = false;
     });
 }
 
 void GameScreen::RollAll() {
-    Reported(m_report, " in RollAll()", [&] {
-        m_game.DiceValues[0] = RollDice1();
-        m_game.DiceValues[1] = RollDice2();
-        m_game.DiceValues[2] = RollDice3();
-        m_game.DiceValues[3] = RollDice4();
-        m_game.DiceValues[4] = RollDice5();
-    });
+    Reported(m_report, " in RollAll()", [&] { m_turn.RollAll(DieRoller()); });
 }
 
 void GameScreen::btnRollDice_Click() {
     Reported(m_report, " in btnRollDice_Click()", [&] {
-        std::array<bool, 5> selected{};
-        bool any = false;
-        for (int i = 0; i < 5; ++i) {
-            selected[static_cast<std::size_t>(i)] = lstDice.Selected(i);
-            any = any || lstDice.Selected(i);
-        }
-        if (!any) {
+        switch (m_turn.Roll(DieRoller())) {
+        case RollOutcome::NothingMarked:
             Speak(
                 "You must select one or more dice to roll.  Press the space bar to select a "
                 "dice.");
-            return;
-        }
-        m_game.RollNumber = m_game.RollNumber + 1;
-        if (m_game.RollNumber > 3) {
+            break;
+        case RollOutcome::NoRollsLeft:
             Speak(
                 "You have already rolled three times.  You must score these dice  before you "
                 "may continue.");
-            return;
+            break;
+        case RollOutcome::Rolled:
+            LoadDiceListBox();
+            lstDice.SetFocus();
+            break;
         }
-        for (int i = 0; i < 5; ++i) {
-            if (selected[static_cast<std::size_t>(i)]) {
-                m_game.DiceValues[static_cast<std::size_t>(i)] = RollDice(i + 1);
-            }
-        }
-        LoadDiceListBox();
-        lstDice.SetFocus();
     });
 }
 
 void GameScreen::btnScoreDice_Click() {
     Reported(m_report, " in btnScoreDice_Click()", [&] {
-        const int k = lstScore.ListIndex();
-        if (k == -1) {
+        switch (m_turn.Score(lstScore.ListIndex())) {
+        case ScoreOutcome::NoCategory:
             Speak("You must select a scoring category before clicking this button. ");
-            return;
-        }
-        if (k > LastCategory) {
+            break;
+        case ScoreOutcome::NotACategory:
             Speak(
                 "This is not a valid scoring category.  This score will be totaled by the "
                 "program.");
-            return;
-        }
-        if (m_game.ScoreCard[static_cast<std::size_t>(k)] >= 0) {
+            break;
+        case ScoreOutcome::Closed:
             Speak("This score is closed.  Please choose another scoring category.");
-            return;
-        }
-        CalculateScore();
-        if (TurnsScored == 12) {
+            break;
+        case ScoreOutcome::GameOver:
+            // The lists keep the last card while the final sheet shows the whole of it.
             GameOver();
-            return;
+            break;
+        case ScoreOutcome::Scored:
+            LoadScoreListBox();
+            RollAll();
+            LoadDiceListBox();
+            lstDice.SetFocus();
+            break;
         }
-        TurnsScored = TurnsScored + 1;
-        LoadScoreListBox();
-        m_game.RollNumber = 1;
-        RollAll();
-        LoadDiceListBox();
-        lstDice.SetFocus();
     });
-}
-
-void GameScreen::CalculateScore() {
-    Reported(m_report, " in CalculateScore()", [&] { m_rules.ScoreCategory(lstScore.ListIndex()); });
 }
 
 void GameScreen::GameOver() {
     Reported(m_report, " in GameOver()", [&] {
-        GameEnded = true;
-        GameInProgress = false;
         StopSpeech();
         {
-            ScoreSheet sheet(m_rules, m_game, m_speech);
+            ScoreSheet sheet(m_turn.Rules(), m_turn.State(), m_speech);
             sheet.Show(forms::vbModal, this);
         }
         if (Question("Do you want to play again?" + std::string(vbCrLf)) == forms::vbYes) {
@@ -292,10 +271,10 @@ void GameScreen::GameOver() {
 void GameScreen::LoadDiceListBox() {
     Reported(m_report, " in LoadDiceListBox()", [&] {
         lstDice.Clear();
-        for (int i = 0; i < 5; ++i) {
-            lstDice.AddItem(forms::CStr(m_game.DiceValues[static_cast<std::size_t>(i)]));
+        for (int i = 0; i < DiceCount; ++i) {
+            lstDice.AddItem(forms::CStr(m_turn.Face(i)));
         }
-        txtStatus.SetText("Roll number " + forms::Str(m_game.RollNumber));
+        txtStatus.SetText("Roll number " + forms::Str(m_turn.RollNumber()));
         Speak(txtStatus.Text());
     });
 }
@@ -304,18 +283,13 @@ void GameScreen::ReloadDiceListBox() {
     try {
         ReloadingDice = true;
         const int current = lstDice.ListIndex();
-        std::array<bool, 5> checked{};
-        for (int i = 0; i < 5; ++i) {
-            checked[static_cast<std::size_t>(i)] = lstDice.Selected(i);
-        }
         lstDice.Clear();
-        for (int i = 0; i < 5; ++i) {
-            const auto row = static_cast<std::size_t>(i);
-            lstDice.AddItem(forms::CStr(m_game.DiceValues[row]) + (checked[row] ? " Selected" : ""));
+        for (int i = 0; i < DiceCount; ++i) {
+            lstDice.AddItem(forms::CStr(m_turn.Face(i)) + (m_turn.Marked(i) ? " Selected" : ""));
         }
-        for (int i = 0; i < 5; ++i) {
-            if (checked[static_cast<std::size_t>(i)]) {
-                lstDice.SetSelected(i, true);
+        for (int i = 0; i < DiceCount; ++i) {
+            if (m_turn.Marked(i)) {
+                ShowMark(i);
             }
         }
         lstDice.SetListIndex(current);
@@ -337,7 +311,7 @@ void GameScreen::LoadScoreListBox() {
     try {
         lstScore.Clear();
         for (std::size_t i = 0; i < ScoreRows; ++i) {
-            const Integer value = m_game.ScoreCard[i];
+            const Integer value = Game().ScoreCard[i];
             lstScore.AddItem(std::string(ScoreLabels[i]) + (value < 0 ? "" : forms::CStr(value)));
         }
     } catch (...) {
@@ -351,11 +325,15 @@ void GameScreen::LoadScoreListBox() {
     }
 }
 
+void GameScreen::ShowMark(int die) {
+    lstDice.SetSelected(die, m_turn.Marked(die));
+}
+
 // Focus may reach a list before the first game has filled it; an empty list has no row to make
 // current.
 void GameScreen::lstDice_GotFocus() {
     Reported(m_report, " in lstDice_GotFocus()", [&] {
-        if (!m_game.GameStarting) {
+        if (!Game().GameStarting) {
             Speak("Your dice ");
         }
         if (lstDice.ListCount() > 0) {
@@ -366,7 +344,7 @@ void GameScreen::lstDice_GotFocus() {
 
 void GameScreen::lstScore_GotFocus() {
     Reported(m_report, " in lstScore_GotFocus()", [&] {
-        if (GameEnded) {
+        if (m_turn.GameEnded()) {
             return;
         }
         Speak("Score ");
@@ -416,8 +394,12 @@ void GameScreen::lstScore_KeyDown(Integer& KeyCode, Integer /*Shift*/) {
     });
 }
 
-void GameScreen::lstDice_ItemCheck(Integer /*Item*/) {
+// A check change is the player's marking (Space, a click on the box) or the list showing a mark
+// the turn already has; either way the turn takes the row's state, and the rows are rewritten
+// from the turn's marks.
+void GameScreen::lstDice_ItemCheck(Integer Item) {
     Reported(m_report, " in lstDice_ItemCheck()", [&] {
+        m_turn.SetMark(Item.value(), lstDice.Selected(Item.value()));
         if (!ReloadingDice) {
             ReloadDiceListBox();
         }
@@ -425,16 +407,17 @@ void GameScreen::lstDice_ItemCheck(Integer /*Item*/) {
 }
 
 void GameScreen::PavaDice_ClickImage(int n, bool Transparent) {
-    Reported(m_report, ClickImageTags[n - 1], [&] {
+    Reported(m_report, ClickImageTags.at(static_cast<std::size_t>(n - 1)), [&] {
         if (!Transparent) {
-            lstDice.SetSelected(n - 1, true);
+            m_turn.SetMark(n - 1, true);
+            ShowMark(n - 1);
         }
     });
 }
 
 void GameScreen::mnuGameNew_Click() {
     Reported(m_report, " in mnuGameNew_Click()", [&] {
-        if (!GameInProgress) {
+        if (!m_turn.GameInProgress()) {
             return;
         }
         const int answer = Question("There is already a game in progress." + std::string(vbCrLf) +
@@ -471,7 +454,7 @@ void GameScreen::mnuGameExit_Click() {
 
 void GameScreen::Form_Unload(bool& Cancel) {
     Reported(m_report, " in Form_Unload()", [&] {
-        if (GameInProgress) {
+        if (m_turn.GameInProgress()) {
             StopSpeech();
             const int answer =
                 forms::MsgBox("There is a game in progress." + std::string(vbCrLf) +
@@ -506,24 +489,20 @@ void GameScreen::mnuOptionsStatus_Click() {
 // are no longer the player's.
 void GameScreen::mnuOptionsDice_Click() {
     Reported(m_report, " in mnuOptionsDice_Click()", [&] {
-        if (!GameInProgress) {
+        if (!m_turn.GameInProgress()) {
             return;
         }
-        std::array<bool, 5> marked{};
-        for (int i = 0; i < 5; ++i) {
-            marked[static_cast<std::size_t>(i)] = lstDice.Selected(i);
-        }
         StopSpeech();
-        Speak(DiceSummary(m_game, marked));
+        Speak(DiceSummary(Game(), m_turn.Marks()));
     });
 }
 
 void GameScreen::mnuOptionsScore_Click() {
     Reported(m_report, " in mnuOptionsScore_Click()", [&] {
-        if (!GameInProgress) {
+        if (!m_turn.GameInProgress()) {
             return;
         }
-        const std::string summary = ScoreSummary(m_game, m_report);
+        const std::string summary = ScoreSummary(Game(), m_report);
         StopSpeech();
         Speak(summary);
     });
@@ -532,8 +511,10 @@ void GameScreen::mnuOptionsScore_Click() {
 void GameScreen::mnuOptionsSelectAll_Click() {
     Reported(m_report, " in mnuOptionsSelectAll_Click()", [&] {
         StopSpeech();
-        for (int i = 0; i < 5; ++i) {
-            lstDice.SetSelected(i, true);
+        // Die by die, as the player could mark them, each shown before the next is marked.
+        for (int i = 0; i < DiceCount; ++i) {
+            m_turn.SetMark(i, true);
+            ShowMark(i);
         }
         StopSpeech();
         Speak("All dice selected, press enter to roll all dice.  ");

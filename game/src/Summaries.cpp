@@ -33,7 +33,7 @@ std::string Entry(const Globals& game, std::size_t row) {
 
 }  // namespace
 
-std::string DiceSummary(const Globals& game, const std::array<bool, 5>& marked) {
+std::string DiceSummary(const Globals& game, const std::array<bool, DiceCount>& marked) {
     std::vector<std::string> dice;
     for (std::size_t i = 0; i < marked.size(); ++i) {
         dice.push_back(forms::CStr(game.DiceValues[i]) + (marked[i] ? " selected" : ""));
@@ -42,18 +42,16 @@ std::string DiceSummary(const Globals& game, const std::array<bool, 5>& marked) 
 }
 
 std::string ScoreSummary(const Globals& game, ErrorReport& report) {
-    Globals sofar = game;
     std::vector<std::string> scored;
     std::vector<std::string> open;
     for (std::size_t row = 0; row <= SlotChance; ++row) {
         if (game.ScoreCard[row] < 0) {
             open.emplace_back(Name(row));
-            sofar.ScoreCard[row] = 0;
         } else {
             scored.push_back(Entry(game, row));
         }
     }
-    Functions(sofar, report).ComputeTotals();
+    const Globals sofar = CardSoFar(game, report);
     std::vector<std::string> totals;
     for (std::size_t row = SlotQuintorBonus; row <= SlotGrandTotal; ++row) {
         totals.push_back(Entry(sofar, row));

@@ -1,14 +1,14 @@
 #include "game/Web.h"
 
 #include <forms/Err.h>
+#include <forms/Help.h>
 #include <forms/MsgBox.h>
-#include <shell/Shell.h>
 
 namespace Web {
 
 void RunHelp(const std::string& file) {
     try {
-        ShellExecute(nullptr, nullptr, file, "", "/", SW_SHOWNORMAL);
+        forms::OpenHelpFile(nullptr, nullptr, file, "/");
     } catch (...) {
         try {
             forms::MsgBox(forms::Err::Current().Description() + " in RunHelp()", forms::vbOKOnly);

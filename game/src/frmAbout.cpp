@@ -63,6 +63,9 @@ void frmAbout::AddSeparator(int top) {
 void frmAbout::Form_Load() {
     lblVersion.SetCaption("Version " + forms::CStr(forms::App.Major()) + "." +
                           forms::CStr(forms::App.Minor()) + "." + forms::CStr(forms::App.Revision()));
+    // A screen reader reads a dialog's loose lines only when they have three words or more: the
+    // version line names the program for it, as the title line shows it above.
+    lblVersion.SetAccessibleName(forms::App.Title() + " " + lblVersion.Caption());
     lblTitle.SetCaption("About " + forms::App.Title());
     lblDisclaimer.SetCaption(
         "Copyright (C) 2026 The Accessible Quintor developers. "

@@ -16,7 +16,8 @@ frmReader::frmReader(JFW& speech, Opening opening) : m_speech(speech), m_opening
     lblReader.SetTabIndex(1);
     lstReader.Move(500, 200, 2000, 1425);
     lstReader.SetTabIndex(0);
-    lstReader.SetAccessibleName("Screen Reader");
+    // No name of its own: the window's title says what the list is for, and a screen reader
+    // would say the same words again as the list's name when the window opens.
     btnOK.SetCaption("OK");
     btnOK.Move(1000, 3000, 1000, 300);
     btnOK.SetTabIndex(2);

@@ -5,6 +5,8 @@
 #include <com/Activation.h>
 #include <sys/Usage.h>
 
+#include <qtstart/Application.h>
+
 #include <QApplication>
 
 namespace {
@@ -21,7 +23,7 @@ int main(int argc, char** argv) {
     if (AnswerHelp(argc, argv, kUsage)) {
         return 0;
     }
-    QApplication app(argc, argv);
+    qtstart::Application app(argc, argv);
     CoInitialize(nullptr);
     int result = 0;
     {

@@ -1,6 +1,6 @@
 // The main window's behaviours that no whole game shows: the help file's name and the folder it
-// is opened in, the common error report, the focus guards while a game starts and after it
-// ended, and the order in which exit closes the other windows.
+// is opened in, the box that says why it cannot be, the common error report, the focus guards
+// while a game starts and after it ended, and the order in which exit closes the other windows.
 #include "GameFixture.h"
 #include "testsupport/Sandbox.h"
 
@@ -73,6 +73,36 @@ TEST_F(ExitHelpAndReports, HelpTopicsOpensQuinhelpBesideTheProgramFromTheRootFol
     EXPECT_TRUE(Boxes().empty());
 }
 
+// The player who asks for help and gets none hears why: each way of asking, each reason.
+TEST_F(ExitHelpAndReports, HelpThatCannotOpenSaysWhyInABox) {
+    ASSERT_EQ(Start(), 0);
+    const std::string help = TestProgramFolder() + "/quinhelp.hlp";
+    RegDeleteTree(HKEY_CLASSES_ROOT, ".hlp");
+    const struct {
+        const char* how;
+        std::function<void()> ask;
+    } ways[] = {
+        {"Help Topics", [&] { Screen().mnuHelpContents.PerformClick(); }},
+        {"F1", [&] { Key(Qt::Key_F1); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        way.ask();
+        const std::vector<ShownBox> boxes = Boxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].title, "Accessible Quintor");
+        EXPECT_EQ(boxes[0].prompt, "Help cannot be opened. No program is registered to open \"" + help + "\".");
+        EXPECT_EQ(boxes[0].buttons, forms::vbOKOnly);
+        EXPECT_EQ(boxes[0].icon, forms::vbExclamation);
+    }
+    forms::App.SetHelpFile(TestProgramFolder() + "/no-such-help.hlp");
+    Key(Qt::Key_F1);
+    const std::vector<ShownBox> boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].prompt,
+              "Help cannot be opened. The file \"" + TestProgramFolder() + "/no-such-help.hlp\" does not exist.");
+}
+
 // Die 1's control is gone: rolling it fails inside RollDice1, which reports and returns 0.
 TEST_F(ExitHelpAndReports, TheCommonErrorReportNamesNumberDescriptionAndProcedure) {
     ASSERT_EQ(Start(), 0);
@@ -103,13 +133,13 @@ TEST_F(ExitHelpAndReports, NoFocusAnnouncementWhileAGameStartsOrAfterItEnded) {
 
     // Once the game is over the score list's focus neither speaks nor moves the current row.
     Screen().lstScore.SetListIndex(5);
-    Screen().GameEnded = true;
+    Screen().Model().EndGame();
     Screen().lstScore.SetFocus();
     EXPECT_TRUE(Spoken().empty());
     EXPECT_EQ(Screen().lstScore.ListIndex(), 5);
 
     // Without the guards the same moves are announced: the checks above can fail.
-    Screen().GameEnded = false;
+    Screen().Model().NewGame();
     Screen().lstDice.SetFocus();
     Screen().lstScore.SetFocus();
     EXPECT_EQ(Spoken(), (Lines{Say("Your dice "), Say("Score ")}));

@@ -164,7 +164,7 @@ TEST_F(FullGame, ThirteenTurnsThenPlayAgain) {
             EXPECT_EQ(ScoreRows(), card);
             EXPECT_EQ(Screen().lstDice.ListIndex(), 0);
             EXPECT_EQ(Screen().txtStatus.Text(), "Roll number  1");
-            EXPECT_EQ(Screen().TurnsScored.value(), static_cast<int>(t + 1));
+            EXPECT_EQ(Screen().Model().TurnsScored().value(), static_cast<int>(t + 1));
             continue;
         }
         Lines ending{Say("Score "), Stop, Say(" The game is over.  Here is your final score sheet.  ")};
@@ -182,9 +182,9 @@ TEST_F(FullGame, ThirteenTurnsThenPlayAgain) {
     EXPECT_EQ(boxes[0].icon, forms::vbQuestion);
 
     // Yes started a game exactly like the first one.
-    EXPECT_TRUE(Screen().GameInProgress);
-    EXPECT_FALSE(Screen().GameEnded);
-    EXPECT_EQ(Screen().TurnsScored.value(), 0);
+    EXPECT_TRUE(Screen().Model().GameInProgress());
+    EXPECT_FALSE(Screen().Model().GameEnded());
+    EXPECT_EQ(Screen().Model().TurnsScored().value(), 0);
     EXPECT_EQ(ScoreRows(), OpenCard());
     EXPECT_EQ(DiceRows(), Texts({1, 2, 3, 4, 5}));
     EXPECT_EQ(Screen().txtStatus.Text(), "Roll number  1");

@@ -54,7 +54,7 @@ void GameFixture::SetUp() {
 
 void GameFixture::TearDown() {
     if (m_screen) {
-        m_screen->GameInProgress = false;  // no exit question while the fixture closes it
+        m_screen->Model().EndGame();  // no exit question while the fixture closes it
         m_screen->Unload();
         m_screen.reset();
     }

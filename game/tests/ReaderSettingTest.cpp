@@ -3,6 +3,7 @@
 // unnoticed), the stored values that only look like "None", the reader window's keys and the
 // Screen Reader command's error box.
 #include "GameFixture.h"
+#include "StoredSetting.h"
 
 #include "game/frmReader.h"
 
@@ -11,30 +12,18 @@
 
 namespace {
 
-const char* const kReaderKey = "Software\\VB and VBA Program Settings\\Accessible Lexaroo\\StartUp";
 const char* const kReaderValue = "Reader";
 
 std::string ReadRawReader() {
-    RegKey key;
-    std::string value;
-    if (RegOpenKeyEx(HKEY_CURRENT_USER, kReaderKey, 0, KEY_READ, key.out()) != ERROR_SUCCESS ||
-        RegQueryString(key.get(), kReaderValue, &value) != ERROR_SUCCESS) {
-        return "<absent>";
-    }
-    return value;
+    return ReadRawSetting(kReaderValue);
 }
 
 void WriteRawReader(const std::string& value) {
-    RegKey key;
-    ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, kReaderKey, KEY_ALL_ACCESS, key.out()), ERROR_SUCCESS);
-    ASSERT_EQ(RegSetString(key.get(), kReaderValue, value), ERROR_SUCCESS);
+    WriteRawSetting(kReaderValue, value);
 }
 
 void DeleteRawReader() {
-    RegKey key;
-    if (RegOpenKeyEx(HKEY_CURRENT_USER, kReaderKey, 0, KEY_ALL_ACCESS, key.out()) == ERROR_SUCCESS) {
-        RegDeleteValue(key.get(), kReaderValue);
-    }
+    DeleteRawSetting(kReaderValue);
 }
 
 class ReaderSetting : public GameFixture {

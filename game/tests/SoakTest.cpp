@@ -70,8 +70,8 @@ protected:
             ASSERT_TRUE(value == -1 || (value >= 0 && value <= 50)) << "step " << step;
         }
         ASSERT_GE(game.RollNumber.value(), 1) << "step " << step;
-        ASSERT_LE(Screen().TurnsScored.value(), 12) << "step " << step;
-        ASSERT_GE(Screen().TurnsScored.value(), 0) << "step " << step;
+        ASSERT_LE(Screen().Model().TurnsScored().value(), 12) << "step " << step;
+        ASSERT_GE(Screen().Model().TurnsScored().value(), 0) << "step " << step;
     }
 };
 

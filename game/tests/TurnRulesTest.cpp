@@ -110,7 +110,7 @@ TEST_F(TurnRules, ScoreRefusalsChangeNothing) {
     EXPECT_EQ(card[1], "Twos: 6");
     EXPECT_EQ(ScoreRows(), card);
     EXPECT_EQ(DiceRows(), (Lines{"1", "1", "1", "1", "1"}));
-    EXPECT_EQ(Screen().TurnsScored.value(), 1);
+    EXPECT_EQ(Screen().Model().TurnsScored().value(), 1);
     EXPECT_TRUE(Boxes().empty());
 }
 
@@ -182,7 +182,7 @@ TEST_F(TurnRules, CheckingARowKeepsTheCurrentRow) {
 }
 
 TEST_F(TurnRules, DieClicksCheckOnTheFaceOnly) {
-    StartWith({6, 5, 4, 3, 2});
+    StartWith({6, 5, 4, 3, 2, 1});
     site::ControlSite& site = Screen().DieSite(3);
     const QPoint face(site.width() / 2, site.height() / 2);
     ClickDie(3, QPoint(1, 1));  // beside the silhouette, in the corner the mask leaves clear
@@ -194,6 +194,15 @@ TEST_F(TurnRules, DieClicksCheckOnTheFaceOnly) {
     EXPECT_TRUE(Spoken().empty());
     EXPECT_EQ(QApplication::focusWidget(), &Screen().lstDice);
     EXPECT_EQ(site.accessibleName().toStdString(), "Die 3, 4");
+
+    // The clicked die is the one Enter rolls, and a die unchecked with Space is not rolled.
+    ClickDie(5, face);
+    Screen().lstDice.SetListIndex(4);
+    Key(Qt::Key_Space);
+    EXPECT_EQ(DiceChecks(), (std::vector<bool>{false, false, true, false, false}));
+    Key(Qt::Key_Return);
+    EXPECT_EQ(DiceRows(), (Lines{"6", "5", "1", "3", "2"}));
+    EXPECT_EQ(Spoken(), (Lines{Say("Roll number  2"), Say("")}));
 }
 
 struct Confirmation {
@@ -234,7 +243,7 @@ TEST_P(Confirmations, AskWhileAGameIsInProgress) {
         EXPECT_EQ(spoken, (Lines{Stop}));  // the exit question silences first, then nothing
     }
     if (!c.closes) {
-        EXPECT_TRUE(Screen().GameInProgress);
+        EXPECT_TRUE(Screen().Model().GameInProgress());
     }
 }
 
@@ -289,9 +298,11 @@ TEST_F(TurnRules, AboutWindowShowsTitleAndVersionAndClosesWithEnterOrEscape) {
         EXPECT_EQ(version, "Version 1.0.0");
         EXPECT_EQ(forms::Forms().size(), 1u) << "the About window is unloaded again";
     }
-    // Help Topics with no help file beside the program shows nothing of the game's own.
+    // Help Topics with no viewer registered says why (each reason's text: ExitHelpAndReports).
     Screen().mnuHelpContents.PerformClick();
-    EXPECT_TRUE(Boxes().empty());
+    const std::vector<ShownBox> boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].prompt.rfind("Help cannot be opened. ", 0), 0u) << boxes[0].prompt;
 }
 
 }  // namespace

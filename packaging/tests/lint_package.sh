@@ -1,5 +1,5 @@
 #!/bin/sh
-# lint_package.sh BUILD_DIR
+# lint_package.sh BUILD_DIR SOURCE_DIR
 #
 # Builds the Debian package from BUILD_DIR into a temporary folder and checks it as a Debian
 # archive would: lintian reports no error, the AppStream metainfo validates (appstreamcli) and

@@ -9,7 +9,6 @@ import subprocess
 import sys
 import time
 
-UNINSTALLER, SANDBOX = sys.argv[1], sys.argv[2]
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop import Desktop  # noqa: E402
 
@@ -31,9 +30,9 @@ def press(desk, window, keys):
     subprocess.check_call(["xdotool", "key", keys], env=desk.env)
 
 
-def main():
-    with Desktop(os.path.join(SANDBOX, "uninstall-desktop")) as desk:
-        desk.start_program([UNINSTALLER], "uninstall.log")
+def main(uninstaller, sandbox):
+    with Desktop(os.path.join(sandbox, "uninstall-desktop")) as desk:
+        desk.start_program([uninstaller], "uninstall.log")
         window = wait_for_window(desk, "Uninstall")
         if window is None:
             print("FAIL the uninstall window did not appear")
@@ -42,7 +41,7 @@ def main():
         removed = wait_for_window(desk, "Program Removed", 60)
         if removed is None:
             print("FAIL no message says that the program was removed")
-            desk.screenshot(os.path.join(SANDBOX, "uninstall.png"))
+            desk.screenshot(os.path.join(sandbox, "uninstall.png"))
             return 1
         press(desk, removed, "Return")
         deadline = time.time() + 20
@@ -53,4 +52,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(sys.argv[1], sys.argv[2]))

@@ -1,14 +1,16 @@
 #!/bin/sh
 # system_install_test.sh package|script BUILD_DIR SOURCE_DIR
 #
-# A system-wide installation, end to end, as root on a machine that may be changed:
-#   package  builds the Debian package from BUILD_DIR, installs it with dpkg -i, has an
-#            unprivileged player start the game, then checks that dpkg -r and dpkg -P leave no
-#            file of the package and no registration in the machine registry;
+# A system-wide installation, end to end, as root in a throwaway system (scripts/throwaway-root.sh:
+# a copy-on-write view of this machine, gone when the test ends; the test enters one itself):
+#   package  builds the Debian package from BUILD_DIR twice, the second time at a lower version;
+#            installs the lower one with dpkg -i and upgrades it to the real one, has an
+#            unprivileged player start the game and root start the shipped uninstaller, then
+#            checks that dpkg -r leaves no file of the package and no registration in the
+#            machine registry, and that dpkg -P leaves the system as it was before the install;
 #   script   the same with scripts/install.sh into /usr/local, removed by the installed
-#            uninstaller.
-# Skips (exit 77) when not root, or when the machine already has such an installation, which
-# the test would replace. Runs one at a time on a machine (a lock in /run/lock).
+#            uninstaller: the system as it was, but for the emptied machine registry.
+# Skips (exit 77) when not root.
 set -eu
 
 MODE=$1
@@ -16,18 +18,18 @@ BUILD_DIR=$(cd "$2" && pwd)
 SOURCE_DIR=$(cd "$3" && pwd)
 PLAYER_UID=65534
 DICE_CLSID='{1DEBA8E0-5AF1-101C-96E6-0020AF38F4BB}'
+THROWAWAY=/run/throwaway-root
 
 skip() { echo "SKIPPED: $*"; exit 77; }
 fail() { echo "FAIL $*"; exit 1; }
 ok() { echo "ok   $*"; }
 
-[ "$(id -u)" = 0 ] || skip "a system-wide installation needs root (CI runs as root); run the test as root on a machine that may be changed"
+[ "$(id -u)" = 0 ] || skip "a system-wide installation needs root (CI runs as root)"
 command -v dpkg >/dev/null || skip "dpkg is not on this machine"
-
-LOCK_DIR=/run/lock
-[ -d "$LOCK_DIR" ] || LOCK_DIR=/var/lock
-exec 9>"$LOCK_DIR/pav-system-install-test.lock"
-flock 9
+if [ ! -d "$THROWAWAY/upper" ]; then
+    exec "$SOURCE_DIR/scripts/throwaway-root.sh" --layer "$SOURCE_DIR" --layer "$BUILD_DIR" -- \
+        /bin/sh "$0" "$@"
+fi
 
 # installed, config-files (removed, not purged), not-installed, ...
 package_state() {
@@ -35,34 +37,44 @@ package_state() {
     printf '%s\n' "${state:-not-installed}"
 }
 
-WORK=$(mktemp -d /tmp/pav-system-install-XXXXXX)
+WORK=$(mktemp -d -p /tmp)
 chmod 0755 "$WORK"
-INSTALLED_BY_TEST=no
-INSTALLED_PREFIX=
-cleanup() {
-    if [ "$INSTALLED_BY_TEST" = yes ] && [ "$(package_state)" != not-installed ]; then
-        dpkg -P quintor >/dev/null 2>&1 || echo "could not purge the package quintor" >&2
-    fi
-    if [ -n "$INSTALLED_PREFIX" ]; then
-        remove_script_install "$INSTALLED_PREFIX"
-    fi
-    rm -rf "$WORK"
-}
+trap 'rm -rf "$WORK"' EXIT
 
-# Whatever a failed run of the script test left of its installation: the files install.sh
-# installed (the manifest) and the state folder, then the folders that were not there before.
-remove_script_install() {
-    if [ -f "$WORK/installed" ]; then
-        while IFS= read -r path; do
-            rm -f "$path"
-        done < "$WORK/installed"
-    fi
-    rm -rf "$1/var/lib/quintor"
-    folders_under "$1" | sort -r | while IFS= read -r folder; do
-        grep -q -x -F "$folder" "$WORK/folders-before" || rmdir "$folder" 2>/dev/null || true
+# What the throwaway system holds now that its lower layer did not, one line each: "left PATH"
+# for a file, link or folder that is new or changed, "removed PATH" for one that is gone. Paths
+# matching the extended expression $1 (the system's own records) are not reported.
+changes() {
+    (cd "$THROWAWAY/upper" && find . -mindepth 1 | sed 's|^\.||' | sort) | grep -v -E -x "$1" |
+    while IFS= read -r path; do
+        now=$THROWAWAY/upper$path
+        was=$THROWAWAY/lower$path
+        if [ -c "$now" ] && [ "$(stat -c %t:%T "$now")" = 0:0 ]; then
+            echo "removed $path"
+        elif [ -d "$now" ] && [ ! -L "$now" ]; then
+            [ -d "$was" ] && [ ! -L "$was" ] || echo "left $path/"
+        elif [ -L "$now" ]; then
+            [ -L "$was" ] && [ "$(readlink "$now")" = "$(readlink "$was")" ] || echo "left $path"
+        elif [ -f "$was" ] && [ ! -L "$was" ] && cmp -s "$now" "$was" \
+            && [ "$(stat -c %a:%u:%g "$now")" = "$(stat -c %a:%u:%g "$was")" ]; then
+            :
+        else
+            echo "left $path"
+        fi
     done
 }
-trap cleanup EXIT
+
+# dpkg's and apt's own records of what happened, its logs, and the caches its triggers rebuild.
+SYSTEM_RECORDS='/var|/var/lib|/var/log|/var/log/.*|/var/lib/dpkg(/.*)?|/var/cache|/var/cache/(man|debconf|ldconfig)(/.*)?|/etc/ld\.so\.cache'
+
+expect_as_before() {
+    changes "$SYSTEM_RECORDS${1:+|$1}" > "$WORK/changes"
+    if [ -s "$WORK/changes" ]; then
+        cat "$WORK/changes"
+        fail "the system is not as it was before the install (above)"
+    fi
+    ok "the system is as it was before the install${2:+ $2}"
+}
 
 # The machine registry as the build tree's reg sees a copy of it, as a .reg export (empty
 # when there is no hive).
@@ -91,8 +103,11 @@ expect_unregistered() {
     ok "no registration is left in the machine registry $1"
 }
 
+# The hive itself is root's alone, so that no reader can hold its locks; every user reads the
+# copy published beside it.
 expect_readable_by_all() {
-    for item in "$1" "$1/HKLM.db"; do
+    [ "$(stat -c %a "$1/HKLM.db")" = 600 ] || fail "$1/HKLM.db is not root's alone: $(stat -c %A "$1/HKLM.db")"
+    for item in "$1" "$1/HKLM.db-published"; do
         [ -e "$item" ] || fail "$item is missing"
         case $(stat -c %A "$item") in
             ?r??r??r??) ;;
@@ -100,7 +115,7 @@ expect_readable_by_all() {
         esac
         [ "$(stat -c %u "$item")" = 0 ] || fail "$item does not belong to root"
     done
-    ok "the machine registry is readable by every user and belongs to root"
+    ok "the machine registry's published copy is readable by every user, the hive is root's alone"
 }
 
 # The unprivileged player starts the installed game in a private desktop with a fresh home.
@@ -108,8 +123,7 @@ play_as_player() {
     game=$1
     checks=$WORK/checks
     mkdir -p "$checks" "$WORK/player"
-    cp "$SOURCE_DIR"/game/tests/a11y/*.py "$SOURCE_DIR/packaging/tests/check_installed_game.py" \
-       "$SOURCE_DIR/packaging/tests/remove_with_uninstaller.py" "$checks/"
+    cp "$SOURCE_DIR"/game/tests/a11y/*.py "$SOURCE_DIR"/packaging/tests/*.py "$checks/"
     chmod -R a+rX "$checks"
     chown "$PLAYER_UID:$PLAYER_UID" "$WORK/player"
     setpriv --reuid=$PLAYER_UID --regid=$PLAYER_UID --clear-groups --reset-env \
@@ -129,14 +143,33 @@ expect_gone() {
     ok "no file of the installation is left ($(wc -l < "$1") checked)"
 }
 
+# The package built from the build folder, at the tree's version or at the one given.
+build_package() {
+    out=$WORK/package${1:+-$1}
+    (cd "$WORK" && cpack -G DEB --config "$BUILD_DIR/CPackConfig.cmake" -B "$out" \
+        ${1:+-D CPACK_DEBIAN_PACKAGE_VERSION=$1} >/dev/null) || fail "cpack could not build the package"
+    ls "$out"/quintor_*.deb
+}
+
+package_version() { dpkg-query -W -f='${Version}' quintor 2>/dev/null; }
+
+# The shipped uninstaller started by root: it has no description, says so, and leaves its
+# temporary copy listed for deletion at the next start, as a user's try of it would.
+start_shipped_uninstaller() {
+    mkdir -p "$WORK/root-desktop"
+    /usr/bin/python3 "$WORK/checks/run_shipped_uninstaller.py" /usr/lib/quintor/pavauninstall \
+        "$WORK/root-desktop" || fail "the shipped uninstaller did not end with its message"
+    grep -q '~qz' /etc/tmpfiles.d/pav-delete-at-restart.conf \
+        || fail "the shipped uninstaller's copy is not listed for deletion at the next start"
+    ok "root started the shipped uninstaller; its copy is listed for deletion at the next start"
+}
+
 package_test() {
     [ "$(package_state)" = not-installed ] \
-        || skip "the package quintor is known to dpkg on this machine ($(package_state)); the test would remove it"
-    [ -e /var/lib/quintor ] && skip "/var/lib/quintor exists; the test would remove it"
-    (cd "$WORK" && cpack -G DEB --config "$BUILD_DIR/CPackConfig.cmake" -B "$WORK/package" >/dev/null) \
-        || fail "cpack could not build the package"
-    deb=$(ls "$WORK"/package/quintor_*.deb)
-    ok "built $(basename "$deb")"
+        || skip "the package quintor is known to dpkg on this machine ($(package_state))"
+    deb=$(build_package)
+    older=$(build_package 0.9.0)
+    ok "built $(basename "$deb") and $(basename "$older")"
     dpkg-deb --fsys-tarfile "$deb" | tar -t | sed 's|^\./|/|; s|/$||' | grep -v '^/$' > "$WORK/entries"
     # The package's own files and folders; shared folders such as /usr/share are not its own.
     grep -v -x -e /usr -e /usr/bin -e /usr/games -e /usr/lib -e /usr/share -e /usr/share/applications \
@@ -144,33 +177,58 @@ package_test() {
         -e /usr/share/icons/hicolor/scalable/apps -e /usr/share/man -e /usr/share/man/man1 \
         -e /usr/share/man/man6 -e /usr/share/metainfo "$WORK/entries" > "$WORK/own"
 
-    INSTALLED_BY_TEST=yes
-    dpkg -i "$deb" >/dev/null || fail "dpkg -i failed"
-    ok "dpkg -i installed the package"
+    dpkg -i "$older" >/dev/null || fail "dpkg -i of the older package failed"
+    expect_registered /usr/lib/quintor
+    dpkg -i "$deb" >/dev/null || fail "dpkg -i upgrading to $(basename "$deb") failed"
+    [ "$(package_version)" = "$(dpkg-deb -f "$deb" Version)" ] || fail "the upgrade left version $(package_version)"
+    ok "dpkg -i upgraded the package from 0.9.0 to $(package_version)"
     expect_registered /usr/lib/quintor
     expect_readable_by_all /var/lib/quintor/registry
     play_as_player /usr/games/quintor
+    start_shipped_uninstaller
 
     dpkg -r quintor >/dev/null || fail "dpkg -r failed"
     expect_gone "$WORK/own"
     expect_unregistered /var/lib/quintor/registry
+    if find /tmp -name '*~qz*' | grep .; then
+        fail "dpkg -r left the shipped uninstaller's copies above"
+    fi
+    ok "dpkg -r removed the uninstaller's copy"
     dpkg -P quintor >/dev/null || fail "dpkg -P failed"
     [ ! -e /var/lib/quintor ] || fail "dpkg -P left /var/lib/quintor: $(find /var/lib/quintor)"
-    ok "dpkg -P removed the machine registry"
+    expect_as_before "" "after dpkg -P"
 }
-
-# The folders under $1, one a line, sorted.
-folders_under() { find "$1" -xdev -type d 2>/dev/null | sort; }
 
 script_test() {
     prefix=/usr/local
     for own in "$prefix/lib/quintor" "$prefix/var/lib/quintor"; do
-        [ -e "$own" ] && skip "$own exists; the test would replace that installation"
+        [ -e "$own" ] && skip "$own exists on this machine"
     done
-    folders_under "$prefix" > "$WORK/folders-before"
-    INSTALLED_PREFIX=$prefix
-    "$SOURCE_DIR/scripts/install.sh" --build-dir "$BUILD_DIR" --no-build "$prefix" >/dev/null \
-        || fail "install.sh into $prefix failed"
+    # install.sh keeps its temporary files in a folder of its own, gone when it ends: it makes
+    # nothing but a private folder directly in the shared temporary folder, and another user who
+    # links names beside each new name there to a file of root's changes nothing.
+    mkdir -m 1777 "$WORK/install-tmp"
+    printf 'root-only\n' > "$WORK/victim"
+    : > "$WORK/claims"
+    chown $PLAYER_UID "$WORK/claims"
+    setpriv --reuid=$PLAYER_UID --regid=$PLAYER_UID --clear-groups /usr/bin/python3 \
+        "$SOURCE_DIR/packaging/tests/claim_temporary_names.py" "$WORK/install-tmp" "$WORK/victim" \
+        "$WORK/claims" .skip .list .tmp &
+    claimer=$!
+    until grep -q watching "$WORK/claims"; do sleep 0.1; done
+    TMPDIR="$WORK/install-tmp" "$SOURCE_DIR/scripts/install.sh" --build-dir "$BUILD_DIR" --no-build "$prefix" >/dev/null \
+        || { kill "$claimer"; fail "install.sh into $prefix failed"; }
+    kill "$claimer"
+    wait "$claimer" 2>/dev/null || true
+    [ "$(cat "$WORK/victim")" = root-only ] || fail "install.sh wrote through another user's link: $(head -c 200 "$WORK/victim")"
+    grep -q ' folder 700 0$' "$WORK/claims" || fail "install.sh made no private folder in TMPDIR: $(cat "$WORK/claims")"
+    if grep -v -e '^watching$' -e ' folder 700 0$' -e " $PLAYER_UID\$" "$WORK/claims"; then
+        fail "install.sh made the names above directly in the shared TMPDIR"
+    fi
+    if find "$WORK/install-tmp" -mindepth 1 -user 0 | grep .; then
+        fail "install.sh left the temporary files above"
+    fi
+    ok "install.sh made only a private folder in TMPDIR, wrote through no other user's link and left nothing"
     # The manifest's last line has no line end.
     { cat "$BUILD_DIR/install_manifest.txt"; echo; echo "$prefix/lib/quintor/quintor-uninstall"; } \
         | sed '/^$/d' > "$WORK/installed"
@@ -188,13 +246,8 @@ script_test() {
     expect_unregistered "$prefix/var/lib/quintor/registry"
     # What stays is the machine registry, emptied of the installation's entries, as a removed
     # but not purged package leaves its own.
-    folders_under "$prefix" | grep -v -x -e "$prefix/var" -e "$prefix/var/lib" -e "$prefix/var/lib/quintor" \
-        -e "$prefix/var/lib/quintor/registry" > "$WORK/folders-after"
-    if ! cmp -s "$WORK/folders-before" "$WORK/folders-after"; then
-        diff "$WORK/folders-before" "$WORK/folders-after" | sed -n 's/^> /left: /p'
-        fail "the uninstaller left folders that the install created"
-    fi
-    ok "the installed uninstaller removed every folder the install created"
+    expect_as_before "$prefix/var|$prefix/var/lib|$prefix/var/lib/quintor(/registry(/HKLM\.db.*)?)?" \
+        "but for the emptied machine registry"
 }
 
 case $MODE in

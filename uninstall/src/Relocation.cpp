@@ -1,9 +1,9 @@
 #include "uninstall/Relocation.h"
 
 #include "shell/Shell.h"
+#include "uninstall/RestartDelete.h"
 #include "uninstall/TempCopy.h"
 
-#include <unistd.h>
 #include <cstdint>
 
 namespace {
@@ -34,12 +34,16 @@ RelocationResult RelocateUninstaller(const std::string& realPath) {
     if (!WriteTempCopy(realPath, *copy, result.failure)) {
         return result;
     }
+    // The copy lists its own file again when it starts; its folder only this process knows to be
+    // the copy's. The file first: the folder goes once it is empty.
+    ScheduleDeleteAtRestart(copy->path);
+    ScheduleDeleteAtRestart(copy->folder);
     const std::intptr_t code = ShellExecute(nullptr, "open", copy->path, "", CopyWorkingFolder, SW_SHOW);
     if (code <= 32) {
         result.failure = "Cannot start the temporary copy of the uninstaller " + copy->path + ": " +
                          ShellFailureText(code) + ".";
         // Nothing runs it, so nothing else would ever delete it.
-        ::unlink(copy->path.c_str());
+        RemoveTempCopy(*copy);
         return result;
     }
     result.started = true;

@@ -127,7 +127,7 @@ bool RemovalEngine::DeleteEntry(const std::string& entry, const FilesInUse& inUs
     if (IsBlank(entry) || IsFolderEntry(entry)) {
         return true;  // names no file, so no file of it exists
     }
-    if (!IsSoundAbsolutePath(entry, false)) {
+    if (!IsSoundAbsolutePath(entry, PathKind::File)) {
         return false;  // never acted on, so it may well still be there
     }
     const std::string::size_type slash = entry.rfind(PathSeparator);
@@ -166,7 +166,7 @@ void RemovalEngine::FolderPass(const std::vector<std::string>& lines, const std:
 void RemovalEngine::RemoveEmptiedFolders(const std::string& entry, const std::string& upperFirst,
                                          const std::string& upperSecond) {
     const bool folderEntry = IsFolderEntry(entry);
-    if (!IsSoundAbsolutePath(entry, folderEntry) || entry == "/") {
+    if (!IsSoundAbsolutePath(entry, EntryKind(entry)) || entry == "/") {
         return;
     }
     const std::string upper = ToUpperPath(entry);
@@ -201,7 +201,7 @@ void RemovalEngine::RemoveFolder(std::string_view folder) {
 
 std::optional<std::string> RemovalEngine::RenameCheck(const std::string& secondBaseFolder) {
     const std::string folder = secondBaseFolder.substr(0, secondBaseFolder.size() - 1);
-    if (folder.empty() || !IsSoundAbsolutePath(folder, true)) {
+    if (folder.empty() || !IsSoundAbsolutePath(folder, PathKind::Folder)) {
         return std::nullopt;
     }
     const std::string::size_type slash = folder.rfind(PathSeparator);

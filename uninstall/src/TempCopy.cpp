@@ -5,10 +5,12 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <array>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -55,34 +57,50 @@ std::string TempCopyCandidate(const std::string& folder, DWORD number) {
     return name + "~qz" + std::to_string(static_cast<std::int32_t>(number)) + ".EXE";
 }
 
-std::optional<TempCopyName> MakeTempCopyName(const std::string& folder, DWORD firstNumber,
-                                             std::string& failure) {
-    DWORD number = firstNumber;
-    for (int tries = 0; tries < TempCopyCandidates; ++tries, ++number) {
-        std::string name = TempCopyCandidate(folder, number);
-        // O_EXCL with O_NOFOLLOW: an existing file or a planted link is skipped, never opened.
-        UniqueFd file(
-            ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, TempCopyMode));
-        if (file) {
-            if (::fchmod(file.get(), TempCopyMode) != 0) {
-                failure = "Cannot set the permissions of the temporary copy " + name + ": " + ErrnoText();
-                ::unlink(name.c_str());
-                return std::nullopt;
-            }
-            return TempCopyName{std::move(name), std::move(file)};
+std::string TempCopyParent(const std::string& temp, const std::string& runtime) {
+    for (std::string folder : {temp, runtime}) {
+        while (folder.size() > 1 && folder.back() == '/') {
+            folder.pop_back();
         }
-        if (errno != EEXIST) {
-            failure = "Cannot create the temporary copy " + name + ": " + ErrnoText();
-            return std::nullopt;
+        struct statvfs mount {};
+        if (IsTrustedFolder(folder, StickyFolder::Accepted) && ::statvfs(folder.c_str(), &mount) == 0 &&
+            (mount.f_flag & ST_NOEXEC) == 0) {
+            return folder;
         }
     }
-    failure = "Cannot create a temporary copy of the uninstaller: all " + std::to_string(TempCopyCandidates) +
-              " names tried in " + folder + " are taken.";
-    return std::nullopt;
+    return std::string();
+}
+
+std::optional<TempCopyName> MakeTempCopyName(const std::string& parent, DWORD number, std::string& failure) {
+    // mkdtemp makes the folder with mode 0700 under a name nobody can have taken first.
+    std::string folder = parent + (parent.ends_with('/') ? "" : "/") + "pavuninstall.XXXXXX";
+    if (::mkdtemp(folder.data()) == nullptr) {
+        failure = "Cannot create a folder for the temporary copy of the uninstaller in " + parent + ": " +
+                  ErrnoText();
+        return std::nullopt;
+    }
+    std::string name = TempCopyCandidate(folder, number);
+    // The folder is ours alone; O_EXCL and O_NOFOLLOW all the same, so nothing is ever opened
+    // that this call did not create.
+    UniqueFd file(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, TempCopyMode));
+    if (!file || ::fchmod(file.get(), TempCopyMode) != 0) {
+        failure = "Cannot create the temporary copy " + name + ": " + ErrnoText();
+        ::unlink(name.c_str());
+        ::rmdir(folder.c_str());
+        return std::nullopt;
+    }
+    return TempCopyName{std::move(folder), std::move(name), std::move(file)};
 }
 
 std::optional<TempCopyName> MakeTempCopyName(std::string& failure) {
-    return MakeTempCopyName(TempFolder(), GetTickCount(), failure);
+    const std::string parent = TempCopyParent(TempFolder(), RuntimeFolder());
+    if (parent.empty()) {
+        failure = "Cannot create a temporary copy of the uninstaller: neither the temporary folder " +
+                  TempFolder() + " nor the runtime folder is one that only you and the administrator can "
+                  "change and that programs may run from.";
+        return std::nullopt;
+    }
+    return MakeTempCopyName(parent, GetTickCount(), failure);
 }
 
 bool WriteTempCopy(const std::string& source, TempCopyName& copy, std::string& failure) {
@@ -94,11 +112,16 @@ bool WriteTempCopy(const std::string& source, TempCopyName& copy, std::string& f
     // The copy must be closed before it can be started: a file open for writing cannot run.
     if (!copy.file.close() && copied) {
         failure = "Cannot write the temporary copy " + copy.path + ": " + ErrnoText();
-        ::unlink(copy.path.c_str());
+        RemoveTempCopy(copy);
         return false;
     }
     if (!copied) {
-        ::unlink(copy.path.c_str());
+        RemoveTempCopy(copy);
     }
     return copied;
+}
+
+void RemoveTempCopy(const TempCopyName& copy) {
+    ::unlink(copy.path.c_str());
+    ::rmdir(copy.folder.c_str());
 }

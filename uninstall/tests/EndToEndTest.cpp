@@ -203,9 +203,15 @@ protected:
 
     std::vector<fs::path> Copies() const {
         std::vector<fs::path> copies;
-        for (const auto& entry : fs::directory_iterator(sandbox / "tmp")) {
-            if (entry.path().filename().string().starts_with("~qz")) {
-                copies.push_back(entry.path());
+        // Each copy sits alone in a private folder of its own in the temporary folder.
+        for (const auto& folder : fs::directory_iterator(sandbox / "tmp")) {
+            if (!folder.is_directory() || !folder.path().filename().string().starts_with("pavuninstall.")) {
+                continue;
+            }
+            for (const auto& entry : fs::directory_iterator(folder.path())) {
+                if (entry.path().filename().string().starts_with("~qz")) {
+                    copies.push_back(entry.path());
+                }
             }
         }
         return copies;
@@ -244,6 +250,7 @@ protected:
         EXPECT_NE(ReadTextFile(list).find(copy.string()), std::string::npos) << list;
         EXPECT_EQ(RunCommand("systemd-tmpfiles --boot --remove " + list), 0);
         EXPECT_FALSE(fs::exists(copy));
+        EXPECT_FALSE(fs::exists(copy.parent_path())) << "the copy's folder goes with it";
     }
 
     // scripts/install.sh into `prefix`, from the build folder that holds the programs (unless
@@ -295,9 +302,11 @@ TEST_F(SandboxTest, ShippedUninstallerRejectsTheMissingDescription) {
     ExpectListedForBootRemoval(copy);
 }
 
-// No temporary copy can be made: the user is told, and the exit code says so.
+// No temporary copy can be made, in the temporary folder nor in the runtime folder: the user is
+// told, and the exit code says so.
 TEST_F(SandboxTest, RelocationThatCannotMakeItsCopyIsReported) {
     ::setenv("TMPDIR", (sandbox / "missing").c_str(), 1);
+    fs::permissions(sandbox / "runtime", fs::perms::all);
     const std::string status = sandbox / "status";
     ASSERT_EQ(RunCommand("(" + bin + "/pavauninstall; echo $? > " + status + ") > /dev/null 2>&1 &"), 0);
     const std::string message = WaitForWindow("Uninstall");

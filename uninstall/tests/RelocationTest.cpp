@@ -7,7 +7,10 @@
 #include "testsupport/Sandbox.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -47,24 +50,30 @@ TEST(TempCopy, CandidateNumberIsTheSignedTickCount) {
     EXPECT_EQ(TempCopyCandidate("/t/", 0xFFFFFFFFu), "/t/~qz-1.EXE");
 }
 
-TEST(TempCopy, TakenNamesAndPlantedLinksAreSkippedAndLeftAlone) {
+// The copy goes into a fresh folder of its own: what anyone put in the temporary folder, under
+// the copy's own name or as a link, is neither used nor touched.
+TEST(TempCopy, GoesIntoAPrivateFolderLeavingPlantedNamesAlone) {
     ScratchFolder folder;
     const std::string dir = folder.path().string();
     const std::string victim = folder.Write("victim", "precious");
     folder.Write("~qz100.EXE", "someone else's");
     fs::create_symlink(victim, TempCopyCandidate(dir, 101));
-    fs::create_symlink(folder / "nowhere", TempCopyCandidate(dir, 102));
+    fs::create_symlink(folder / "nowhere", dir + "/pavuninstall.XXXXXX");
 
     std::string failure;
     std::optional<TempCopyName> copy = MakeTempCopyName(dir, 100, failure);
     ASSERT_TRUE(copy) << failure;
-    EXPECT_EQ(copy->path, TempCopyCandidate(dir, 103));
+    EXPECT_EQ(fs::path(copy->folder).parent_path(), folder.path());
+    EXPECT_TRUE(fs::path(copy->folder).filename().string().starts_with("pavuninstall."));
+    EXPECT_EQ(copy->path, copy->folder + "/~qz100.EXE");
     EXPECT_EQ(ReadTextFile(victim), "precious");
-    EXPECT_EQ(fs::read_symlink(TempCopyCandidate(dir, 101)), victim);
-    EXPECT_FALSE(fs::exists(folder / "nowhere")) << "a dangling link is not followed to create its target";
     EXPECT_EQ(ReadTextFile(folder / "~qz100.EXE"), "someone else's");
+    EXPECT_FALSE(fs::exists(folder / "nowhere")) << "a dangling link is not followed to create its target";
 
     struct stat info {};
+    ASSERT_EQ(::lstat(copy->folder.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(info.st_mode & 07777, 0700u);
     ASSERT_EQ(::lstat(copy->path.c_str(), &info), 0);
     EXPECT_TRUE(S_ISREG(info.st_mode));
     EXPECT_EQ(info.st_mode & 07777, 0700u);
@@ -73,18 +82,73 @@ TEST(TempCopy, TakenNamesAndPlantedLinksAreSkippedAndLeftAlone) {
     ASSERT_TRUE(WriteTempCopy(source, *copy, failure)) << failure;
     EXPECT_FALSE(copy->file) << "the copy is closed so that it can be started";
     EXPECT_EQ(ReadTextFile(copy->path), std::string("exe\0bytes", 9));
+    RemoveTempCopy(*copy);
+    EXPECT_FALSE(fs::exists(copy->folder));
 }
 
-TEST(TempCopy, GivesUpAfterAThousandTakenNames) {
+// Another user fills a shared temporary folder (sticky, as /tmp) with thousands of the names a
+// copy could take, from the same tick count on: the copy is made all the same.
+TEST(TempCopy, NamesTakenByAnotherUserDoNotStopIt) {
     ScratchFolder folder;
     const std::string dir = folder.path().string();
-    for (DWORD n = 0; n < 1000; ++n) {
-        folder.Write(fs::path(TempCopyCandidate(dir, 0xFFFFFF00u + n)).filename().string());
+    fs::permissions(folder.path(), fs::perms::all | fs::perms::sticky_bit);
+    constexpr DWORD First = 0xFFFFFF00u;
+    constexpr int Taken = 3000;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        bool made = ::setgid(65534) == 0 && ::setuid(65534) == 0;
+        for (int n = 0; made && n < Taken; ++n) {
+            made = ::close(::open(TempCopyCandidate(dir, First + static_cast<DWORD>(n)).c_str(),
+                                  O_WRONLY | O_CREAT | O_EXCL, 0644)) == 0;
+        }
+        ::_exit(made ? 0 : 1);
     }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other user could not make its names";
+
+    EXPECT_EQ(TempCopyParent(dir, ""), dir) << "a sticky shared folder is fine to make a private one in";
     std::string failure;
-    EXPECT_FALSE(MakeTempCopyName(dir, 0xFFFFFF00u, failure));
-    EXPECT_NE(failure.find("1000"), std::string::npos) << failure;
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1000);
+    std::optional<TempCopyName> copy = MakeTempCopyName(dir, First, failure);
+    ASSERT_TRUE(copy) << failure;
+    EXPECT_EQ(fs::path(copy->path).filename(), "~qz-256.EXE");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), Taken + 1);
+    RemoveTempCopy(*copy);
+}
+
+// The temporary folder when only the caller and root can change it and programs may run from
+// it, else the runtime folder on the same terms.
+TEST(TempCopy, ParentIsTheTemporaryFolderOnlyWhereThatIsSafe) {
+    ScratchFolder folder;
+    const auto make = [&folder](const std::string& name, fs::perms perms, uid_t owner = 0) {
+        const std::string path = folder / name;
+        fs::create_directory(path);
+        fs::permissions(path, perms);
+        EXPECT_EQ(::chown(path.c_str(), owner, owner), 0);
+        return path;
+    };
+    const std::string runtime = make("runtime", fs::perms::owner_all);
+    const std::string open = make("open", fs::perms::all);
+    const struct {
+        std::string temp;
+        std::string runtime;
+        std::string expected;
+    } cases[] = {
+        {make("private", fs::perms::owner_all), runtime, folder / "private"},
+        {make("sticky", fs::perms::all | fs::perms::sticky_bit), runtime, folder / "sticky"},
+        {folder / "sticky/", runtime, folder / "sticky"},
+        {open, runtime, runtime},
+        {make("group", fs::perms::owner_all | fs::perms::group_all), runtime, runtime},
+        {make("others", fs::perms::owner_all, 65534), runtime, runtime},
+        {make("open/inside", fs::perms::owner_all), runtime, runtime},
+        {"relative", runtime, runtime},
+        {folder / "missing", runtime, runtime},
+        {open, open, ""},
+        {open, "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TempCopyParent(c.temp, c.runtime), c.expected) << c.temp << " / " << c.runtime;
+    }
 }
 
 TEST(TempCopy, UncreatableFolderIsReported) {
@@ -121,7 +185,13 @@ TEST_F(RelocationTest, StartsAByteForByteCopyInTheRootFolder) {
     const RelocationResult result = RelocateUninstaller(uninstaller);
     fs::current_path(before);
     ASSERT_TRUE(result.started) << result.failure;
-    EXPECT_EQ(fs::path(result.copyPath).parent_path(), temp.path());
+    EXPECT_EQ(fs::path(result.copyPath).parent_path().parent_path(), temp.path());
+    // Listed for deletion at the next start: the copy, then its folder.
+    const std::string folder = fs::path(result.copyPath).parent_path().string();
+    EXPECT_NE(ReadTextFile(TmpfilesFile()).find(TmpfilesRemovalLine(result.copyPath) + "\n" +
+                                                 TmpfilesRemovalLine(folder) + "\n"),
+              std::string::npos)
+        << ReadTextFile(TmpfilesFile());
     EXPECT_EQ(ReadTextFile(result.copyPath), ReadTextFile(uninstaller));
     for (int i = 0; i < 100 && !fs::exists(mark); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -39,3 +39,8 @@ private:
     Globals& m_game;
     ErrorReport& m_report;
 };
+
+// A copy of the card as it stands with each open category counted as 0 and the four totals
+// computed from that: the points so far. The game's own card is left as it is; a failure of the
+// arithmetic goes to the caller.
+Globals CardSoFar(const Globals& game, ErrorReport& report);

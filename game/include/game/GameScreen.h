@@ -1,11 +1,11 @@
 #pragma once
 // The main window: five dice controls, the dice check list, the score list, the status line, the
-// roll and score buttons and the menus. It runs the turn flow (begin, roll, score, game over),
-// rebuilds the lists from the game state and says through the speech module what the player must
-// hear.
-#include "game/Functions.h"
+// roll and score buttons and the menus. Its handlers pass the player's commands to the turn
+// (Turn.h), which decides; they turn each outcome into the lists and say through the speech
+// module what the player must hear. The dice list's check marks show the turn's marks.
 #include "game/JFW.h"
 #include "game/MessageBoxReport.h"
+#include "game/Turn.h"
 
 #include <forms/CheckListBox.h>
 #include <forms/CommandButton.h>
@@ -33,15 +33,16 @@ public:
     forms::Integer RollDice5() { return RollDice(5); }
 
     JFW& Speech() { return m_speech; }
-    const Globals& Game() const { return m_game; }
-    Globals& Game() { return m_game; }
+    Turn& Model() { return m_turn; }
+    const Turn& Model() const { return m_turn; }
+    const Globals& Game() const { return m_turn.State(); }
+    Globals& Game() { return m_turn.State(); }
     // Die n (1..5) and the site that holds its dice control.
     forms::HostedControl& Die(int n) { return *m_dice.at(static_cast<std::size_t>(n - 1)); }
     site::ControlSite& DieSite(int n) { return static_cast<site::ControlSite&>(Die(n).Widget()); }
 
-    bool GameInProgress = false;
-    forms::Integer TurnsScored = 0;
-    bool GameEnded = false;
+    // Set while the dice list is rebuilt, so that its own check changes are not taken as the
+    // player's.
     bool ReloadingDice = false;
 
     forms::HostedControl& PavaDice1 = HostDie(1);
@@ -83,10 +84,12 @@ private:
     void CreateDice();
     void ShowDieName(int n, forms::Integer face);
     forms::Integer RollDice(int n);
+    Turn::FaceSource DieRoller();
+    // Die `die`'s row checked as the turn has it marked.
+    void ShowMark(int die);
 
     void btnRollDice_Click();
     void btnScoreDice_Click();
-    void CalculateScore();
     void GameOver();
 
     void LoadDiceListBox();
@@ -114,9 +117,9 @@ private:
     void StopSpeech() { m_speech.StopSpeech(); }
     int Question(const std::string& text);
 
-    Globals m_game;
     MessageBoxReport m_report;
-    Functions m_rules{m_game, m_report};
+    Turn m_turn{m_report};
     JFW m_speech;
-    std::array<forms::HostedControl*, 5> m_dice{&PavaDice1, &PavaDice2, &PavaDice3, &PavaDice4, &PavaDice5};
+    std::array<forms::HostedControl*, DiceCount> m_dice{&PavaDice1, &PavaDice2, &PavaDice3, &PavaDice4,
+                                                        &PavaDice5};
 };

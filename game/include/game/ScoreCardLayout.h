@@ -9,6 +9,10 @@ inline constexpr std::size_t ScoreRows = 18;  // slot 18 has no row
 
 enum ScoreSlot : int {
     SlotOnes = 0,
+    SlotTwos = 1,
+    SlotThrees = 2,
+    SlotFours = 3,
+    SlotFives = 4,
     SlotSixes = 5,
     SlotThreeKind = 6,
     SlotFourKind = 7,

@@ -9,7 +9,7 @@
 #include <string>
 
 // The dice in order, each marked one with " selected" after its face: "3, 5 selected, 2, 6, 6".
-std::string DiceSummary(const Globals& game, const std::array<bool, 5>& marked);
+std::string DiceSummary(const Globals& game, const std::array<bool, DiceCount>& marked);
 
 // The scored categories with their points, then the bonus and totals of the points so far (open
 // categories count nothing), then "Open: " and the open categories; the parts are separated by

@@ -4,8 +4,8 @@
 
 namespace Web {
 
-// Opens `file` with no owner, no verb, no parameters, working folder the root; the shell's
-// answer is ignored, so a missing file or viewer opens nothing and reports nothing.
+// Opens `file` with no owner, no verb, no parameters, working folder the root. A missing file or
+// viewer is said in a message box, so that the player who asked for help hears why there is none.
 void RunHelp(const std::string& file);
 
 }  // namespace Web

@@ -226,6 +226,8 @@ def main():
         if check(about is not None, "the About window is exposed"):
             labels = [l.name for l in by_role(about, pyatspi.ROLE_LABEL) if l.name]
             check(len(labels) >= 2, "the About window's texts are readable: %s" % labels)
+            check("Accessible Quintor Version 1.0.0" in labels,
+                  "the About window's version line has words enough for a reader: %s" % labels)
             desk.key("Return")
             time.sleep(0.5)
 
@@ -247,6 +249,31 @@ def main():
             check(shows_current(sheet_list, 17), "the score sheet's Grand total row is selected and focused")
             desk.screenshot(os.path.join(SANDBOX, "score-sheet.png"))
         game.terminate()
+        check_help_viewer(desk)
+
+
+def check_help_viewer(desk):
+    """The help opens as a document: its title, its first heading where the caret is, whole lines
+    of the help (not the window's wrapped lines) and its headings as headings."""
+    viewer = desk.start_program([os.path.join(BIN, "helpview"), os.path.join(BIN, "quinhelp.hlp")], "helpview.log")
+    app = wait_for(lambda: app_named("helpview"), 20)
+    if not check(app is not None, "the help viewer is on the accessibility bus"):
+        return
+    frame = window(app, "Accessible Quintor Help")
+    if check(frame is not None and frame.getRole() == pyatspi.ROLE_FRAME,
+             'the help opens as the window "Accessible Quintor Help"'):
+        documents = by_role(frame, pyatspi.ROLE_DOCUMENT_FRAME, "Accessible Quintor Help")
+        if check(len(documents) == 1, "the help window holds one document named after the help"):
+            text = documents[0].queryText()
+            first = text.getTextAtOffset(text.caretOffset, pyatspi.TEXT_BOUNDARY_LINE_START)[0]
+            check(first.strip() == "Accessible Quintor Help", "the caret is on the first heading: %r" % first)
+            desk.key("Down")
+            line = text.getTextAtOffset(text.caretOffset, pyatspi.TEXT_BOUNDARY_LINE_START)[0].strip()
+            check(line.startswith("Accessible Quintor is a dice game") and line.endswith("your own best game."),
+                  "Down reads the whole first paragraph: %r" % line)
+            headings = [h.name for h in by_role(documents[0], pyatspi.ROLE_HEADING)]
+            check({"Keys", "Menus", "Scoring rules"} <= set(headings), "the headings are headings: %s" % headings)
+    viewer.terminate()
 
 
 def tab_to(desk, app, target):

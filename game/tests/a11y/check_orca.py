@@ -32,6 +32,8 @@ def play(speech, desk):
         quiet=3, limit=30)
     check(any("JAWS For Windows" in s for s in opening),
           "the reader window opens with Orca on its current row: %s" % opening)
+    check(sum(s.count("Screen Reader") for s in opening) == 1,
+          "the reader window's title is said once: %s" % opening)
     start = speech.said_after(lambda: desk.key("Return"), quiet=3, limit=20)
     check("Roll number  1" in start, "with JAWS For Windows the game speaks through the same server: %s" % start)
 
@@ -41,6 +43,13 @@ def play(speech, desk):
     check(any(re.search(r"(?<!not )checked", s) for s in on), "Space: Orca says checked: %s" % on)
     off = said("space")
     check(any("not checked" in s for s in off), "Space again: Orca says not checked: %s" % off)
+
+    def about():
+        desk.alt("h")
+        desk.key("a")
+    opened = speech.said_after(about, quiet=3, limit=20)
+    check(any("Version 1.0.0" in s for s in opened), "the About window's version line is read: %s" % opened)
+    said("Return")
 
     dice = said("F3")
     check(any(DICE.fullmatch(s) for s in dice), "F3 speaks the five dice: %s" % dice)
@@ -73,11 +82,25 @@ def play(speech, desk):
           "the final sheet opens with Orca on its Grand total row: %s" % sheet)
 
 
+def read_help(speech, desk):
+    opened = speech.said_after(
+        lambda: desk.start_program([os.path.join(BIN, "helpview"), os.path.join(BIN, "quinhelp.hlp")],
+                                   "helpview.log", speech.client_env({})), quiet=3, limit=20)
+    check(any("Accessible Quintor Help frame" in s for s in opened) and
+          any("document" in s and s.rstrip(". ").endswith("Accessible Quintor Help") for s in opened),
+          "the help opens with its title, then the document on its first heading: %s" % opened)
+    line = speech.said_after(lambda: desk.key("Down"))
+    check(any(s.startswith("Accessible Quintor is a dice game") and "your own best game" in s for s in line),
+          "Down reads the whole first paragraph: %s" % line)
+    desk.key("Escape")
+
+
 def main():
     shutil.rmtree(os.environ["PAV_REGISTRY"], ignore_errors=True)  # a first start
     with heard_desktop(SANDBOX) as (desk, speech):
         register_dice_control(desk.env)
         play(speech, desk)
+        read_help(speech, desk)
 
 
 if __name__ == "__main__":

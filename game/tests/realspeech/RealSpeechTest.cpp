@@ -84,7 +84,7 @@ protected:
     void ExpectTurnPlayed() {
         EXPECT_EQ(ScoreRows().at(SlotLargeStraight), "Large straight: 40");
         EXPECT_EQ(DiceRows(), Lines(5, "3"));
-        EXPECT_EQ(Screen().TurnsScored.value(), 1);
+        EXPECT_EQ(Screen().Model().TurnsScored().value(), 1);
         EXPECT_EQ(Screen().txtStatus.Text(), "Roll number  1");
     }
 };

@@ -100,10 +100,11 @@ HRESULT COleObjectFactory::GetClassFactory(const IID& iid, void** object) {
     return QueryNewObject(new AfxClassFactory(*this), iid, object);
 }
 
-COleObjectFactory* COleObjectFactory::Find(const CLSID& clsid, bool anyModule) {
+COleObjectFactory* COleObjectFactory::Find(const CLSID& clsid, Modules modules) {
     const HMODULE current = AfxGetResourceHandle();
     for (COleObjectFactory* factory : Factories()) {
-        if (factory->m_clsid == clsid && (anyModule || SameModule(factory->m_module, current))) {
+        if (factory->m_clsid == clsid &&
+            (modules == Modules::Any || SameModule(factory->m_module, current))) {
             return factory;
         }
     }

@@ -3,6 +3,8 @@
 #include "afx/AfxModule.h"
 #include "gdi/Bmp.h"
 
+#include <utility>
+
 namespace {
 
 ComPtr<IPicture> TypedOf(IPictureDisp* picture) {
@@ -29,13 +31,13 @@ bool CPictureHolder::CreateFromBitmap(UINT id) {
 }
 
 bool CPictureHolder::CreateFromBitmap(HMODULE module, UINT id) {
-    HBITMAP bitmap = LoadBitmap(module, static_cast<int>(id));
-    return bitmap && CreateFromBitmap(bitmap, true);
+    gdi::OwnedBitmap bitmap(LoadBitmap(module, static_cast<int>(id)));
+    return bitmap && CreateFromBitmap(std::move(bitmap));
 }
 
-bool CPictureHolder::CreateFromBitmap(HBITMAP bitmap, bool own) {
+bool CPictureHolder::CreateFromBitmap(gdi::OwnedBitmap bitmap) {
     ComPtr<IPictureDisp> picture;
-    if (FAILED(OleCreatePictureFromBitmap(bitmap, own, picture.put()))) {
+    if (FAILED(OleCreatePictureFromBitmap(std::move(bitmap), picture.put()))) {
         return false;
     }
     m_picture = TypedOf(picture.get());

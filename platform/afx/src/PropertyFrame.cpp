@@ -33,7 +33,7 @@ ComPtr<IPropertyPage> MakePage(const CLSID& clsid) {
         return stock;
     }
     ComPtr<IPropertyPage> page;
-    if (COleObjectFactory* factory = COleObjectFactory::Find(clsid, true)) {
+    if (COleObjectFactory* factory = COleObjectFactory::Find(clsid, COleObjectFactory::Modules::Any)) {
         factory->CreateInstance(IPropertyPage::iid(), page.put_void());
     } else {
         CoCreateInstanceAs(clsid, &page);

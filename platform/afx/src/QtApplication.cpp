@@ -1,5 +1,7 @@
 #include "QtApplication.h"
 
+#include "qtstart/Application.h"
+
 #include <QApplication>
 
 void AfxEnsureApplication() {
@@ -9,5 +11,5 @@ void AfxEnsureApplication() {
     static int argc = 1;
     static char name[] = "pav";
     static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
+    new qtstart::Application(argc, argv);
 }

@@ -4,17 +4,13 @@
 #include "gdi/Units.h"
 #include "sys/Errors.h"
 
-StdPicture::StdPicture(HBITMAP bitmap, bool own) : m_bitmap(bitmap), m_own(own) {
+#include <utility>
+
+StdPicture::StdPicture(gdi::OwnedBitmap bitmap) : m_bitmap(std::move(bitmap)) {
     BITMAP info;
-    if (m_bitmap && GetObject(m_bitmap, &info)) {
+    if (m_bitmap && GetObject(m_bitmap.Get(), &info)) {
         m_pixels = {info.bmWidth, info.bmHeight};
         m_himetric = {AfxPixelsToHimetricX(info.bmWidth), AfxPixelsToHimetricY(info.bmHeight)};
-    }
-}
-
-StdPicture::~StdPicture() {
-    if (m_bitmap && m_own) {
-        DeleteObject(m_bitmap);
     }
 }
 
@@ -97,7 +93,7 @@ HRESULT StdPicture::get_Handle(HBITMAP* bitmap) {
     if (!bitmap) {
         return E_POINTER;
     }
-    *bitmap = m_bitmap;
+    *bitmap = m_bitmap.Get();
     return S_OK;
 }
 
@@ -116,26 +112,23 @@ HRESULT StdPicture::Render(HDC dc, LONG x, LONG y, LONG cx, LONG cy, OLE_XSIZE_H
     const int width = MulDiv(cxSrc, m_pixels.cx, m_himetric.cx);
     const int top = MulDiv(m_himetric.cy - ySrc, m_pixels.cy, m_himetric.cy);
     const int height = MulDiv(-cySrc, m_pixels.cy, m_himetric.cy);
-    HDC memory = CreateCompatibleDC(dc);
-    HBITMAP old = SelectObject(memory, m_bitmap);
-    const BOOL drawn = old && StretchBlt(dc, x, y, cx, cy, memory, left, top, width, height, SRCCOPY);
-    if (old) {
-        SelectObject(memory, old);
-    }
-    DeleteDC(memory);
+    const gdi::OwnedDC memory(CreateCompatibleDC(dc));
+    const gdi::Selection selected(memory.Get(), m_bitmap.Get());
+    const BOOL drawn =
+        selected && StretchBlt(dc, x, y, cx, cy, memory.Get(), left, top, width, height, SRCCOPY);
     return drawn ? S_OK : E_FAIL;
 }
 
-HRESULT OleCreatePictureFromBitmap(HBITMAP bitmap, bool own, IPictureDisp** picture) {
+HRESULT OleCreatePictureFromBitmap(gdi::OwnedBitmap bitmap, IPictureDisp** picture) {
     if (!picture) {
         return E_POINTER;
     }
     *picture = nullptr;
     BITMAP info;
-    if (!bitmap || !GetObject(bitmap, &info)) {
+    if (!bitmap || !GetObject(bitmap.Get(), &info)) {
         return E_INVALIDARG;
     }
-    return QueryNewObject(new StdPicture(bitmap, own), IPictureDisp::iid(),
+    return QueryNewObject(new StdPicture(std::move(bitmap)), IPictureDisp::iid(),
                           reinterpret_cast<void**>(picture));
 }
 
@@ -143,7 +136,7 @@ HRESULT OleCreateEmptyPicture(IPictureDisp** picture) {
     if (!picture) {
         return E_POINTER;
     }
-    return QueryNewObject(new StdPicture(nullptr, false), IPictureDisp::iid(),
+    return QueryNewObject(new StdPicture(gdi::OwnedBitmap()), IPictureDisp::iid(),
                           reinterpret_cast<void**>(picture));
 }
 
@@ -152,8 +145,8 @@ HRESULT OleLoadPictureFromBytes(std::span<const std::byte> data, IPictureDisp** 
         return E_POINTER;
     }
     *picture = nullptr;
-    HBITMAP bitmap = LoadBitmapFromBytes(data);
-    return bitmap ? OleCreatePictureFromBitmap(bitmap, true, picture) : E_INVALIDARG;
+    gdi::OwnedBitmap bitmap(LoadBitmapFromBytes(data));
+    return bitmap ? OleCreatePictureFromBitmap(std::move(bitmap), picture) : E_INVALIDARG;
 }
 
 HRESULT OleLoadPictureFile(const std::string& path, IPictureDisp** picture) {
@@ -161,12 +154,12 @@ HRESULT OleLoadPictureFile(const std::string& path, IPictureDisp** picture) {
         return E_POINTER;
     }
     *picture = nullptr;
-    HBITMAP bitmap = LoadBitmapFromFile(path);
+    gdi::OwnedBitmap bitmap(LoadBitmapFromFile(path));
     if (!bitmap) {
         return GetLastError() == ERROR_FILE_NOT_FOUND ? HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND)
                                                       : E_INVALIDARG;
     }
-    return OleCreatePictureFromBitmap(bitmap, true, picture);
+    return OleCreatePictureFromBitmap(std::move(bitmap), picture);
 }
 
 HRESULT OleSavePictureToBytes(IPictureDisp* picture, std::vector<std::byte>* bytes) {

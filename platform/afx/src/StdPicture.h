@@ -3,12 +3,12 @@
 #include "afx/Picture.h"
 #include "com/ComObject.h"
 #include "com/DispatchTable.h"
+#include "gdi/Holders.h"
 
 class StdPicture final : public ComObject<IPictureDisp, IPicture> {
 public:
-    // `bitmap` null: a picture of type none.
-    StdPicture(HBITMAP bitmap, bool own);
-    ~StdPicture() override;
+    // `bitmap` empty: a picture of type none.
+    explicit StdPicture(gdi::OwnedBitmap bitmap);
 
     // IDispatch
     HRESULT GetTypeInfoCount(UINT* count) override;
@@ -29,8 +29,7 @@ public:
 private:
     static const DispatchTable<StdPicture>& Members();
 
-    HBITMAP m_bitmap;
-    bool m_own;
+    gdi::OwnedBitmap m_bitmap;
     SIZE m_pixels{};
     SIZE m_himetric{};
 };

@@ -2,6 +2,7 @@
 
 #include "afx/MessageBox.h"
 #include "afx/Picture.h"
+#include "gdi/Holders.h"
 #include "sys/WindowHandle.h"
 
 #include <QFileDialog>
@@ -29,11 +30,10 @@ QPixmap Preview(IDispatch* dispatch) {
     }
     QImage image(kPreviewSide, kPreviewSide, QImage::Format_RGB32);
     image.fill(Qt::white);
-    HDC dc = CreateDCOverBuffer(reinterpret_cast<std::uint32_t*>(image.bits()), image.width(), image.height(),
-                                static_cast<int>(image.bytesPerLine() / 4));
+    const gdi::OwnedDC dc(CreateDCOverBuffer(reinterpret_cast<std::uint32_t*>(image.bits()), image.width(),
+                                             image.height(), static_cast<int>(image.bytesPerLine() / 4)));
     const RECT bounds{0, 0, kPreviewSide, kPreviewSide};
-    picture->Render(dc, 0, 0, kPreviewSide, kPreviewSide, 0, height, width, -height, &bounds);
-    DeleteDC(dc);
+    picture->Render(dc.Get(), 0, 0, kPreviewSide, kPreviewSide, 0, height, width, -height, &bounds);
     return QPixmap::fromImage(image);
 }
 

@@ -2,6 +2,7 @@
 
 #include "QtApplication.h"
 #include "afx/AfxModule.h"
+#include "qtstart/Application.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -55,7 +56,7 @@ int AfxWinMain(int argc, char** argv) {
     if (!QApplication::instance()) {
         // Qt keeps the references: both must live as long as the application.
         static int s_argc = argc;
-        new QApplication(s_argc, argv);
+        new qtstart::Application(s_argc, argv);
     }
     return app->InitInstance() ? app->Run() : app->ExitInstance();
 }

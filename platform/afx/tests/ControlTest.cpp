@@ -4,6 +4,7 @@
 
 #include "afx/Picture.h"
 #include "gdi/Bmp.h"
+#include "gdi/Holders.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +87,7 @@ TEST(ControlTest, EnabledChangesAreRequestedNotifiedAndRepaint) {
 
 TEST(ControlTest, RefusedEditKeepsTheValue) {
     Hosted host;
-    host.Connect(true);
+    host.Connect(Edits::Refused);
     host.control->SetEnabled(FALSE);
     EXPECT_EQ(host.control->GetEnabled(), TRUE);
     EXPECT_EQ(host.log, (Log{"request -514"}));
@@ -182,8 +183,8 @@ TEST(ControlTest, SavedStateRoundTripsAndDamagedStateLoadsTheDefaults) {
     saved.control->m_flag = TRUE;
     saved.control->SetBackColor(0x00010203);
     saved.control->SetEnabled(FALSE);
-    HBITMAP bitmap = CreateCompatibleBitmap(nullptr, 3, 2);
-    ASSERT_TRUE(saved.control->m_picture.CreateFromBitmap(bitmap));
+    ASSERT_TRUE(
+        saved.control->m_picture.CreateFromBitmap(gdi::OwnedBitmap(CreateCompatibleBitmap(nullptr, 3, 2))));
     std::vector<std::uint8_t> image;
     ASSERT_EQ(saved.control->Save(&image, true), S_OK);
     EXPECT_EQ(saved.control->IsDirty(), S_FALSE);
@@ -212,12 +213,11 @@ TEST(ControlTest, DrawPassesTheBoundsToTheControl) {
     Hosted host;
     host.control->SetBackColor(RGB(1, 2, 3));
     std::vector<std::uint32_t> pixels(4 * 4, 0xFF000000u);
-    HDC dc = CreateDCOverBuffer(pixels.data(), 4, 4, 4);
-    EXPECT_EQ(host.control->Draw(dc, RECT{1, 1, 3, 3}), S_OK);
-    EXPECT_EQ(GetPixel(dc, 1, 1), RGB(1, 2, 3));
-    EXPECT_EQ(GetPixel(dc, 2, 2), RGB(1, 2, 3));
-    EXPECT_EQ(GetPixel(dc, 3, 3), RGB(0, 0, 0));
-    DeleteDC(dc);
+    const gdi::OwnedDC dc(CreateDCOverBuffer(pixels.data(), 4, 4, 4));
+    EXPECT_EQ(host.control->Draw(dc.Get(), RECT{1, 1, 3, 3}), S_OK);
+    EXPECT_EQ(GetPixel(dc.Get(), 1, 1), RGB(1, 2, 3));
+    EXPECT_EQ(GetPixel(dc.Get(), 2, 2), RGB(1, 2, 3));
+    EXPECT_EQ(GetPixel(dc.Get(), 3, 3), RGB(0, 0, 0));
 }
 
 }  // namespace

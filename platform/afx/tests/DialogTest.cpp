@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -194,7 +195,8 @@ TEST_F(DialogTest, ButtonsAndKeysEndTheModalLoop) {
         {"Enter on a focused button presses it",
          [](TestDialog& d) {
              d.GetDlgItem(1001)->GetWidget()->setFocus();
-             QApplication::setActiveWindow(d.GetWidget());
+             d.GetWidget()->activateWindow();
+             EXPECT_TRUE(QTest::qWaitForWindowActive(d.GetWidget()));
              d.GetDlgItem(1001)->SetFocus();
              Key(d.GetWidget(), Qt::Key_Enter);
          },

@@ -1,8 +1,11 @@
 // The saved-state format: what one exchange saves, another loads; a damaged image is refused.
 #include "afx/PictureHolder.h"
 #include "afx/PropExchange.h"
+#include "gdi/Holders.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace {
 
@@ -34,13 +37,13 @@ std::vector<std::uint8_t> SavedImage(DWORD version = 0x00010002) {
     state.flag = FALSE;
     state.color = 0x00ABCDEF;
     state.text = "héllo";
-    HBITMAP bitmap = CreateCompatibleBitmap(nullptr, 2, 3);
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP old = SelectObject(dc, bitmap);
-    SetPixel(dc, 1, 2, RGB(9, 8, 7));
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    state.picture.CreateFromBitmap(bitmap);
+    gdi::OwnedBitmap bitmap(CreateCompatibleBitmap(nullptr, 2, 3));
+    {
+        const gdi::OwnedDC dc(CreateCompatibleDC(nullptr));
+        const gdi::Selection selected(dc.Get(), bitmap.Get());
+        SetPixel(dc.Get(), 1, 2, RGB(9, 8, 7));
+    }
+    state.picture.CreateFromBitmap(std::move(bitmap));
     CPropExchange px = CPropExchange::ForSaving();
     DWORD stored = 0;
     px.ExchangeVersion(stored, version);
@@ -64,13 +67,11 @@ TEST(PropExchange, RoundTripKeepsEveryValue) {
     EXPECT_EQ(state.color, 0x00ABCDEFu);
     EXPECT_EQ(state.text, "héllo");
     ASSERT_EQ(state.picture.GetType(), PICTYPE_BITMAP);
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP old = SelectObject(dc, state.picture.GetHandle());
-    EXPECT_EQ(GetPixel(dc, 1, 2), RGB(9, 8, 7));
-    EXPECT_EQ(GetPixel(dc, 0, 0), RGB(0, 0, 0));
-    EXPECT_EQ(GetPixel(dc, 2, 0), CLR_INVALID);
-    SelectObject(dc, old);
-    DeleteDC(dc);
+    const gdi::OwnedDC dc(CreateCompatibleDC(nullptr));
+    const gdi::Selection selected(dc.Get(), state.picture.GetHandle());
+    EXPECT_EQ(GetPixel(dc.Get(), 1, 2), RGB(9, 8, 7));
+    EXPECT_EQ(GetPixel(dc.Get(), 0, 0), RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(dc.Get(), 2, 0), CLR_INVALID);
 }
 
 TEST(PropExchange, DefaultsFillWhatIsMissing) {

@@ -1,5 +1,7 @@
 #include "TestControl.h"
 
+#include "gdi/Holders.h"
+
 #include <sstream>
 
 namespace afxtest {
@@ -74,15 +76,11 @@ const DispatchTable<COleControl>& TestControl::GetDispatchMap() const {
 }
 
 void TestControl::DrawFace(HDC dc, const RECT& bounds, const RECT& /*invalid*/) {
-    HBRUSH brush = CreateSolidBrush(TranslateColor(GetBackColor()));
-    HPEN pen = CreatePen(PS_NULL, 0, 0);
-    HBRUSH oldBrush = SelectObject(dc, brush);
-    HPEN oldPen = SelectObject(dc, pen);
+    const gdi::OwnedBrush brush(CreateSolidBrush(TranslateColor(GetBackColor())));
+    const gdi::OwnedPen pen(CreatePen(PS_NULL, 0, 0));
+    const gdi::Selection brushIn(dc, brush.Get());
+    const gdi::Selection penIn(dc, pen.Get());
     Rectangle(dc, bounds.left, bounds.top, bounds.right, bounds.bottom);
-    SelectObject(dc, oldBrush);
-    SelectObject(dc, oldPen);
-    DeleteObject(brush);
-    DeleteObject(pen);
 }
 
 void TestControl::DoPropExchange(CPropExchange* px) {
@@ -214,7 +212,7 @@ HRESULT TestSink::OnChanged(DISPID id) {
 
 HRESULT TestSink::OnRequestEdit(DISPID id) {
     m_log.push_back("request " + std::to_string(id));
-    return m_refuse ? S_FALSE : S_OK;
+    return m_edits == Edits::Refused ? S_FALSE : S_OK;
 }
 
 // --- Hosted ---
@@ -230,8 +228,8 @@ Hosted::~Hosted() {
     control->Close();
 }
 
-void Hosted::Connect(bool refuseEdits) {
-    ComPtr<TestSink> sink(new TestSink(log, refuseEdits));
+void Hosted::Connect(Edits edits) {
+    ComPtr<TestSink> sink(new TestSink(log, edits));
     for (const IID& iid : {TestControl::EventIid(), IPropertyNotifySink::iid()}) {
         ComPtr<IConnectionPoint> point;
         control->FindConnectionPoint(iid, point.put());

@@ -89,10 +89,13 @@ private:
     Log& m_log;
 };
 
+// Whether the sink answers a request to edit a property with yes or no.
+enum class Edits { Allowed, Refused };
+
 // Records events ("event <dispid> <args>") and property notifications.
 class TestSink final : public ComObject<IDispatch, IPropertyNotifySink> {
 public:
-    explicit TestSink(Log& log, bool refuseEdits = false) : m_log(log), m_refuse(refuseEdits) {}
+    explicit TestSink(Log& log, Edits edits = Edits::Allowed) : m_log(log), m_edits(edits) {}
 
     HRESULT GetTypeInfoCount(UINT* count) override;
     HRESULT GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) override;
@@ -105,7 +108,7 @@ public:
 
 private:
     Log& m_log;
-    bool m_refuse;
+    Edits m_edits;
 };
 
 // A control with a site and both sinks connected.
@@ -116,7 +119,7 @@ struct Hosted {
 
     Hosted();
     ~Hosted();
-    void Connect(bool refuseEdits = false);
+    void Connect(Edits edits = Edits::Allowed);
     void Message(UINT msg, WPARAM flags, int x, int y);
 };
 

@@ -7,11 +7,11 @@
 #include "forms/Application.h"
 #include "forms/CommandButton.h"
 #include "forms/Control.h"
+#include "forms/Help.h"
 #include "forms/HostedControl.h"
 #include "forms/KeyCodes.h"
 #include "forms/Menu.h"
 #include "forms/Twips.h"
-#include "shell/Shell.h"
 #include "sys/WindowHandle.h"
 
 #include <QAccessible>
@@ -130,10 +130,7 @@ void Form::Activate() {
     if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this) {
         return;
     }
-    activateWindow();
-    if (QApplication::activeWindow() != this) {
-        QApplication::setActiveWindow(this);
-    }
+    ActivateAtOnce(this);
 }
 
 void Form::SizeClientArea() {
@@ -508,7 +505,7 @@ bool Form::RunDefaultKeys(int keyCode) {
     }
     if (keyCode == vbKeyF1 && !App.HelpFile().empty()) {
         // The help support opens the file with its registered viewer and does not wait.
-        ShellExecute(HandleOf(this), "open", App.HelpFile(), "", "", SW_SHOWNORMAL);
+        OpenHelpFile(HandleOf(this), "open", App.HelpFile(), "");
         return true;
     }
     return false;

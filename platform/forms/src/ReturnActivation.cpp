@@ -6,6 +6,19 @@
 
 namespace forms {
 
+void ActivateAtOnce(QWidget* window) {
+    window->activateWindow();
+    if (QApplication::activeWindow() == window) {
+        return;
+    }
+    // activateWindow() only asks the window system, whose answer comes through the event loop;
+    // Qt keeps no other way to move its active window now, which the keys that follow rely on.
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    QApplication::setActiveWindow(window);
+    QT_WARNING_POP
+}
+
 void ReturnActivation(QWidget* previous, const QWidget* closing) {
     // While a modal window is still up, nothing behind it may become active.
     if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != closing && modal->isVisible()) {
@@ -21,8 +34,7 @@ void ReturnActivation(QWidget* previous, const QWidget* closing) {
         }
     }
     if (previous && QApplication::activeWindow() != previous) {
-        previous->activateWindow();
-        QApplication::setActiveWindow(previous);
+        ActivateAtOnce(previous);
     }
 }
 

@@ -7,6 +7,10 @@ class QWidget;
 
 namespace forms {
 
+// Makes `window` the active window now: asks the window system, and moves the toolkit's active
+// window and focus at once instead of when the window system answers.
+void ActivateAtOnce(QWidget* window);
+
 void ReturnActivation(QWidget* previous, const QWidget* closing);
 
 }  // namespace forms

@@ -122,7 +122,8 @@ TEST_F(FormLife, AMessageBoxClosingWhileAModalFormIsUpGivesTheActivationToTheMod
     SetMsgBoxHook([](MsgBoxPrompt& prompt) { prompt.Press(vbOK); });
     AtModalLoopStart(reader, [&] {
         // A box asked for while the window behind the modal form still counted as active.
-        QApplication::setActiveWindow(&owner);
+        owner.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&owner));
         MsgBox("You must choose the type of screen reader software you are using. ");
         activeAfterBox = QApplication::activeWindow();
         reader.Unload();

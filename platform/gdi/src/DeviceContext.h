@@ -5,7 +5,10 @@
 #include "GdiBitmap.h"
 
 struct HDC__ {
-    explicit HDC__(bool isScreen);
+    // The screen answers questions about itself; a memory DC draws into its bitmap.
+    enum class Surface { Memory, Screen };
+
+    explicit HDC__(Surface surface);
     HDC__(const HDC__&) = delete;
     HDC__& operator=(const HDC__&) = delete;
     ~HDC__();

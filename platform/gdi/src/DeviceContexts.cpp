@@ -3,7 +3,7 @@
 #include "HandleTable.h"
 #include "sys/Errors.h"
 
-HDC__::HDC__(bool isScreen) : screen(isScreen) {
+HDC__::HDC__(Surface surface) : screen(surface == Surface::Screen) {
     if (!screen) {
         // Owned by the DC: DeleteObject leaves it alone, as it does stock objects.
         defaultBitmap = std::make_unique<GdiBitmap>(1, 1);
@@ -67,14 +67,14 @@ HDC Register(HDC dc) {
 }
 
 HDC TheScreen() {
-    static HDC screen = Register(new HDC__(true));
+    static HDC screen = Register(new HDC__(HDC__::Surface::Screen));
     return screen;
 }
 
 }  // namespace
 
 HDC CreateCompatibleDC(HDC /*reference*/) {
-    return Register(new HDC__(false));
+    return Register(new HDC__(HDC__::Surface::Memory));
 }
 
 BOOL DeleteDC(HDC dc) {
@@ -133,7 +133,7 @@ HDC CreateDCOverBuffer(std::uint32_t* pixels, int width, int height, int stride)
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    auto* dc = new HDC__(false);
+    auto* dc = new HDC__(HDC__::Surface::Memory);
     dc->borrowedBuffer = std::make_unique<GdiBitmap>(pixels, width, height, stride);
     dc->Select(dc->borrowedBuffer.get());
     gdi::Track(dc->borrowedBuffer.get());

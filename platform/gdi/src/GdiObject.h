@@ -16,7 +16,10 @@ struct GdiObject {
 };
 
 struct GdiBrush final : GdiObject {
-    GdiBrush(COLORREF c, bool isNull) : GdiObject(Kind::Brush), color(c), null(isNull) {}
+    // A null brush fills nothing (NULL_BRUSH).
+    enum class Style { Solid, Null };
+
+    GdiBrush(COLORREF c, Style style) : GdiObject(Kind::Brush), color(c), null(style == Style::Null) {}
     COLORREF color;
     bool null;
 };

@@ -31,9 +31,9 @@ HBITMAP NewBitmap(int width, int height) {
 
 struct StockObjects {
     StockObjects() {
-        objects[WHITE_BRUSH] = std::make_unique<GdiBrush>(RGB(255, 255, 255), false);
-        objects[BLACK_BRUSH] = std::make_unique<GdiBrush>(RGB(0, 0, 0), false);
-        objects[NULL_BRUSH] = std::make_unique<GdiBrush>(0, true);
+        objects[WHITE_BRUSH] = std::make_unique<GdiBrush>(RGB(255, 255, 255), GdiBrush::Style::Solid);
+        objects[BLACK_BRUSH] = std::make_unique<GdiBrush>(RGB(0, 0, 0), GdiBrush::Style::Solid);
+        objects[NULL_BRUSH] = std::make_unique<GdiBrush>(0, GdiBrush::Style::Null);
         objects[WHITE_PEN] = std::make_unique<GdiPen>(PS_SOLID, 1, RGB(255, 255, 255));
         objects[BLACK_PEN] = std::make_unique<GdiPen>(PS_SOLID, 1, RGB(0, 0, 0));
         objects[NULL_PEN] = std::make_unique<GdiPen>(PS_NULL, 1, 0);
@@ -58,7 +58,7 @@ HBITMAP CreateDiscardableBitmap(HDC /*reference*/, int width, int height) {
 }
 
 HBRUSH CreateSolidBrush(COLORREF color) {
-    return Register(new GdiBrush(color & 0xFFFFFF, false));
+    return Register(new GdiBrush(color & 0xFFFFFF, GdiBrush::Style::Solid));
 }
 
 HPEN CreatePen(int style, int width, COLORREF color) {

@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -126,10 +127,7 @@ bool exists(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0;
 }
 
-// SQLite reads a write-ahead-log hive in a folder it cannot write only with the log's files
-// present, or when told that the file cannot change, which holds in such a folder once no log
-// is left: nobody can write there.
-std::string readOnlyUri(const std::string& path) {
+std::string fileUri(const std::string& path, const char* parameters) {
     std::string uri = "file:";
     for (char c : path) {
         if (c == '%' || c == '?' || c == '#') {
@@ -141,7 +139,27 @@ std::string readOnlyUri(const std::string& path) {
             uri += c;
         }
     }
-    return uri + (exists(path + "-wal") ? "?mode=ro" : "?mode=ro&immutable=1");
+    return uri + parameters;
+}
+
+// SQLite reads a write-ahead-log hive in a folder it cannot write only with the log's files
+// present, or when told that the file cannot change, which holds in such a folder once no log
+// is left: nobody can write there.
+std::string readOnlyUri(const std::string& path) {
+    return fileUri(path, exists(path + "-wal") ? "?mode=ro" : "?mode=ro&immutable=1");
+}
+
+// A shared hive's file is made the owner's alone before SQLite creates it, so that its log and
+// shared memory, which SQLite makes with the file's mode, are never open to anybody else.
+void createOwnerOnly(const std::string& path) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0 && errno != EEXIST) {
+        Fail(ERROR_ACCESS_DENIED,
+             "The registry hive " + path + " cannot be created: " + CauseOfError(errno) + ".");
+    }
+    if (fd >= 0) {
+        ::close(fd);
+    }
 }
 
 void makeFolder(const std::string& folder, mode_t mode) {
@@ -162,13 +180,8 @@ void makeFolder(const std::string& folder, mode_t mode) {
 }
 
 int pragmaInt(sqlite3* db, const char* sql) {
-    sqlite3_stmt* stmt = nullptr;
-    int value = -1;
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
-        value = sqlite3_column_int(stmt, 0);
-    }
-    sqlite3_finalize(stmt);
-    return value;
+    FirstColumn result = RunOnce(db, sql);
+    return result.rc == SQLITE_ROW ? static_cast<int>(std::strtol(result.text.c_str(), nullptr, 10)) : -1;
 }
 
 // The system error behind SQLite's last failure: SQLite keeps it for some calls only, and each
@@ -189,37 +202,40 @@ int systemErrorOf(sqlite3* db) {
 
 }  // namespace
 
-std::unique_ptr<HiveDatabase> HiveDatabase::open(const std::string& path, bool shared) {
+std::unique_ptr<HiveDatabase> HiveDatabase::open(const std::string& path, HiveSharing sharing) {
+    const bool shared = sharing == HiveSharing::Shared;
     std::string folder = path.substr(0, path.rfind('/'));
     // A shared hive's folder is readable by every user; a user's own is theirs alone.
     makeFolder(folder, shared ? 0755 : 0700);
-    bool logged = checkFiles(path);
     std::string readOnly = ReadOnlyFault(folder);
-    if (!readOnly.empty() && !exists(path)) {
-        Fail(ERROR_ACCESS_DENIED, "The registry hive " + path + " cannot be created: " + readOnly + ".");
-    }
-    bool unclean = endedUncleanly(path);
-    sqlite3* db = nullptr;
-    int rc = readOnly.empty()
-                 ? sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
-                 : sqlite3_open_v2(readOnlyUri(path).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
-                                   nullptr);
     if (shared && !readOnly.empty()) {
         readOnly += "; changing it needs the rights of whoever installed the program";
+        PublishedIdentity published;
+        if (IdentifyPublishedCopy(path, &published)) {
+            return openPublished(path, readOnly, published);
+        }
     }
-    std::unique_ptr<HiveDatabase> hive(new HiveDatabase(db, path, readOnly));
-    if (rc != SQLITE_OK) {
-        hive->fail(rc, "opening it");
+    bool logged = checkFiles(path);
+    if (!readOnly.empty() && !exists(path)) {
+        Fail(ERROR_ACCESS_DENIED, "The registry hive " + path + " cannot be created: " + ReadOnlyFault(folder) + ".");
     }
-    sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    if (shared && readOnly.empty()) {
+        createOwnerOnly(path);
+    }
+    bool unclean = endedUncleanly(path);
+    std::unique_ptr<HiveDatabase> hive(new HiveDatabase(path, readOnly));
+    if (readOnly.empty()) {
+        hive->openFile(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    } else {
+        hive->openFile(readOnlyUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    }
     hive->prepareSchema();
     if (unclean) {
         hive->checkIntegrity("PRAGMA quick_check(1)");
         // Moves the left-over log into the file, so that the next process to open the hive finds
         // no log and has nothing to check. Best effort: another process may be using it by now.
         if (readOnly.empty()) {
-            sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+            sqlite3_wal_checkpoint_v2(hive->m_db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
         }
     }
     // WAL with synchronous=NORMAL: a commit is in the file system once COMMIT returns, so a killed
@@ -229,22 +245,86 @@ std::unique_ptr<HiveDatabase> HiveDatabase::open(const std::string& path, bool s
     }
     hive->exec("PRAGMA synchronous = NORMAL");
     hive->exec("PRAGMA foreign_keys = OFF");
+    if (shared && readOnly.empty()) {
+        hive->m_publisher = std::make_unique<HivePublisher>(path, hive->m_db.get());
+        hive->m_publisher->Repair();
+    }
     return hive;
 }
 
-HiveDatabase::~HiveDatabase() {
-    for (sqlite3_stmt* stmt : m_statements) {
-        sqlite3_finalize(stmt);
+// The copy never changes once published: read without locks, and left for a newer one by
+// followPublished.
+std::unique_ptr<HiveDatabase> HiveDatabase::openPublished(const std::string& path, const std::string& readOnly,
+                                                          const PublishedIdentity& published) {
+    std::unique_ptr<HiveDatabase> hive(new HiveDatabase(path, readOnly));
+    hive->openFile(fileUri(PublishedCopyPath(path), "?mode=ro&immutable=1"), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    hive->prepareSchema();
+    hive->m_published = published;
+    return hive;
+}
+
+HiveDatabase::~HiveDatabase() = default;
+
+void HiveDatabase::openFile(const std::string& uri, int flags) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(uri.c_str(), &db, flags, nullptr);
+    m_db.reset(db);
+    if (rc != SQLITE_OK) {
+        fail(rc, "opening it");
     }
-    sqlite3_close(m_db);
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+}
+
+void HiveDatabase::followPublished() {
+    PublishedIdentity newest;
+    if (!IdentifyPublishedCopy(m_path, &newest) || newest == *m_published) {
+        return;
+    }
+    for (Statement& stmt : m_statements) {
+        stmt.reset();
+    }
+    m_file = nullptr;
+    openFile(fileUri(PublishedCopyPath(m_path), "?mode=ro&immutable=1"), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    m_published = newest;
+    prepareSchema();
+}
+
+void HiveDatabase::Enter() {
+    m_mutex.lock();
+    if (m_lockDepth++ == 0 && m_published) {
+        try {
+            followPublished();
+        } catch (...) {
+            Leave();
+            throw;
+        }
+    }
+}
+
+void HiveDatabase::Leave() {
+    --m_lockDepth;
+    m_mutex.unlock();
+}
+
+void HiveDatabase::BeforeCommit() {
+    if (m_publisher) {
+        m_publisher->MarkUnpublished();
+    }
+}
+
+void HiveDatabase::AfterCommit() {
+    if (m_publisher) {
+        m_publisher->Publish();
+    }
 }
 
 void HiveDatabase::prepareSchema() {
     // Both numbers in one read of the file.
     exec("BEGIN");
-    int applicationId = pragmaInt(m_db, "PRAGMA application_id");
-    int version = pragmaInt(m_db, "PRAGMA user_version");
-    int rc = applicationId < 0 ? sqlite3_errcode(m_db) : SQLITE_OK;
+    int applicationId = pragmaInt(m_db.get(), "PRAGMA application_id");
+    int version = pragmaInt(m_db.get(), "PRAGMA user_version");
+    int rc = applicationId < 0 ? sqlite3_errcode(m_db.get()) : SQLITE_OK;
     exec("COMMIT");
     if (rc != SQLITE_OK) {
         fail(rc, "reading its header");
@@ -252,12 +332,12 @@ void HiveDatabase::prepareSchema() {
     if (applicationId == 0 && m_readOnly.empty()) {
         // New, or being made by another process this moment: decide inside the write lock.
         exec("BEGIN IMMEDIATE");
-        applicationId = pragmaInt(m_db, "PRAGMA application_id");
-        if (applicationId == 0 && pragmaInt(m_db, "SELECT count(*) FROM sqlite_master") == 0) {
+        applicationId = pragmaInt(m_db.get(), "PRAGMA application_id");
+        if (applicationId == 0 && pragmaInt(m_db.get(), "SELECT count(*) FROM sqlite_master") == 0) {
             createSchema();
         }
-        applicationId = pragmaInt(m_db, "PRAGMA application_id");
-        version = pragmaInt(m_db, "PRAGMA user_version");
+        applicationId = pragmaInt(m_db.get(), "PRAGMA application_id");
+        version = pragmaInt(m_db.get(), "PRAGMA user_version");
         exec("COMMIT");
     }
     if (applicationId != kApplicationId || version != kSchemaVersion) {
@@ -266,7 +346,7 @@ void HiveDatabase::prepareSchema() {
 }
 
 void HiveDatabase::createSchema() {
-    if (int rc = sqlite3_exec(m_db, kSchema, nullptr, nullptr, nullptr); rc != SQLITE_OK) {
+    if (int rc = sqlite3_exec(m_db.get(), kSchema, nullptr, nullptr, nullptr); rc != SQLITE_OK) {
         fail(rc, "creating it");
     }
     std::string stamp = "PRAGMA application_id = " + std::to_string(kApplicationId) +
@@ -278,14 +358,7 @@ void HiveDatabase::useWriteAheadLog() {
     // Changing the journal mode needs the file to itself and does not wait for other
     // processes, so a hive that several processes open at once for the first time retries.
     for (int waited = 0;; waited += kRetryMs) {
-        sqlite3_stmt* stmt = nullptr;
-        int rc = sqlite3_prepare_v2(m_db, "PRAGMA journal_mode = WAL", -1, &stmt, nullptr);
-        std::string mode;
-        if (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-            const unsigned char* text = sqlite3_column_text(stmt, 0);
-            mode = text ? reinterpret_cast<const char*>(text) : "";
-        }
-        sqlite3_finalize(stmt);
+        auto [rc, mode] = RunOnce(m_db.get(), "PRAGMA journal_mode = WAL");
         if (mode == "wal") {
             return;
         }
@@ -300,7 +373,7 @@ std::optional<CommitStamp> HiveDatabase::commitStamp() {
     if (!m_readOnly.empty()) {
         return std::nullopt;
     }
-    if (!m_file && (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_FILE_POINTER, &m_file) != SQLITE_OK ||
+    if (!m_file && (sqlite3_file_control(m_db.get(), "main", SQLITE_FCNTL_FILE_POINTER, &m_file) != SQLITE_OK ||
                     !m_file || !m_file->pMethods || m_file->pMethods->iVersion < 2)) {
         m_file = nullptr;
         return std::nullopt;
@@ -328,14 +401,7 @@ std::optional<CommitStamp> HiveDatabase::commitStamp() {
 }
 
 void HiveDatabase::checkIntegrity(const char* pragma) {
-    sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(m_db, pragma, -1, &stmt, nullptr);
-    std::string result;
-    if (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        const unsigned char* text = sqlite3_column_text(stmt, 0);
-        result = text ? reinterpret_cast<const char*>(text) : "";
-    }
-    sqlite3_finalize(stmt);
+    auto [rc, result] = RunOnce(m_db.get(), pragma);
     if (rc != SQLITE_ROW) {
         fail(rc, "checking it");
     }
@@ -346,18 +412,21 @@ void HiveDatabase::checkIntegrity(const char* pragma) {
 
 sqlite3_stmt* HiveDatabase::statement(Sql which) {
     auto index = static_cast<std::size_t>(which);
-    sqlite3_stmt*& stmt = m_statements[index];
+    Statement& stmt = m_statements[index];
     if (!stmt) {
-        int rc = sqlite3_prepare_v3(m_db, kStatements[index], -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+        sqlite3_stmt* prepared = nullptr;
+        int rc =
+            sqlite3_prepare_v3(m_db.get(), kStatements[index], -1, SQLITE_PREPARE_PERSISTENT, &prepared, nullptr);
+        stmt.reset(prepared);
         if (rc != SQLITE_OK) {
             fail(rc, "preparing a query");
         }
     }
-    return stmt;
+    return stmt.get();
 }
 
 void HiveDatabase::exec(const char* sql) {
-    if (int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr); rc != SQLITE_OK) {
+    if (int rc = sqlite3_exec(m_db.get(), sql, nullptr, nullptr, nullptr); rc != SQLITE_OK) {
         fail(rc, sql);
     }
 }
@@ -369,13 +438,13 @@ void HiveDatabase::requireWritable() const {
 }
 
 void HiveDatabase::writeAhead() {
-    if (int rc = sqlite3_db_cacheflush(m_db); rc != SQLITE_OK) {
+    if (int rc = sqlite3_db_cacheflush(m_db.get()); rc != SQLITE_OK) {
         fail(rc, "writing the changes");
     }
 }
 
 void HiveDatabase::fail(int rc, const char* what) const {
-    int systemError = systemErrorOf(m_db);
+    int systemError = systemErrorOf(m_db.get());
     int primary = rc & 0xFF;
     std::string cause =
         primary == SQLITE_READONLY && !m_readOnly.empty() ? m_readOnly : CauseOfResult(rc, systemError);

@@ -91,14 +91,14 @@ std::string InstalledMachineFolder() {
 HiveLocation LocateHive(HiveKind kind) {
     const std::string fileName = Hives::fileName(kind);
     if (std::string sandbox = EnvironmentValue("PAV_REGISTRY"); !sandbox.empty()) {
-        return {sandbox + "/" + fileName, false};
+        return {sandbox + "/" + fileName, HiveSharing::Private};
     }
     if (kind == HiveKind::Machine) {
         if (std::string installed = InstalledMachineFolder(); !installed.empty()) {
-            return {installed + "/" + fileName, true};
+            return {installed + "/" + fileName, HiveSharing::Shared};
         }
     }
-    return {UserHiveFolder() + "/" + fileName, false};
+    return {UserHiveFolder() + "/" + fileName, HiveSharing::Private};
 }
 
 }  // namespace registry

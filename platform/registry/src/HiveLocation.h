@@ -5,6 +5,7 @@
 // the registry code (the library, or a program linked with it) names the folder on its first
 // line, unless the program named its installation's folder (RegUseInstallationFolder). Without
 // that file (a build tree) the machine hive stays beside the user's.
+#include "HiveDatabase.h"
 #include "Hives.h"
 
 #include <string>
@@ -13,9 +14,8 @@ namespace registry {
 
 struct HiveLocation {
     std::string file;
-    // A machine hive that an installation shares between users: kept in the rollback-journal
-    // mode, which readers without write access to its folder can read.
-    bool shared = false;
+    // A machine hive that an installation shares between users, who read its published copy.
+    HiveSharing sharing = HiveSharing::Private;
 };
 
 // Throws RegistryFailure when the installation's location file is there but unusable.

@@ -5,7 +5,7 @@
 namespace registry {
 
 HiveSnapshot::HiveSnapshot(HiveDatabase& db)
-    : m_db(db), m_lock(db.mutex()), m_own(db.transactionDepth() == 0) {
+    : m_db(db), m_lock(db), m_own(db.transactionDepth() == 0) {
     if (m_own) {
         Query(m_db, Sql::BeginRead).run();
     }

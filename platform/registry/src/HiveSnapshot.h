@@ -4,8 +4,8 @@
 // read lock instead of one per level. Adds nothing inside a write transaction or another
 // snapshot. No write transaction may start while it lives.
 #include "HiveDatabase.h"
+#include "HiveLock.h"
 
-#include <mutex>
 
 namespace registry {
 
@@ -18,7 +18,7 @@ public:
 
 private:
     HiveDatabase& m_db;
-    std::lock_guard<std::recursive_mutex> m_lock;
+    HiveLock m_lock;
     bool m_own;
 };
 

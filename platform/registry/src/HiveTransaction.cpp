@@ -3,7 +3,7 @@
 namespace registry {
 
 HiveTransaction::HiveTransaction(HiveDatabase& db)
-    : m_db(db), m_lock(db.mutex()), m_outermost(db.transactionDepth() == 0) {
+    : m_db(db), m_lock(db), m_outermost(db.transactionDepth() == 0) {
     m_db.requireWritable();
     m_db.exec(m_outermost ? "BEGIN IMMEDIATE" : "SAVEPOINT change");
     ++m_db.transactionDepth();
@@ -27,8 +27,14 @@ void HiveTransaction::writeAhead() {
 }
 
 void HiveTransaction::commit() {
+    if (m_outermost) {
+        m_db.BeforeCommit();
+    }
     m_db.exec(m_outermost ? "COMMIT" : "RELEASE change");
     m_done = true;
+    if (m_outermost) {
+        m_db.AfterCommit();
+    }
 }
 
 }  // namespace registry

@@ -4,8 +4,8 @@
 // savepoints, so a failed inner change is undone while the outer batch (an import) goes on to
 // decide. Rolls back unless committed. Refused at once on a hive that can only be read.
 #include "HiveDatabase.h"
+#include "HiveLock.h"
 
-#include <mutex>
 
 namespace registry {
 
@@ -22,7 +22,7 @@ public:
 
 private:
     HiveDatabase& m_db;
-    std::lock_guard<std::recursive_mutex> m_lock;
+    HiveLock m_lock;
     bool m_outermost;
     bool m_done = false;
 };

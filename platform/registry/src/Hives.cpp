@@ -13,7 +13,7 @@ namespace registry {
 namespace {
 
 struct OpenHive {
-    Hive* hive = nullptr;
+    std::unique_ptr<Hive> hive;
     pid_t owner = 0;
 };
 
@@ -24,6 +24,16 @@ struct HiveTable {
     // handed out.
     std::vector<std::unique_ptr<Hive>> retired;
 };
+
+// Closes the hive when this process opened it. One inherited across fork() is the parent's: its
+// connection is let go unclosed.
+void forget(OpenHive& open) {
+    if (open.owner != ::getpid()) {
+        (void)open.hive.release();
+    }
+    open.hive.reset();
+    open.owner = 0;
+}
 
 // Never destroyed, so that other libraries' static destructors may still use the registry.
 HiveTable& table() {
@@ -37,10 +47,7 @@ HiveTable& table() {
 void closeAtExit() {
     std::lock_guard lock(table().mutex);
     for (OpenHive& open : table().hives) {
-        if (open.hive && open.owner == ::getpid()) {
-            delete open.hive;
-        }
-        open = {};
+        forget(open);
     }
 }
 
@@ -52,14 +59,15 @@ Hive& Hives::get(HiveKind kind) {
     OpenHive& open = hives.hives[kind == HiveKind::Machine ? 0 : 1];
     pid_t self = ::getpid();
     if (open.hive && open.owner == self && open.hive->db().damaged()) {
-        hives.retired.emplace_back(open.hive);
-        open = {};
+        hives.retired.push_back(std::move(open.hive));
+        open.owner = 0;
     }
     if (!open.hive || open.owner != self) {
         static bool registered = std::atexit(closeAtExit) == 0;
         (void)registered;
+        forget(open);
         const HiveLocation location = LocateHive(kind);
-        open.hive = new Hive(HiveDatabase::open(location.file, location.shared));
+        open.hive = std::make_unique<Hive>(HiveDatabase::open(location.file, location.sharing));
         open.owner = self;
     }
     return *open.hive;

@@ -7,7 +7,7 @@ namespace registry {
 
 KeyLookup::KeyLookup(Hive& hive)
     : m_hive(hive),
-      m_lock(hive.db().mutex()),
+      m_lock(hive.db()),
       m_known(hive.db().transactionDepth() == 0 ? &hive.knownKeys() : nullptr) {
     // Before any row is read, so that a commit between the two is seen as a change.
     if (m_known) {

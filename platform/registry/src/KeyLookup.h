@@ -4,9 +4,9 @@
 // a write transaction of this thread, whose changes are not committed yet, everything is read
 // from the rows. Holds the hive's lock while it lives.
 #include "Hive.h"
+#include "HiveLock.h"
 #include "HiveSnapshot.h"
 
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,7 +31,7 @@ public:
 
 private:
     Hive& m_hive;
-    std::lock_guard<std::recursive_mutex> m_lock;
+    HiveLock m_lock;
     KeyCache* m_known;
     std::optional<HiveSnapshot> m_snapshot;
 };

@@ -6,6 +6,7 @@
 #include "registry/Registry.h"
 
 #include "Hive.h"
+#include "HiveLock.h"
 #include "HiveTransaction.h"
 #include "Hives.h"
 #include "KeyHandles.h"
@@ -14,13 +15,10 @@
 #include "RegistryFailure.h"
 
 #include <cstring>
-#include <mutex>
 
 using namespace registry;
 
 namespace {
-
-using Lock = std::lock_guard<std::recursive_mutex>;
 
 constexpr LONG kSuccess = ERROR_SUCCESS;
 
@@ -85,7 +83,7 @@ RegistryKey createLevels(const RegistryKey& base, const std::vector<std::string>
 
 // HKEY_CLASSES_ROOT is HKLM\Software\Classes, made when first needed.
 KeyId classesRoot(Hive& hive) {
-    Lock lock(hive.db().mutex());
+    HiveLock lock(hive.db());
     {
         KeyLookup lookup(hive);
         std::string stored;
@@ -172,7 +170,7 @@ LONG walk(KeyLookup& lookup, const RegistryKey& base, const std::vector<std::str
 LONG queryValue(HKEY handle, const std::string& name, StoredValue* value) {
     RegistryKey key = resolve(handle);
     requireAccess(key, KEY_QUERY_VALUE, "query values");
-    Lock lock(key.hive->db().mutex());
+    HiveLock lock(key.hive->db());
     std::optional<StoredValue> found = key.hive->findValue(key.id, name);
     if (!found) {
         return reportMissingValue(key, name);
@@ -373,7 +371,7 @@ LONG RegCheckHive(HKEY root) {
                  "Only HKEY_LOCAL_MACHINE and HKEY_CURRENT_USER are hives of their own.");
         }
         HiveDatabase& db = resolve(root).hive->db();
-        Lock lock(db.mutex());
+        HiveLock lock(db);
         db.checkIntegrity("PRAGMA integrity_check(1)");
         return kSuccess;
     });
@@ -386,7 +384,7 @@ LONG RegEnumKeyEx(HKEY handle, DWORD index, std::string* name) {
         }
         RegistryKey key = resolve(handle);
         requireAccess(key, KEY_ENUMERATE_SUB_KEYS, "enumerate subkeys");
-        Lock lock(key.hive->db().mutex());
+        HiveLock lock(key.hive->db());
         std::optional<std::string> child = key.hive->childAt(key.id, index);
         if (!child) {
             if (LONG rc = checkExists(key); rc != kSuccess) {
@@ -406,7 +404,7 @@ LONG RegEnumValue(HKEY handle, DWORD index, std::string* name, DWORD* type, std:
         }
         RegistryKey key = resolve(handle);
         requireAccess(key, KEY_QUERY_VALUE, "query values");
-        Lock lock(key.hive->db().mutex());
+        HiveLock lock(key.hive->db());
         std::optional<StoredValue> value = key.hive->valueAt(key.id, index);
         if (!value) {
             if (LONG rc = checkExists(key); rc != kSuccess) {

@@ -100,6 +100,27 @@ std::vector<std::string> ShellOpenCommand(const std::string& file, const std::st
     return CommandFor(file, "open", parameters);
 }
 
+std::intptr_t FindExecutable(const std::string& file, const std::string& directory, std::string* result) {
+    result->clear();
+    const std::string path = file.empty() || file.front() == '/' || directory.empty() ? file : directory + "/" + file;
+    struct stat info {};
+    if (path.empty() || ::stat(path.c_str(), &info) != 0) {
+        return Fail(SE_ERR_FNF, "The file \"" + path + "\" does not exist.");
+    }
+    const auto command = AssociatedCommand(path, "open");
+    const std::vector<std::string> words = command ? SplitCommandLine(*command) : std::vector<std::string>();
+    if (words.empty()) {
+        return Fail(SE_ERR_NOASSOC, "No program is registered to open \"" + path + "\".");
+    }
+    const std::string program = ResolveProgram(words.front());
+    if (program.empty() || !IsExecutableFile(program)) {
+        return Fail(SE_ERR_FNF, "The program \"" + words.front() + "\" registered to open \"" + path +
+                                    "\" was not found.");
+    }
+    *result = program;
+    return Started;
+}
+
 std::intptr_t ShellExecute(HWND /*owner*/, const char* verb, const std::string& file,
                            const std::string& parameters, const std::string& directory, int /*show*/) {
     const std::string action = verb == nullptr || *verb == '\0' ? std::string("open") : std::string(verb);

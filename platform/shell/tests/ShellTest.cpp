@@ -1,5 +1,6 @@
 #include "registry/Registry.h"
 #include "shell/Shell.h"
+#include "sys/Errors.h"
 #include "testsupport/Sandbox.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +87,37 @@ TEST_F(ShellTest, RefusesWhatItCannotOpenWithThePlatformsErrorValues) {
     EXPECT_EQ(ShellExecute(nullptr, "open", file("c.pavrefused"), "", "", SW_SHOW), SE_ERR_ACCESSDENIED);
     Associate(".pavgone", "Pav.Gone", "\"" + dir + "/gone\" \"%1\"");
     EXPECT_EQ(ShellExecute(nullptr, "open", file("d.pavgone"), "", "", SW_SHOW), SE_ERR_FNF);
+}
+
+TEST_F(ShellTest, FindExecutableNamesOnlyARegisteredProgramNeverTheDesktopsOpener) {
+    const std::string viewer = file("viewer", "#!/bin/sh\n", 0755);
+    Associate(".pavhelp", "Pav.Help", "\"" + viewer + "\" \"%1\"");
+    Associate(".pavlost", "Pav.Lost", "\"" + dir + "/lost-viewer\" \"%1\"");
+    file("h.pavhelp");
+    const struct {
+        std::string file;
+        std::string directory;
+        std::intptr_t code;
+        std::string found;
+        std::string reason;
+    } cases[] = {
+        {dir + "/h.pavhelp", "", 42, viewer, ""},
+        {"h.pavhelp", dir, 42, viewer, ""},
+        {file("notes.txt"), "", SE_ERR_NOASSOC, "", "No program is registered to open \"" + dir + "/notes.txt\"."},
+        {file("l.pavlost"), "", SE_ERR_FNF, "",
+         "The program \"" + dir + "/lost-viewer\" registered to open \"" + dir + "/l.pavlost\" was not found."},
+        {dir + "/missing.pavhelp", "", SE_ERR_FNF, "", "The file \"" + dir + "/missing.pavhelp\" does not exist."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string found = "stale";
+        const std::intptr_t code = FindExecutable(c.file, c.directory, &found);
+        EXPECT_EQ(code > 32 ? 42 : code, c.code);
+        EXPECT_EQ(found, c.found);
+        if (code <= 32) {
+            EXPECT_EQ(GetLastErrorText(), c.reason);
+        }
+    }
 }
 
 std::string WaitForFile(const std::string& path) {

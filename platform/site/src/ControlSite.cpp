@@ -4,6 +4,7 @@
 #include "com/ClassRegistration.h"
 #include "com/TypeInfo.h"
 #include "gdi/Gdi.h"
+#include "gdi/Holders.h"
 #include "gdi/Units.h"
 #include "sys/Errors.h"
 #include "sys/WindowHandle.h"
@@ -296,11 +297,11 @@ void ControlSite::tellObjectRects() {
     }
 }
 
-double ControlSite::containerUnitsPerInch(bool horizontal) const {
+double ControlSite::containerUnitsPerInch(int axis) const {
     if (m_units == ContainerUnits::Twips) {
         return TwipsPerInch;
     }
-    return ScreenPixelsPerInch(horizontal ? LOGPIXELSX : LOGPIXELSY);
+    return ScreenPixelsPerInch(axis);
 }
 
 // --- IOleControlSite ---
@@ -365,8 +366,8 @@ HRESULT ControlSite::TransformCoords(POINT* himetric, POINTF* container, DWORD f
         return E_POINTER;
     }
     // Positions and sizes convert alike: the container's origin is the control's reference.
-    const double perInchX = containerUnitsPerInch(true);
-    const double perInchY = containerUnitsPerInch(false);
+    const double perInchX = containerUnitsPerInch(LOGPIXELSX);
+    const double perInchY = containerUnitsPerInch(LOGPIXELSY);
     if (flags & XFORMCOORDS_CONTAINERTOHIMETRIC) {
         himetric->x = static_cast<LONG>(std::lround(container->x * kHimetricPerInch / perInchX));
         himetric->y = static_cast<LONG>(std::lround(container->y * kHimetricPerInch / perInchY));
@@ -406,10 +407,10 @@ void ControlSite::paintEvent(QPaintEvent* /*event*/) {
     QImage image(size(), QImage::Format_RGB32);
     image.fill(toQColor(m_backColor));
     if (m_control && !image.isNull()) {
-        HDC dc = CreateDCOverBuffer(reinterpret_cast<std::uint32_t*>(image.bits()), image.width(),
-                                    image.height(), static_cast<int>(image.bytesPerLine() / 4));
-        m_control->Draw(dc, RECT{0, 0, image.width(), image.height()});
-        DeleteDC(dc);
+        const gdi::OwnedDC dc(CreateDCOverBuffer(reinterpret_cast<std::uint32_t*>(image.bits()),
+                                                 image.width(), image.height(),
+                                                 static_cast<int>(image.bytesPerLine() / 4)));
+        m_control->Draw(dc.Get(), RECT{0, 0, image.width(), image.height()});
     }
     painter.drawImage(0, 0, image);
 }

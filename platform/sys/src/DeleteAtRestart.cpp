@@ -71,19 +71,24 @@ bool Unescape(std::string_view text, char escape, std::string_view special, std:
     return true;
 }
 
-// True when the line removes a file that is no longer there: such a line only lengthens the
-// list. A line of another form, or whose file cannot be looked at, is kept.
-bool RemovesAFileThatIsGone(const std::string& line) {
-    const std::string path = TmpfilesRemovalPath(line);
+bool IsGone(const std::string& path) {
     struct stat info {};
-    return !path.empty() && ::lstat(path.c_str(), &info) != 0 && errno == ENOENT;
+    return ::lstat(path.c_str(), &info) != 0 && errno == ENOENT;
 }
 
-// The text with `line` in it once (where it stood, or added at the end) and the lines of files
-// already gone dropped.
+// True when the line removes a file that is no longer there: it ran at a start already, or its
+// file went another way, and it only lengthens the list. A line of another form, or whose file
+// cannot be looked at, is kept.
+bool RemovesAFileThatIsGone(const std::string& line) {
+    const std::string path = TmpfilesRemovalPath(line);
+    return !path.empty() && IsGone(path);
+}
+
+// The text with the lines of files already gone dropped and `line` in it once (where it stood,
+// or added at the end); an empty `line` adds nothing.
 std::string WithLine(const std::string& text, const std::string& line) {
     std::string kept;
-    bool listed = false;
+    bool listed = line.empty();
     std::size_t from = 0;
     while (from < text.size()) {
         std::size_t end = text.find('\n', from);
@@ -207,7 +212,13 @@ bool ScheduleBootRemoval(const std::string& path) {
     if (!locked.valid() || !locked.readAll(text)) {
         return FailWithErrno(errno, "Cannot read", file);
     }
-    const std::string updated = WithLine(text, line);
+    // A file that is gone already has nothing left to remove at the start: its line would only
+    // be dropped again by the next writer.
+    const std::string updated = WithLine(text, IsGone(target) ? std::string() : line);
+    if (updated.empty()) {
+        // The lock is held on the file being removed: a writer waiting for it opens the name anew.
+        return ::unlink(file.c_str()) == 0 || errno == ENOENT || FailWithErrno(errno, "Cannot remove", file);
+    }
     if (updated == text) {
         return true;
     }

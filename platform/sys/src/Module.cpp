@@ -9,6 +9,7 @@
 #include <link.h>
 #include <sys/stat.h>
 #include <algorithm>
+#include <cstddef>
 #include <cctype>
 #include <string>
 #include <vector>
@@ -67,24 +68,75 @@ void* OpenFile(const std::string& path, LoadFailure& failure) {
     return handle;
 }
 
-// Tries the program's folder first (when it is known), then the loader's own search path. A file
-// that exists but does not load (damaged, a missing dependency, an unresolved symbol) is the
+// The folders the system's loader would search for a module loaded from here, in its order:
+// LD_LIBRARY_PATH, this library's run path, the system's folders. An empty entry comes back as
+// "./", the current folder.
+std::vector<std::string> LoaderFolders() {
+    Dl_info info{};
+    link_map* self = nullptr;
+    static const int anchor = 0;
+    std::vector<std::string> folders;
+    if (::dladdr1(&anchor, &info, reinterpret_cast<void**>(&self), RTLD_DL_LINKMAP) == 0 || self == nullptr) {
+        return folders;
+    }
+    Dl_serinfo size{};
+    if (::dlinfo(self, RTLD_DI_SERINFOSIZE, &size) != 0) {
+        return folders;
+    }
+    std::vector<std::max_align_t> storage(size.dls_size / sizeof(std::max_align_t) + 1);
+    auto* list = reinterpret_cast<Dl_serinfo*>(storage.data());
+    *list = size;
+    if (::dlinfo(self, RTLD_DI_SERINFOSIZE, list) != 0 || ::dlinfo(self, RTLD_DI_SERINFO, list) != 0) {
+        return folders;
+    }
+    for (unsigned int i = 0; i < list->dls_cnt; ++i) {
+        std::string folder = list->dls_serpath[i].dls_name;
+        while (folder.size() > 1 && folder.back() == '/') {
+            folder.pop_back();
+        }
+        folders.push_back(folder);
+    }
+    return folders;
+}
+
+// Tries the program's folder first, then the loader's folders, each only where no user but the
+// caller and root can put a module: a relative or empty entry (the current folder), a folder
+// others may write or another user owns is skipped. The loader itself is asked last, for the
+// modules only its cache knows, and only when it would look in no skipped folder on the way. A
+// file that exists but does not load (damaged, a missing dependency, an unresolved symbol) is the
 // reason worth reporting.
 void* OpenBySearch(const std::string& name, LoadFailure& failure) {
     const std::vector<std::string> forms = Spellings(name);
-    const std::string folder = ProgramFolder();
+    std::vector<std::string> folders = LoaderFolders();
+    const std::string program = ProgramFolder();
+    if (!program.empty()) {
+        folders.insert(folders.begin(), program);
+    }
     bool explained = false;
-    for (const std::string& form : forms) {
-        const std::string path = folder + "/" + form;
-        if (!folder.empty() && IsFile(path)) {
-            if (void* handle = OpenFile(path, failure)) {
-                return handle;
+    bool skipped = false;
+    for (const std::string& folder : folders) {
+        if (!IsTrustedFolder(folder, StickyFolder::Refused)) {
+            skipped = skipped || folder != program;
+            continue;
+        }
+        for (const std::string& form : forms) {
+            const std::string path = folder + "/" + form;
+            if (IsFile(path)) {
+                if (void* handle = OpenFile(path, failure)) {
+                    return handle;
+                }
+                explained = true;
             }
-            explained = true;
         }
     }
-    // The loader's search path holds the system's libraries; the loader alone knows where it
-    // looks, so those are handed to it as named.
+    if (skipped) {
+        if (!explained) {
+            failure = {ERROR_MOD_NOT_FOUND,
+                       "not found in a folder that only its owner and root can change (the library "
+                       "search path names one that others can)"};
+        }
+        return nullptr;
+    }
     for (const std::string& form : forms) {
         if (void* handle = ::dlopen(form.c_str(), RTLD_NOW | RTLD_LOCAL)) {
             return handle;
@@ -106,6 +158,11 @@ HMODULE LoadLibrary(const std::string& name) {
         return nullptr;
     }
     LoadFailure failure;
+    if (name.find('/') != std::string::npos && name.front() != '/') {
+        // A relative path is a search of the current folder.
+        SetLastErrorText(ERROR_MOD_NOT_FOUND, "The module " + name + " could not be loaded: its path is relative.");
+        return nullptr;
+    }
     void* handle =
         name.find('/') != std::string::npos ? OpenFile(name, failure) : OpenBySearch(name, failure);
     if (handle == nullptr) {

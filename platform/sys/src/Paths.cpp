@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
 
@@ -135,6 +136,43 @@ std::string WindowsFolder() {
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
     return folder;
+}
+
+std::string RuntimeFolder() {
+    std::string folder = EnvironmentValue("XDG_RUNTIME_DIR");
+    if (!folder.empty()) {
+        return folder;
+    }
+    folder = "/run/user/" + std::to_string(::geteuid());
+    struct stat info {};
+    return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) ? folder : std::string();
+}
+
+bool IsTrustedFolder(const std::string& folder, StickyFolder itself) {
+    if (folder.empty() || folder.front() != '/') {
+        return false;
+    }
+    std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(folder.c_str(), nullptr), &std::free);
+    if (!resolved) {
+        return false;
+    }
+    const uid_t caller = ::geteuid();
+    std::filesystem::path step = resolved.get();
+    for (bool first = true;; first = false) {
+        struct stat info {};
+        if (::lstat(step.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+            (info.st_uid != caller && info.st_uid != 0)) {
+            return false;
+        }
+        const bool sharedSticky = (info.st_mode & S_ISVTX) != 0 && (!first || itself == StickyFolder::Accepted);
+        if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0 && !sharedSticky) {
+            return false;
+        }
+        if (step == step.root_path()) {
+            return true;
+        }
+        step = step.parent_path();
+    }
 }
 
 DWORD GetTempPath(DWORD bufferSize, char* buffer) {

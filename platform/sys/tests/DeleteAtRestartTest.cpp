@@ -70,13 +70,31 @@ TEST_F(DeleteAtRestartTest, AddingDropsTheLinesOfFilesAlreadyGone) {
     ASSERT_TRUE(ScheduleBootRemoval(dir + "/gone one"));
     ASSERT_TRUE(ScheduleBootRemoval(kept));
     ASSERT_TRUE(ScheduleBootRemoval(dir + "/gone 100%"));
+    WriteTextFile(dir + "/new", "x");
     ASSERT_TRUE(ScheduleBootRemoval(dir + "/new"));
     EXPECT_EQ(ReadTextFile(TmpfilesFile()),
               foreign + "\n" + TmpfilesRemovalLine(kept) + "\n" + TmpfilesRemovalLine(dir + "/new") + "\n");
 }
 
+// Lines that ran at a start (their files are gone) go with the next write, and the file goes
+// with its last line.
+TEST_F(DeleteAtRestartTest, TheFileGoesWithTheLastLineThatRan) {
+    const std::string copy = dir + "/pavuninstall.abc/~qz5.EXE";
+    std::filesystem::create_directories(dir + "/pavuninstall.abc");
+    WriteTextFile(copy, "x");
+    ASSERT_TRUE(ScheduleBootRemoval(copy));
+    ASSERT_TRUE(ScheduleBootRemoval(dir + "/pavuninstall.abc"));
+    EXPECT_EQ(ReadTextFile(TmpfilesFile()), "r! \"" + copy + "\"\nr! \"" + dir + "/pavuninstall.abc\"\n");
+
+    std::filesystem::remove_all(dir + "/pavuninstall.abc");  // as the boot service does
+    ASSERT_TRUE(ScheduleBootRemoval(dir + "/never there"));
+    EXPECT_FALSE(std::filesystem::exists(TmpfilesFile()));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(TmpfilesFolder()), {}), 0);
+}
+
 TEST_F(DeleteAtRestartTest, RelativePathsAreRecordedAbsoluteAndBadPathsRefused) {
     ASSERT_EQ(::chdir(dir.c_str()), 0);
+    WriteTextFile(dir + "/file", "x");
     ASSERT_TRUE(ScheduleBootRemoval("sub/../file"));
     EXPECT_EQ(ReadTextFile(TmpfilesFile()), TmpfilesRemovalLine(dir + "/file") + "\n");
 

@@ -3,9 +3,14 @@
 #include "sys/Module.h"
 #include "sys/Resources.h"
 
+#include "testsupport/ProgramRun.h"
 #include "testsupport/Sandbox.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 
 #include <memory>
 #include <vector>
@@ -39,6 +44,50 @@ TEST(ModuleTest, SearchesTheProgramFolderFirstThenTheLibraryPath) {
     EXPECT_TRUE(FreeLibrary(far));
     EXPECT_FALSE(FreeLibrary(probe)) << "every load is freed already";
     EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+}
+
+// A module planted where a user other than the caller or root can put it, or reached only
+// through the current folder, is never loaded; the same module in a folder only root can change
+// is.
+TEST(ModuleTest, SearchSkipsFoldersOthersCanChangeAndTheCurrentFolder) {
+    namespace fs = std::filesystem;
+    ScratchFolder folder;
+    fs::permissions(folder.path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    const auto plant = [&folder](const std::string& name, fs::perms perms, uid_t owner = 0) {
+        const fs::path dir = folder.path() / name;
+        fs::create_directories(dir);
+        fs::copy_file(fs::path(ProgramFolder()) / "sys-decoy/pavsysfar.so", dir / "pavsysplanted.so");
+        fs::permissions(dir, perms);
+        EXPECT_EQ(::chown(dir.c_str(), owner, owner), 0);
+        return dir.string();
+    };
+    const fs::perms shared = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec;
+    const std::string work = plant("work", shared);
+    plant("work/relative", shared);
+    const struct {
+        std::string libraryPath;
+        std::string name;
+        bool loads;
+    } cases[] = {
+        {plant("trusted", shared), "pavsysplanted", true},
+        {plant("open", fs::perms::all), "pavsysplanted", false},
+        {plant("sticky", fs::perms::all | fs::perms::sticky_bit), "pavsysplanted", false},
+        {plant("group", shared | fs::perms::group_write), "pavsysplanted", false},
+        {plant("another-user", shared, 65534), "pavsysplanted", false},
+        {":" + folder / "nothing-here", "pavsysplanted", false},
+        {"relative", "pavsysplanted", false},
+        {folder / "trusted", "./pavsysplanted.so", false},
+        {folder / "trusted", "relative/pavsysplanted.so", false},
+        {folder / "open", "pavsysprobe", true},  // the program's folder comes first, and is safe
+    };
+    const std::string saved = std::getenv("LD_LIBRARY_PATH") ? std::getenv("LD_LIBRARY_PATH") : "";
+    for (const auto& c : cases) {
+        ::setenv("LD_LIBRARY_PATH", c.libraryPath.c_str(), 1);
+        const ProgramResult result = RunProgram(ProgramFolder() + "/pavsys_module_search_probe", {c.name}, work);
+        EXPECT_EQ(result.exitCode == 0, c.loads) << c.libraryPath << " " << c.name << ": " << result.output;
+    }
+    ::setenv("LD_LIBRARY_PATH", saved.c_str(), 1);
 }
 
 TEST(ModuleTest, TellsAMissingModuleFromAMissingEntryPoint) {

@@ -2,13 +2,9 @@
 
 #include "LocaleText.h"
 
-#include <unistd.h>
-#include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 namespace {
 
@@ -27,6 +23,11 @@ std::string escapeDots(const std::string& text) {
         lineStart = text[i] == '\n' && i > 0 && text[i - 1] == '\r';
     }
     return out;
+}
+
+// A reply starts with its three-digit code; none when the connection gave out.
+bool hasCode(const char* reply, const char* code) {
+    return reply && std::strncmp(reply, code, std::strlen(code)) == 0;
 }
 
 }  // namespace
@@ -63,14 +64,12 @@ bool SpeechConnection::ensureOpen() {
     spd_execute_command(m_connection, "SET SELF PRIORITY MESSAGE");
     m_failureReported = false;
     m_mayHaveQueued = false;
-    m_unreadCancelReplies = 0;
     return true;
 }
 
 SPDConnection* SpeechConnection::open(std::string& error) {
     char* reason = nullptr;
-    // Single mode: no reader thread of the library's own, so the replies owed to cancels can be
-    // read here, in order, in front of the next command's.
+    // Single mode: no reader thread of the library's own; every call here waits for its reply.
     SPDConnection* connection =
         spd_open2(m_clientName.c_str(), "main", nullptr, SPD_MODE_SINGLE, nullptr, 0, &reason);
     error = reason ? reason : "no answer";
@@ -99,67 +98,11 @@ void SpeechConnection::drop() {
     }
 }
 
-bool SpeechConnection::send(const std::string& data) {
-    std::size_t written = 0;
-    while (written < data.size()) {
-        const ssize_t n = ::write(m_connection->socket, data.data() + written, data.size() - written);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Reads one reply (its lines up to the one whose code is followed by a blank) into `code`, its
-// first line's three-digit code; false when the connection gave out first.
-bool SpeechConnection::readReply(std::string& code) {
-    if (!m_connection->stream) {
-        return false;
-    }
-    char* line = nullptr;
-    std::size_t capacity = 0;
-    code.clear();
-    for (;;) {
-        if (getline(&line, &capacity, m_connection->stream) < 0) {
-            std::free(line);
-            return false;
-        }
-        if (code.empty()) {
-            code.assign(line, std::min<std::size_t>(std::strlen(line), 3));
-        }
-        if (std::strlen(line) < 4 || line[3] == ' ') {
-            break;
-        }
-    }
-    std::free(line);
-    return true;
-}
-
-bool SpeechConnection::replyIs(const char* expected) {
-    std::string code;
-    return readReply(code) && code == expected;
-}
-
-// A cancel that the server refused leaves nothing to act on; only a lost connection counts.
-bool SpeechConnection::collectCancelReplies() {
-    std::string code;
-    for (; m_unreadCancelReplies > 0; --m_unreadCancelReplies) {
-        if (!readReply(code)) {
-            return false;
-        }
-    }
-    return true;
-}
-
+// The server refuses no cancel of a client's own messages: a failure means the connection is lost.
 bool SpeechConnection::sendCancel() {
-    if (!send("CANCEL SELF\r\n")) {
+    if (spd_cancel(m_connection) != 0) {
         return false;
     }
-    ++m_unreadCancelReplies;
     m_mayHaveQueued = false;
     return true;
 }
@@ -195,14 +138,20 @@ bool SpeechConnection::say(const std::string& text, bool interrupt) {
 }
 
 bool SpeechConnection::speak(const std::string& text) {
-    if (!send("SPEAK\r\n") || !collectCancelReplies() || !replyIs("230")) {
+    char* reply = nullptr;
+    const bool ready =
+        spd_execute_command_with_reply(m_connection, "SPEAK", &reply) == 0 && hasCode(reply, "230");
+    std::free(reply);
+    if (!ready) {
         return false;
     }
-    if (!send(escapeDots(text) + "\r\n.\r\n") || !replyIs("225")) {
-        return false;
+    reply = spd_send_data(m_connection, (escapeDots(text) + "\r\n.\r\n").c_str(), SPD_WAIT_REPLY);
+    const bool queued = hasCode(reply, "225");
+    std::free(reply);
+    if (queued) {
+        m_mayHaveQueued = true;
     }
-    m_mayHaveQueued = true;
-    return true;
+    return queued;
 }
 
 // Nothing is sent while nothing of ours can be queued at the server.

@@ -1,8 +1,7 @@
 #pragma once
 // One connection to the speech server, opened on demand and reopened after it is lost. Used only
-// from the speech worker's thread, which is also the only reader of the server's replies: a cancel
-// is written without waiting for its reply, which is read before the next command's, so a stop
-// followed by a text costs the text no extra round trip.
+// from the speech worker's thread. It talks to the server through libspeechd's calls alone, each
+// command waiting for its reply as the protocol asks; the library's connection is otherwise opaque.
 #include "SpeechServer.h"
 
 #include <string>
@@ -28,10 +27,6 @@ private:
     bool startServer();
     bool speak(const std::string& text);
     bool sendCancel();
-    bool send(const std::string& data);
-    bool readReply(std::string& code);
-    bool replyIs(const char* expected);
-    bool collectCancelReplies();
     void drop();
     void reportFailure(const std::string& reason);
 
@@ -42,6 +37,4 @@ private:
     bool m_spawnTried = false;
     // A text of ours was queued on this connection since its last cancel.
     bool m_mayHaveQueued = false;
-    // Cancels written whose replies are still to be read.
-    int m_unreadCancelReplies = 0;
 };

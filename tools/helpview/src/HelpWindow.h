@@ -1,15 +1,18 @@
 #pragma once
-// The help viewer's window: the document in a read-only rich-text view with a keyboard caret, so
-// a screen reader follows the reading line by line. Arrows and Page Up/Down move through the
-// text, Home and End go to its start and end, Escape closes the window.
+// The help viewer's window: a main window titled with the help's title, holding the help view,
+// which has the keyboard focus, so that a screen reader names the window and then reads the
+// document.
 #include "HelpDocument.h"
+#include "HelpView.h"
 
-#include <QTextBrowser>
+#include <QMainWindow>
 
-class HelpWindow final : public QTextBrowser {
+class HelpWindow final : public QMainWindow {
 public:
     explicit HelpWindow(const HelpDocument& document, QWidget* parent = nullptr);
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    HelpView& view() { return *m_view; }
+
+private:
+    HelpView* m_view;  // owned by the window, as its central widget
 };

@@ -2,6 +2,8 @@
 #include "HelpDocument.h"
 #include "HelpWindow.h"
 
+#include "qtstart/Application.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <cstdio>
@@ -31,7 +33,7 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stdout);
         return 0;
     }
-    QApplication application(argc, argv);
+    qtstart::Application application(argc, argv);
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() != 2) {
         return Refuse(QStringLiteral("usage: helpview FILE"));

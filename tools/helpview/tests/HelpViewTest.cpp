@@ -3,10 +3,13 @@
 #include "testsupport/Sandbox.h"
 
 #include <gtest/gtest.h>
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QProcess>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTest>
 #include <cstdlib>
 #include <memory>
@@ -88,29 +91,75 @@ TEST_F(HelpViewTest, TheKeyboardMovesThroughTheTextAndEscapeCloses) {
     HelpWindow window(*document);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    HelpView& view = window.view();
     EXPECT_EQ(window.windowTitle(), "Long help");
-    EXPECT_EQ(window.accessibleName(), "Long help");
-    EXPECT_FALSE(window.accessibleDescription().isEmpty());
-    EXPECT_TRUE(window.isReadOnly());
+    EXPECT_EQ(view.accessibleName(), "Long help");
+    EXPECT_FALSE(view.accessibleDescription().isEmpty());
+    EXPECT_TRUE(view.isReadOnly());
 
-    QScrollBar* bar = window.verticalScrollBar();
+    QScrollBar* bar = view.verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
-    QTest::keyClick(&window, Qt::Key_End);
+    QTest::keyClick(&view, Qt::Key_End);
     EXPECT_EQ(bar->value(), bar->maximum());
-    QTest::keyClick(&window, Qt::Key_Home);
+    QTest::keyClick(&view, Qt::Key_Home);
     EXPECT_EQ(bar->value(), 0);
-    QTest::keyClick(&window, Qt::Key_PageDown);
+    QTest::keyClick(&view, Qt::Key_PageDown);
     const int afterPage = bar->value();
     EXPECT_GT(afterPage, 0);
-    QTest::keyClick(&window, Qt::Key_PageUp);
+    QTest::keyClick(&view, Qt::Key_PageUp);
     EXPECT_LT(bar->value(), afterPage);
     for (int i = 0; i < 100; ++i) {
-        QTest::keyClick(&window, Qt::Key_Down);
+        QTest::keyClick(&view, Qt::Key_Down);
     }
     EXPECT_GT(bar->value(), 0) << "the arrows move down through the text";
 
-    QTest::keyClick(&window, Qt::Key_Escape);
+    QTest::keyClick(&view, Qt::Key_Escape);
     EXPECT_FALSE(window.isVisible());
+}
+
+// A paragraph longer than the window is wide: the reader and the arrow keys take it whole.
+TEST_F(HelpViewTest, AReaderGetsADocumentOfWholeLinesWithItsHeadings) {
+    const QByteArray longParagraph = QByteArray("Roll the dice up to three times and score them. ").repeated(12).trimmed();
+    QString error;
+    const auto document = HelpDocument::load(
+        write("lines.hlp", "<html><head><title>Game help</title></head><body><h1>Game help</h1><p>" +
+                               longParagraph + "</p><h2>Keys</h2><ul><li>F1 opens this help.</li></ul></body></html>"),
+        &error);
+    ASSERT_TRUE(document);
+    HelpWindow window(*document);
+    window.resize(300, 400);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    HelpView& view = window.view();
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(&view);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->role(), QAccessible::Document);
+    EXPECT_EQ(reader->text(QAccessible::Name), "Game help");
+    ASSERT_NE(reader->textInterface(), nullptr);
+
+    // Each Down brings the reader the next whole line of the document, as the arrow moved there.
+    const QStringList lines = {"Game help", QString::fromUtf8(longParagraph), "Keys", "F1 opens this help."};
+    view.setFocus();
+    for (int i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(i);
+        int start = 0;
+        int end = 0;
+        const int caret = reader->textInterface()->cursorPosition();
+        EXPECT_EQ(reader->textInterface()->textAtOffset(caret, QAccessible::LineBoundary, &start, &end).trimmed(),
+                  lines[i]);
+        QTest::keyClick(&view, Qt::Key_Down);
+    }
+    QTest::keyClick(&view, Qt::Key_Up);
+    EXPECT_EQ(reader->textInterface()->cursorPosition(), view.document()->findBlockByNumber(2).position())
+        << "Up goes back one line of the document";
+
+    QStringList headings;
+    for (int i = 0; i < reader->childCount(); ++i) {
+        EXPECT_EQ(reader->child(i)->role(), QAccessible::Heading);
+        EXPECT_EQ(reader->indexOfChild(reader->child(i)), i);
+        headings << reader->child(i)->text(QAccessible::Name);
+    }
+    EXPECT_EQ(headings, (QStringList{"Game help", "Keys"}));
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ std::optional<ContainerOptions> ContainerOptions::Parse(const std::vector<std::s
         if (arg == "--help" || arg == "-h") {
             line.help = true;
         } else if (arg == "--design") {
-            line.designMode = true;
+            line.mode = ContainerMode::Design;
         } else if (arg == "--background" && hasValue) {
             line.background = parseColour(args[++i]);
             if (!line.background) {

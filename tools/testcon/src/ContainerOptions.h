@@ -16,9 +16,12 @@ struct Placement {
     int height = 0;
 };
 
+// Design mode places controls for editing; run mode lets them work as in a program.
+enum class ContainerMode { Run, Design };
+
 struct ContainerOptions {
     bool help = false;
-    bool designMode = false;
+    ContainerMode mode = ContainerMode::Run;
     std::optional<unsigned> background;  // 0xRRGGBB
     std::vector<Placement> controls;
     std::string screenshot;

@@ -73,7 +73,7 @@ QPushButton* button(const QString& text, QWidget* parent) {
 
 }  // namespace
 
-ContainerWindow::ContainerWindow(bool designMode) : m_designMode(designMode) {
+ContainerWindow::ContainerWindow(ContainerMode mode) : m_designMode(mode == ContainerMode::Design) {
     setWindowTitle("Control Test Container");
     m_surface = new QWidget;
     m_surface->setAccessibleName("Control surface");
@@ -87,7 +87,7 @@ ContainerWindow::ContainerWindow(bool designMode) : m_designMode(designMode) {
     splitter->setStretchFactor(0, 1);
     setCentralWidget(splitter);
     buildMenus();
-    statusBar()->showMessage(designMode ? "Design mode" : "Run mode");
+    statusBar()->showMessage(m_designMode ? "Design mode" : "Run mode");
     resize(1000, 640);
 }
 

@@ -20,7 +20,7 @@ class QTreeWidget;
 
 class ContainerWindow final : public QMainWindow {
 public:
-    explicit ContainerWindow(bool designMode);
+    explicit ContainerWindow(ContainerMode mode);
 
     // Creates and places a control; false (and a line in the log) on failure.
     bool addControl(const Placement& placement);

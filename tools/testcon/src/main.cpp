@@ -5,6 +5,7 @@
 #include "ContainerWindow.h"
 
 #include "com/Activation.h"
+#include "qtstart/Application.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -27,11 +28,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     // After the options, so that usage and mistakes are told without a display.
-    QApplication app(argc, argv);
+    qtstart::Application app(argc, argv);
     CoInitialize(nullptr);
     int result = 0;
     {
-        ContainerWindow window(line->designMode);
+        ContainerWindow window(line->mode);
         if (line->background) {
             window.setBackground(*line->background);
         }

@@ -14,7 +14,7 @@ TEST(ContainerOptions, ReadsControlsBackgroundAndScreenshot) {
          "{1DEBA8E0-5AF1-101C-96E6-0020AF38F4BB}@-4,5", "--control", "A.B", "--screenshot", "/tmp/shot.png"},
         &error);
     ASSERT_TRUE(line) << error;
-    EXPECT_TRUE(line->designMode);
+    EXPECT_EQ(line->mode, ContainerMode::Design);
     EXPECT_EQ(line->background, 0x3366CCu);
     ASSERT_EQ(line->controls.size(), 3u);
     const Placement& sized = line->controls[0];

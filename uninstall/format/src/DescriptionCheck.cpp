@@ -13,7 +13,7 @@ std::optional<std::string> BaseProblem(const std::string& base) {
     if (base.empty()) {
         return std::nullopt;  // names no folder; the folder pass then stops at the other base
     }
-    if (!IsSoundAbsolutePath(base, true)) {
+    if (!IsSoundAbsolutePath(base, PathKind::Folder)) {
         return "a base folder must be a full path without empty, \".\" or \"..\" parts";
     }
     if (base == "/") {
@@ -24,7 +24,7 @@ std::optional<std::string> BaseProblem(const std::string& base) {
 
 std::optional<std::string> FileProblem(const std::string& file) {
     // An empty line names nothing and counts as removed.
-    if (file.empty() || (IsSoundAbsolutePath(file, IsFolderEntry(file)) && file != "/")) {
+    if (file.empty() || (IsSoundAbsolutePath(file, EntryKind(file)) && file != "/")) {
         return std::nullopt;
     }
     return file == "/" ? "the root folder cannot be removed"
@@ -33,7 +33,8 @@ std::optional<std::string> FileProblem(const std::string& file) {
 
 }  // namespace
 
-bool IsSoundAbsolutePath(std::string_view path, bool folder) {
+bool IsSoundAbsolutePath(std::string_view path, PathKind kind) {
+    const bool folder = kind == PathKind::Folder;
     if (path.empty() || path.front() != '/') {
         return false;
     }

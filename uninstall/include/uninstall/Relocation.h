@@ -1,6 +1,7 @@
 #pragma once
-// The installed uninstaller's one job: copy itself to a fresh temporary file and start that copy,
-// which then does the removal. The two processes share nothing but the copied file.
+// The installed uninstaller's one job: copy itself into a fresh private folder, list the copy and
+// then its folder for deletion at the next start, and start the copy, which then does the
+// removal. The two processes share nothing but the copied file.
 #include <string>
 
 struct RelocationResult {

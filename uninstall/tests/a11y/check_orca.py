@@ -49,7 +49,8 @@ def window_of(title):
 
 
 def read_window(window):
-    """What the window offers a screen reader: its name box, buttons and question line."""
+    """What the window offers a screen reader: its name box, buttons and question line, and the
+    name the accessibility bus gives the buttons' role, which Orca speaks after a button's name."""
     name_box = find(window, lambda n: n.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY))
     text = ""
     if name_box is not None and "Text" in pyatspi.listInterfaces(name_box):
@@ -60,13 +61,15 @@ def read_window(window):
           "the name box is read-only, named by the question and holds the program name: %r %r"
           % (name_box and name_box.name, text))
     buttons = {}
+    role_name = None
     for label in ("Yes", "No"):
         button = find(window, lambda n, label=label: n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == label)
         buttons[label] = key_binding(button) if button is not None else None
+        role_name = role_name or (button.getLocalizedRoleName() if button is not None else None)
     check(buttons == {"Yes": "Alt+Y", "No": "Alt+N"}, "Yes and No are push buttons with their access keys: %s" % buttons)
     question = find(window, lambda n: n.getRole() == pyatspi.ROLE_LABEL and n.name == QUESTION)
     check(question is not None, "the question is a label of its own")
-    return question
+    return question, role_name
 
 
 def remove_under_orca(desk, speech, uninstaller, files):
@@ -80,12 +83,17 @@ def remove_under_orca(desk, speech, uninstaller, files):
     window = wait_for(lambda: window_of("Uninstall"))
     if not check(window is not None, 'the window "Uninstall" is on the accessibility bus'):
         return
-    question = read_window(window)
+    question, role_name = read_window(window)
+    # "push button" from older Orca and the bus, "button" from newer: whichever this bus says.
+    check(role_name in ("push button", "button"), "the buttons' role is named as a button: %r" % role_name)
+    role_name = role_name or "push button"
 
     yes = speech.said_after(lambda: desk.key("Tab"))
-    check(any(s.startswith("Yes") and "push button" in s for s in yes), "Tab: Orca says the Yes button: %s" % yes)
+    check(any(s.startswith("Yes") and role_name in s for s in yes),
+          "Tab: Orca says the Yes button as a %s: %s" % (role_name, yes))
     no = speech.said_after(lambda: desk.key("Tab"))
-    check(any(s.startswith("No") and "push button" in s for s in no), "Tab: Orca says the No button: %s" % no)
+    check(any(s.startswith("No") and role_name in s for s in no),
+          "Tab: Orca says the No button as a %s: %s" % (role_name, no))
 
     removed = speech.said_after(lambda: desk.alt("y"), quiet=3, limit=30)
     check(any(PROGRAM + " was removed!" in s for s in removed),

@@ -59,7 +59,7 @@ public:
     Running(const Running&) = delete;
     Running& operator=(const Running&) = delete;
     ~Running() {
-        screen.GameInProgress = false;
+        screen.Model().EndGame();
         screen.Unload();
     }
     GameScreen screen;

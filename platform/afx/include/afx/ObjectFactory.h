@@ -32,8 +32,10 @@ public:
     // The factory as an IClassFactory, with a new reference.
     HRESULT GetClassFactory(const IID& iid, void** object);
 
-    // The factory of `clsid` in the current module, or in any loaded module when `anyModule`.
-    static COleObjectFactory* Find(const CLSID& clsid, bool anyModule = false);
+    // Where Find looks: the current module's factories, or those of every loaded module.
+    enum class Modules { Current, Any };
+    // The factory of `clsid` among the `modules` given.
+    static COleObjectFactory* Find(const CLSID& clsid, Modules modules = Modules::Current);
 
 private:
     CLSID m_clsid;

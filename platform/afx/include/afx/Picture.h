@@ -9,6 +9,7 @@
 #include <vector>
 #include "com/Dispatch.h"
 #include "gdi/Gdi.h"
+#include "gdi/Holders.h"
 
 constexpr short PICTYPE_UNINITIALIZED = -1;
 constexpr short PICTYPE_NONE = 0;
@@ -52,8 +53,8 @@ protected:
 };
 
 // Picture objects. Each returns a new reference in *picture, null on failure.
-// Takes ownership of `bitmap` when `own` is true (deleted with the picture).
-HRESULT OleCreatePictureFromBitmap(HBITMAP bitmap, bool own, IPictureDisp** picture);
+// Takes `bitmap`: it goes with the picture, or at once when no picture is made.
+HRESULT OleCreatePictureFromBitmap(gdi::OwnedBitmap bitmap, IPictureDisp** picture);
 // A picture of type none.
 HRESULT OleCreateEmptyPicture(IPictureDisp** picture);
 // From BMP bytes or a BMP file; E_INVALIDARG for data that is not a readable BMP, and

@@ -15,8 +15,8 @@ public:
     // From bitmap resource `id` of the current module (AfxGetResourceHandle), or of `module`.
     bool CreateFromBitmap(UINT id);
     bool CreateFromBitmap(HMODULE module, UINT id);
-    // Takes ownership of `bitmap` when `own` is true.
-    bool CreateFromBitmap(HBITMAP bitmap, bool own = true);
+    // Takes `bitmap`: it goes with the picture, or at once when no picture is made.
+    bool CreateFromBitmap(gdi::OwnedBitmap bitmap);
 
     // PICTYPE_UNINITIALIZED when nothing is held.
     short GetType() const;

@@ -19,8 +19,8 @@
 // control's KeyDown handler; either may set KeyCode to 0 to swallow the key. Keys no handler
 // swallowed then get the control's own processing; Enter presses the default button (unless a
 // button has focus: it presses that one) and Escape the cancel button; F1 opens App.HelpFile()
-// through the shell's open operation. Tab belongs to the focus movement and reaches no handler;
-// menu shortcuts reach only their menu item. Modifier keys are keys of their own (16, 17, 18).
+// in its registered viewer, or says in a box why it cannot (OpenHelpFile). Tab belongs to the
+// focus movement and reaches no handler; menu shortcuts reach only their menu item. Modifier keys are keys of their own (16, 17, 18).
 #include <QWidget>
 #include <memory>
 #include <string>

@@ -21,5 +21,11 @@ constexpr std::intptr_t SE_ERR_NOASSOC = 31;
 std::intptr_t ShellExecute(HWND owner, const char* verb, const std::string& file,
                            const std::string& parameters, const std::string& directory, int show);
 
+// The program registered to open `file` (its "open" command's program, found as the open
+// operation finds it), in `result`; greater than 32 on success. Unlike the open operation it
+// never falls back to the desktop's opener: 2 when the file or the registered program is not
+// there, 31 when no program is registered for the file's type; the reason goes to the last error.
+std::intptr_t FindExecutable(const std::string& file, const std::string& directory, std::string* result);
+
 // The command vector the open operation would run for `file` (empty when none): for tests.
 std::vector<std::string> ShellOpenCommand(const std::string& file, const std::string& parameters);

@@ -125,7 +125,8 @@ private:
     ComPtr<ITypeInfo> coclassDefaultInterface() const;
     void deliverEvent(DISPID id, const DISPPARAMS& params);
     void tellObjectRects();
-    double containerUnitsPerInch(bool horizontal) const;
+    // Container units per inch along LOGPIXELSX or LOGPIXELSY.
+    double containerUnitsPerInch(int axis) const;
 
     bool m_userMode = true;
     OLE_COLOR m_backColor = 0x80000000 | 15;  // the system's button face

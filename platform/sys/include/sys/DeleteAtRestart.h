@@ -17,7 +17,9 @@ std::string TmpfilesRemovalLine(const std::string& path);
 // The path a line of TmpfilesRemovalLine's form removes; empty for a line of another form.
 std::string TmpfilesRemovalPath(const std::string& line);
 
-// Adds an `r!` line for `path` (escaped as tmpfiles.d requires) atomically, once. The lines
-// already there stay, but for those that remove a file which is gone already: the list does not
-// grow with every run. Returns false and sets the last error on failure.
+// Adds an `r!` line for `path` (escaped as tmpfiles.d requires) atomically, once, when there is a
+// file or folder under that name. The lines already there stay, but for those that remove a
+// file which is gone already (they ran at a start, or it went another way): the list does not
+// grow with every run, and the file goes once no line is left in it. Returns false and sets the
+// last error on failure.
 bool ScheduleBootRemoval(const std::string& path);

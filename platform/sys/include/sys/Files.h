@@ -65,3 +65,17 @@ std::string ProgramFolder();  // its folder, without a trailing separator; empty
 std::string XdgDataHome();    // the user's data folder, always absolute; empty when none is known
 std::string TempFolder();     // as GetTempPath, trailing separator included
 std::string WindowsFolder();  // as GetWindowsDirectory
+// The user's runtime folder: $XDG_RUNTIME_DIR, else /run/user/<uid> when it exists; empty when
+// neither is known.
+std::string RuntimeFolder();
+
+// Whether the folder itself, as a folder shared by everybody with the sticky bit (/tmp), counts
+// as one only the caller changes: so it does for a caller that only adds a private folder of its
+// own there, never for one that takes what the folder holds.
+enum class StickyFolder { Refused, Accepted };
+
+// True when no user but the caller and root can change what the absolute `folder` holds: it and
+// every folder above it (links resolved) are owned by the caller or root, and none of them may
+// be written by group or others, but for a folder above with the sticky bit, in which another
+// user can neither rename nor remove what is not theirs. False for a relative or missing folder.
+bool IsTrustedFolder(const std::string& folder, StickyFolder itself);

@@ -3,12 +3,16 @@
 #include <string>
 #include "sys/Types.h"
 
-// Search: the name as given when it holds a "/"; otherwise the program's folder, then the library
-// search path, each with the name as given and the usual shared-object spellings
-// (NAME, NAME.so, libNAME.so, and lower-case forms). A file found by path or in the program's
-// folder is refused before it is mapped when a loadable segment lies past its end (truncated,
-// damaged) or it is no module for this machine: null and ERROR_BAD_EXE_FORMAT. Null and
-// ERROR_MOD_NOT_FOUND when nothing else loads. GetLastErrorText() names the module and the reason.
+// Search: the name as given when it holds a "/" (an absolute path only: a relative one is
+// refused); otherwise the program's folder, then the library search path (LD_LIBRARY_PATH, the
+// run path, the system's folders), each with the name as given and the usual shared-object
+// spellings (NAME, NAME.so, libNAME.so, and lower-case forms). A folder is searched only when no
+// user but the caller and root can change it (IsTrustedFolder): the current folder, a relative or
+// empty entry, a folder others may write or another user owns are skipped, and then the
+// loader's cache is not asked either, since the loader would look in them first. A file found is
+// refused before it is mapped when a loadable segment lies past its end (truncated, damaged) or
+// it is no module for this machine: null and ERROR_BAD_EXE_FORMAT. Null and ERROR_MOD_NOT_FOUND
+// when nothing else loads. GetLastErrorText() names the module and the reason.
 HMODULE LoadLibrary(const std::string& name);
 
 // Null and ERROR_PROC_NOT_FOUND when the module has no such entry point.

@@ -24,8 +24,16 @@ inline bool IsFolderEntry(std::string_view entry) {
     return !entry.empty() && entry.back() == '/';
 }
 
-// An absolute path with no empty, "." or ".." part; one trailing "/" only when `folder`.
-bool IsSoundAbsolutePath(std::string_view path, bool folder);
+// What a path names: a folder's may end in one "/" and may be the root folder.
+enum class PathKind { File, Folder };
+
+// The kind of a file line: a folder when it ends in "/".
+inline PathKind EntryKind(std::string_view entry) {
+    return IsFolderEntry(entry) ? PathKind::Folder : PathKind::File;
+}
+
+// An absolute path with no empty, "." or ".." part; one trailing "/" only for a folder.
+bool IsSoundAbsolutePath(std::string_view path, PathKind kind);
 
 // The first line that makes the description unsafe, or nothing for a sound one. Fewer than
 // three lines is a problem too (of the line that is missing).
