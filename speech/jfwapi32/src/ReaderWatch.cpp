@@ -27,6 +27,8 @@ QDBusMessage Call(const QDBusConnection& bus, QDBusMessage message) {
 
 ReaderWatch::ReaderWatch(QDBusConnection session, QObject* parent)
     : QObject(parent), m_session(std::move(session)), m_registryBus(QString()) {
+    m_listenerWatch.setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
+    connect(&m_listenerWatch, &QDBusServiceWatcher::serviceUnregistered, this, &ReaderWatch::listenerGone);
     m_session.connect(kBusService, kBusPath, "org.freedesktop.DBus.Properties", "PropertiesChanged", this,
                       SLOT(statusChanged(QString, QVariantMap, QStringList)));
     readStatus();
@@ -101,6 +103,8 @@ void ReaderWatch::watchRegistry() {
         return;
     }
     m_registryWatched = true;
+    m_listenerWatch.setConnection(m_registryBus);
+    m_listenerWatch.setWatchedServices({});
     m_registryBus.connect(kRegistryService, kRegistryPath, kRegistryInterface, "EventListenerRegistered", this,
                           SLOT(listenerRegistered(QString, QString)));
     m_registryBus.connect(kRegistryService, kRegistryPath, kRegistryInterface, "EventListenerDeregistered", this,
@@ -116,6 +120,7 @@ void ReaderWatch::readRegisteredEvents() {
         return;
     }
     m_listeners.clear();
+    m_listenerWatch.setWatchedServices({});
     const auto events = reply.arguments().constFirst().value<QDBusArgument>();
     events.beginArray();
     while (!events.atEnd()) {
@@ -132,6 +137,9 @@ void ReaderWatch::readRegisteredEvents() {
 void ReaderWatch::listenerRegistered(const QString& bus, const QString& event) {
     if (CoversAnnouncements(event)) {
         m_listeners.emplace(bus, event);
+        if (!m_listenerWatch.watchedServices().contains(bus)) {
+            m_listenerWatch.addWatchedService(bus);
+        }
     }
 }
 
@@ -139,4 +147,10 @@ void ReaderWatch::listenerDeregistered(const QString& bus, const QString& event)
     if (const auto it = m_listeners.find({bus, event}); it != m_listeners.end()) {
         m_listeners.erase(it);
     }
+}
+
+// The registry of at-spi2-core 2.46 drops an ended client's registrations without a signal.
+void ReaderWatch::listenerGone(const QString& bus) {
+    m_listenerWatch.removeWatchedService(bus);
+    std::erase_if(m_listeners, [&](const auto& listener) { return listener.first == bus; });
 }

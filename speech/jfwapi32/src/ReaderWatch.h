@@ -4,10 +4,12 @@
 // accessibility and its screen reader both switched on) and the AT-SPI registry's record of which
 // clients listen for announcement events. Only the first answer is fetched by blocking calls,
 // once, when the watch is made; a screen reader started or stopped later is followed through the
-// change signals.
+// change signals. A listener whose connection ends (a reader that exits or crashes) is forgotten
+// at once, with or without the registry's own signal for it.
 //
 // It does not say which reader listens, nor whether it heard a particular announcement.
 #include <QDBusConnection>
+#include <QDBusServiceWatcher>
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
@@ -30,6 +32,7 @@ private slots:
     void statusChanged(const QString& interface, const QVariantMap& changed, const QStringList& invalidated);
     void listenerRegistered(const QString& bus, const QString& event);
     void listenerDeregistered(const QString& bus, const QString& event);
+    void listenerGone(const QString& bus);
 
 private:
     void readStatus();
@@ -40,6 +43,7 @@ private:
 
     QDBusConnection m_session;
     QDBusConnection m_registryBus;
+    QDBusServiceWatcher m_listenerWatch;
     bool m_registryWatched = false;
     bool m_enabled = false;
     bool m_screenReaderEnabled = false;
