@@ -3,7 +3,8 @@
 the game says reaches the player through Orca, exactly and in order, in Orca's speech and on its
 braille line, none cut off by the game's own focus moves; a key pressed during a long text cuts
 it short. Then the same turn with no screen reader listening: every text reaches the speech
-server straight from the game. Skips (77) where Orca is older than 48 or Qt older than 6.8."""
+server straight from the game; and a game that sees Orca start and stop while it runs speaks
+through Orca only while Orca runs. Skips (77) where Orca is older than 48 or Qt older than 6.8."""
 import os
 import re
 import shutil
@@ -39,7 +40,7 @@ def version_of(argv, pattern):
 
 
 def reason_to_skip():
-    orca = version_of(["orca", "--version"], r"(\d+)\.(\d+)")
+    orca = version_of(["orca", "--version"], r"Orca version (\d+)\.(\d+)")
     if not orca or orca < (48, 0):
         return "Orca 48 or later is needed, found %s" % (orca,)
     qt = version_of(["pkg-config", "--modversion", "Qt6Gui"], r"(\d+)\.(\d+)")
@@ -80,6 +81,7 @@ class Turn:
 
     def play(self, start):
         start()
+        self.desk.wait_for_window("Screen Reader")
         self.step(["Return"], HINTS + ["Roll number  1"])                      # the reader chosen
         self.step(["Down", "space"])                                           # a die marked
         self.step(["Return"], ["Roll number  2"])                              # a roll
@@ -96,7 +98,9 @@ class Turn:
 
 def orca_lines(debug_file, kind):
     with open(debug_file, encoding="utf-8", errors="replace") as f:
-        return [m.group(1) for m in re.finditer(r"^%s:\s+'(.*)'\s*$" % kind, f.read(), re.M)]
+        # "06:30:22.316445 - BRAILLE LINE:  'text'", speech lines with Orca's voice after the text.
+        return [m.group(1) for m in re.finditer(r"^(?:[\d:.]+ - )?%s:\s+'(.*)'(?:\s+\{.*\})?\s*$" % kind,
+                                                f.read(), re.M)]
 
 
 def through_orca(folder):
@@ -111,6 +115,7 @@ def through_orca(folder):
             turn = Turn(desk, lambda: speech.said_after(lambda: None, quiet=2.5, limit=20))
             turn.play(lambda: desk.start_program([os.path.join(BIN, "quintor")], "quintor.log",
                                                  speech.client_env({})))
+            played = speech.voiced()
             desk.key("F4")
             time.sleep(0.5)
             speech.said_after(lambda: desk.key("Down"), quiet=2.5)
@@ -122,7 +127,7 @@ def through_orca(folder):
     check(missing is None, "Orca speaks every text of the turn, in order (first missing: %r)" % missing)
     missing = in_order(braille, turn.texts)
     check(missing is None, "Orca shows every text of the turn on braille, in order (first missing: %r)" % missing)
-    cut = [t for t in turn.texts if isinstance(t, str) and not all(speech.heard_whole(t))]
+    cut = [t for t in turn.texts if isinstance(t, str) and not all(speech.heard_whole(t, played))]
     check(not cut, "no text of the game is cut off before the player's own key: %s" % cut)
     cards = speech.heard_whole(EMPTY_CARD)
     check(len(cards) >= 2 and cards[0] and not cards[-1], "a key pressed during F4's card cuts it short: %s" % cards)
@@ -145,9 +150,49 @@ def without_reader(folder):
           % missing)
 
 
+def follows_reader(folder):
+    shutil.rmtree(os.environ["PAV_REGISTRY"], ignore_errors=True)
+    with Desktop(os.path.join(folder, "desktop-follow")) as desk:
+        register_dice_control(desk.env)
+        speech = SpeechServer(os.path.join(folder, "speechd-follow"))
+        speech.start(desk.env)
+        debug = os.path.join(folder, "orca-follow-debug.txt")
+        status = lambda: speech.said_after(lambda: desk.key("F2"), quiet=2.0)  # noqa: E731
+        try:
+            desk.start_program([os.path.join(BIN, "quintor")], "quintor-follow.log", speech.client_env({}))
+            desk.wait_for_window("Screen Reader")
+            speech.said_after(lambda: desk.key("Return"), quiet=2.0)
+            mark = len(speech.messages())
+            status()
+            before = speech.messages()[mark:]
+            orca = Orca(desk, speech, os.path.join(folder, "orca-follow-prefs"), debug_file=debug)
+            try:
+                mark = len(speech.messages())
+                status()
+                during = speech.messages()[mark:]
+            finally:
+                orca.stop()
+            time.sleep(1)
+            mark = len(speech.messages())
+            status()
+            after = speech.messages()[mark:]
+        finally:
+            speech.stop()
+    # The game's own messages are plain text; Orca's come in markup.
+    plain = lambda said: [m for m in said if same(m, "Roll number  1")]  # noqa: E731
+    orcas = [m for m in during if "<speak>" in m and same(re.sub(r"<[^>]*>", "", m), "Roll number  1")]
+    check(plain(before), "before Orca starts the game speaks straight to the server: %s" % before)
+    check(not plain(during) and orcas,
+          "once Orca runs the game speaks through it: %s" % during)
+    check(plain(after), "once Orca has stopped the game speaks straight to the server again: %s" % after)
+
+
 def main():
+    # The logs are appended to: a run starts from none.
+    shutil.rmtree(os.path.join(SANDBOX, "orca48"), ignore_errors=True)
     through_orca(os.path.join(SANDBOX, "orca48"))
     without_reader(os.path.join(SANDBOX, "orca48"))
+    follows_reader(os.path.join(SANDBOX, "orca48"))
 
 
 if __name__ == "__main__":

@@ -59,14 +59,17 @@ class SpeechServer:
             self.proc.terminate()
             self.proc.wait(5)
 
-    def queued(self):
+    def messages(self):
+        """Every message queued at the server, as it came: Orca's in markup, a plain client's not."""
         try:
             with open(self.log, encoding="utf-8", errors="replace") as f:
-                texts = re.findall(r"Queueing message \|(.*?)\| with priority", f.read(), re.S)
+                return re.findall(r"Queueing message \|(.*?)\| with priority", f.read(), re.S)
         except FileNotFoundError:
             return []
+
+    def queued(self):
         # Orca speaks in markup with index marks; what the player hears is the text between them.
-        return [re.sub(r"<[^>]*>", "", t).strip() for t in texts]
+        return [re.sub(r"<[^>]*>", "", t).strip() for t in self.messages()]
 
     def voiced(self):
         """(text, finished) for each utterance the paced voice began, in order."""
@@ -84,10 +87,11 @@ class SpeechServer:
                 said[-1][1] = True
         return [tuple(s) for s in said]
 
-    def heard_whole(self, text):
+    def heard_whole(self, text, said=None):
         """For each time the voice began `text` (which it may speak in parts, a sentence at a
-        time): whether it spoke all of it to the end."""
-        said, norm = self.voiced(), " ".join(text.split())
+        time): whether it spoke all of it to the end; in `said`, the voice's utterances up to a
+        moment, if given."""
+        said, norm = self.voiced() if said is None else said, " ".join(text.split())
         runs = []
         for i, (part, _) in enumerate(said):
             if not part or not norm.startswith(part):

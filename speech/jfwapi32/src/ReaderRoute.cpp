@@ -4,6 +4,9 @@
 
 #include <QtGlobal>
 
+ReaderRoute::ReaderRoute(std::function<void(const std::string&)> undelivered)
+    : m_undelivered(std::move(undelivered)) {}
+
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
 #include "Announcer.h"
 #include "ReaderWatch.h"
@@ -20,7 +23,11 @@ bool ReaderRoute::ready() {
     if (!m_tried) {
         m_tried = true;
         m_watch = new ReaderWatch(QDBusConnection::sessionBus(), application);
-        m_announcer = new Announcer(application);
+        m_announcer = new Announcer(application, [this](const QStringList& texts) {
+            for (const QString& text : texts) {
+                m_undelivered(text.toLocal8Bit().toStdString());
+            }
+        });
     }
     return m_watch && m_announcer;
 }

@@ -14,7 +14,8 @@ constexpr const char* kClientName = "quintor";
 
 }  // namespace
 
-SpeechRouter::SpeechRouter() : m_reader(std::make_unique<ReaderRoute>()) {}
+SpeechRouter::SpeechRouter()
+    : m_reader(std::make_unique<ReaderRoute>([this](const std::string& text) { worker().say(text, false); })) {}
 
 SpeechRouter::~SpeechRouter() = default;
 
