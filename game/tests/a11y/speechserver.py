@@ -3,6 +3,7 @@ text queued at it, and Orca started to speak through it. Both are stopped again.
 import contextlib
 import os
 import re
+import shutil
 import signal
 import subprocess
 import time
@@ -15,6 +16,8 @@ class SpeechServer:
         """`paced`: each utterance takes time in proportion to its length, and the voice writes a
         start and an end line for it (`voiced()`): one cut off has a start and no end."""
         self.folder = folder
+        # Its logs are appended to: a server starts from none, not from an earlier run's.
+        shutil.rmtree(folder, ignore_errors=True)
         for sub in ("conf/modules", "home", "run", "log"):
             os.makedirs(os.path.join(folder, sub), exist_ok=True)
         with open(os.path.join(folder, "conf/speechd.conf"), "w") as conf:
