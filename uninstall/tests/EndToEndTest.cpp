@@ -2,7 +2,7 @@
 // start the installed uninstaller, answer in its real window with real key presses (xdotool on a
 // private X server), and check files, folders, registry entries and the boot-time removal of
 // the temporary copy.
-#include "TestAccessibilityBus.h"
+#include "testsupport/TestAccessibilityBus.h"
 #include "TestDisplay.h"
 #include "sys/DeleteAtRestart.h"
 #include "sys/Environment.h"
