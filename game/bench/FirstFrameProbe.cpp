@@ -1,9 +1,8 @@
 // Preloaded into the programs whose start-up is timed, the same into each: it writes the line
 // "frame" to the file named by QUINTOR_SPEECH_LOG once the pixels the window system holds for a
 // window show the main window's first screen whole, the five dice drawn. It reads them from the
-// screen after each batch of paints (the flush follows the paints in the same batch): offscreen
-// the backing store, under X the window's pixels on the server, a round trip that follows the
-// program's own requests.
+// screen right after each event that paints and flushes: offscreen the backing store, under X the
+// window's pixels on the server, a round trip that follows the program's own requests.
 #include "ShownMarker.h"
 #include "MainWindowLayout.h"
 
@@ -52,19 +51,31 @@ bool ShowsTheDice(QWidget& window) {
     return true;
 }
 
+// Paints and flushes come of the events that expose a window or ask it to update: the probe
+// hands such an event on itself and reads the window's pixels as soon as it is handled.
 class FirstFrameProbe : public QObject {
 public:
-    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !m_checkQueued) {
-            m_checkQueued = true;
-            QMetaObject::invokeMethod(this, &FirstFrameProbe::CheckFrame, Qt::QueuedConnection);
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (m_handing || !Repaints(*watched, *event)) {
+            return false;
         }
-        return false;
+        m_handing = true;
+        const bool handled = watched->event(event);
+        m_handing = false;
+        CheckFrame();
+        return handled;
     }
 
 private:
+    static bool Repaints(const QObject& watched, const QEvent& event) {
+        if (event.type() == QEvent::Expose) {
+            return watched.isWindowType();
+        }
+        return event.type() == QEvent::UpdateRequest &&
+               (watched.isWindowType() || (watched.isWidgetType() && static_cast<const QWidget&>(watched).isWindow()));
+    }
+
     void CheckFrame() {
-        m_checkQueued = false;
         for (QWidget* window : QApplication::topLevelWidgets()) {
             if (window->isVisible() && ShowsTheDice(*window)) {
                 QCoreApplication::instance()->removeEventFilter(this);
@@ -74,7 +85,7 @@ private:
         }
     }
 
-    bool m_checkQueued = false;
+    bool m_handing = false;
 };
 
 void InstallProbe() {
