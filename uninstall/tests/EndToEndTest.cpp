@@ -3,10 +3,10 @@
 // private X server), and check files, folders, registry entries and the boot-time removal of
 // the temporary copy.
 #include "testsupport/TestAccessibilityBus.h"
-#include "TestDisplay.h"
 #include "sys/DeleteAtRestart.h"
 #include "sys/Environment.h"
 #include "testsupport/Sandbox.h"
+#include "testsupport/TestDisplay.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
