@@ -120,7 +120,7 @@ private:
 void TimeRoute(benchmark::State& state, const std::string& route) {
     KeyRounds rounds(route, state.max_iterations);
     if (!rounds.problem().empty()) {
-        state.SkipWithError(rounds.problem());
+        state.SkipWithError(rounds.problem().c_str());
         return;
     }
     SamplesBesideFloor times("text", "echo");
@@ -129,7 +129,7 @@ void TimeRoute(benchmark::State& state, const std::string& route) {
     for (auto _ : state) {
         const auto round = rounds.next();
         if (!round) {
-            state.SkipWithError(rounds.problem());
+            state.SkipWithError(rounds.problem().c_str());
             return;
         }
         times.Add(round->text, round->echo);
