@@ -20,6 +20,8 @@ check = checks.check
 EMPTY_CARD = ("Open: Ones, Twos, Threes, Fours, Fives, Sixes, 3 of a kind, 4 of a kind, Full house, "
               "Small straight, Large straight, Quintor, Chance. "
               "Quintor Bonus: 0, Lower Total: 0, Upper Bonus: 0, Upper Total: 0, Grand total: 0")
+HELP_KEYS = ("Use the arrow keys and Page Up or Page Down to read, Home and End to go to the start or the end, "
+             "Escape to close.")
 DICE = re.compile(r"[1-6]( selected)?(, [1-6]( selected)?){4}")
 DICE_ROW = re.compile(r"^[1-6]( Selected)?\b")  # a dice row as Orca reads it
 
@@ -82,12 +84,20 @@ def play(speech, desk):
           "the final sheet opens with Orca on its Grand total row: %s" % sheet)
 
 
+def on_first_heading(said):
+    """The help's document read on its first heading, the help's title: Orca 43 ends there, Orca 48
+    reads the document's description, its keys, after it in the same utterance."""
+    line = said.strip()
+    if line.endswith(HELP_KEYS):
+        line = line[:-len(HELP_KEYS)]
+    return "document" in line and line.rstrip(". \n").endswith("Accessible Quintor Help")
+
+
 def read_help(speech, desk):
     opened = speech.said_after(
         lambda: desk.start_program([os.path.join(BIN, "helpview"), os.path.join(BIN, "quinhelp.hlp")],
                                    "helpview.log", speech.client_env({})), quiet=3, limit=20)
-    check(any("Accessible Quintor Help frame" in s for s in opened) and
-          any("document" in s and s.rstrip(". ").endswith("Accessible Quintor Help") for s in opened),
+    check(any("Accessible Quintor Help frame" in s for s in opened) and any(on_first_heading(s) for s in opened),
           "the help opens with its title, then the document on its first heading: %s" % opened)
     line = speech.said_after(lambda: desk.key("Down"))
     check(any(s.startswith("Accessible Quintor is a dice game") and "your own best game" in s for s in line),

@@ -64,18 +64,28 @@ class Desktop:
 
     def _start_accessibility_bus(self):
         self._start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], "at-spi.log")
-        for prop in ("IsEnabled", "ScreenReaderEnabled"):
-            for _ in range(50):
-                rc = subprocess.call(
-                    ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
-                     "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status",
-                     "string:" + prop, "variant:boolean:true"],
-                    env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-                if rc == 0:
-                    break
-                time.sleep(0.1)
+        self.accessibility(True)
+        self._set_status("ScreenReaderEnabled", True)
         os.environ.update({k: self.env[k] for k in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS",
                                                      "XDG_RUNTIME_DIR")})
+
+    def accessibility(self, enabled):
+        """Switches the desktop's accessibility (org.a11y.Status IsEnabled). Orca 48 keeps running
+        when it goes off, as it does not when the screen-reader switch does."""
+        self._set_status("IsEnabled", enabled)
+
+    def _set_status(self, prop, value):
+        # The bus launcher may not answer yet just after its start.
+        for _ in range(50):
+            rc = subprocess.call(
+                ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+                 "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status",
+                 "string:" + prop, "variant:boolean:" + ("true" if value else "false")],
+                env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            if rc == 0:
+                return
+            time.sleep(0.1)
+        raise RuntimeError("the accessibility bus did not take %s=%s" % (prop, value))
 
     def start_program(self, argv, log, extra_env=None):
         env = dict(self.env)
