@@ -4,8 +4,6 @@ function(pav_warnings target)
     -Wold-style-cast -Wcast-align -Woverloaded-virtual -Wconversion -Wno-sign-conversion
     $<$<BOOL:${PAV_WERROR}>:-Werror>
     # GCC 12 reports string concatenations as overlapping copies at -O3 (a known false positive).
-    # and byte copies inside standard containers as overflows (Release builds of the property
-    # exchange); shown, but not fatal.
-    $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-restrict -Wno-error=stringop-overflow>)
+    $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-restrict>)
 endfunction()
 option(PAV_WERROR "Treat warnings as errors" ON)

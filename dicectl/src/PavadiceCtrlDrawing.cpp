@@ -66,10 +66,14 @@ bool CPavadiceCtrl::IsPictureEmpty(const CPictureHolder& holder) {
 
 void CPavadiceCtrl::DrawFace(HDC dc, const RECT& bounds, const RECT& /*invalid*/) {
     if (m_bInitialSizePending) {
-        // A control just placed by a designer takes the face's size before it shows anything.
+        // A control just placed by a designer takes the face's size before it shows anything;
+        // one placed at that size already (a window's die) shows its face in this first draw,
+        // so that the window's first frame shows it.
         m_bInitialSizePending = FALSE;
         SetControlSize(FaceWidth, FaceHeight);
-        return;
+        if (width(bounds) != FaceWidth || height(bounds) != FaceHeight) {
+            return;
+        }
     }
     const int face = (m_nValue >= 1 && m_nValue <= 6) ? m_nValue : 1;
     const CPictureHolder& holder = m_pictures[static_cast<std::size_t>(face - 1)];

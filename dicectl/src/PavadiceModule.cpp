@@ -25,9 +25,12 @@ CPavdiceFactory aboutPageFactory(ClsidAboutPage(), &AfxCreateObject<CAboutPropPa
 
 }  // namespace
 
+// The module's entry points, the only names it exports beside its resource table.
+#define PAV_EXPORT __attribute__((visibility("default")))
+
 extern "C" {
 
-HRESULT DllRegisterServer() {
+PAV_EXPORT HRESULT DllRegisterServer() {
     return GuardedCall([] {
         AFX_MANAGE_STATE_THIS_MODULE();
         if (!AfxOleRegisterTypeLib(AfxGetInstanceHandle(), LibidPavdiceLib())) {
@@ -37,7 +40,7 @@ HRESULT DllRegisterServer() {
     });
 }
 
-HRESULT DllUnregisterServer() {
+PAV_EXPORT HRESULT DllUnregisterServer() {
     return GuardedCall([] {
         AFX_MANAGE_STATE_THIS_MODULE();
         if (!AfxOleUnregisterTypeLib(LibidPavdiceLib())) {
@@ -47,14 +50,14 @@ HRESULT DllUnregisterServer() {
     });
 }
 
-HRESULT DllGetClassObject(const CLSID& clsid, const IID& iid, void** object) {
+PAV_EXPORT HRESULT DllGetClassObject(const CLSID& clsid, const IID& iid, void** object) {
     return GuardedCall([&] {
         AFX_MANAGE_STATE_THIS_MODULE();
         return AfxDllGetClassObject(clsid, iid, object);
     });
 }
 
-HRESULT DllCanUnloadNow() {
+PAV_EXPORT HRESULT DllCanUnloadNow() {
     return GuardedCall([] {
         AFX_MANAGE_STATE_THIS_MODULE();
         return AfxDllCanUnloadNow();

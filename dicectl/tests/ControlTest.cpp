@@ -178,6 +178,13 @@ TEST_F(ControlTest, FirstDrawAfterResetOnlyResizes) {
     EXPECT_EQ(CountFaceMismatches(Draw(site), 1, 1, kBack, FaceWidth, FaceHeight), 0);
 }
 
+TEST_F(ControlTest, FirstDrawAfterResetAtTheFaceSizeShowsTheFace) {
+    site::ControlSite& site = Create(Mode::Run, FaceWidth, FaceHeight);
+    Put(site, DISPID_BACKCOLOR, VARIANT::Color(kBack));
+    EXPECT_EQ(CountFaceMismatches(Draw(site), 1, 1, kBack, FaceWidth, FaceHeight), 0);
+    EXPECT_EQ(site.size(), QSize(FaceWidth, FaceHeight));
+}
+
 TEST_F(ControlTest, BuiltInFaceShowsThroughTheMaskOverTheBackColor) {
     struct Case {
         int face;

@@ -11,8 +11,9 @@ namespace {
 
 class FirstDrawTest : public DiceHost {
 protected:
+    // Placed at another size than the face's, so that its first draw only sizes it.
     site::ControlSite& SettledDie(Mode mode) {
-        site::ControlSite& site = Create(mode);
+        site::ControlSite& site = Create(mode, FaceWidth / 2, FaceHeight / 2);
         Settle(site, FaceWidth, FaceHeight);
         return site;
     }

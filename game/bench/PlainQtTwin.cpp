@@ -1,15 +1,17 @@
 // The floor for the game's start-up: the game's main window written directly with Qt Widgets, with
 // nothing of the platform pieces: the same menus, five face bitmaps shown through their mask, the
 // five-row check list, the 18-row score list, a read-only status box and the two buttons, at the
-// same places and size. Like the game, it waits until the window is active and has handled what
-// showing it brought (its first paint), then writes one line to the file named by
-// QUINTOR_SPEECH_LOG, where the game speaks its first hint, and stays until it is ended.
-#include "ShownMarker.h"
+// same places and size. Like the game, it activates its window as it shows it, without waiting
+// for a window manager, and stays until it is ended. With `--with-sqlite` it first reads, through
+// SQLite, what the game reads of the two hives in PAV_REGISTRY before its window shows: the dice
+// control's module from the machine hive and the stored reader from the user's.
+#include "MainWindowLayout.h"
 #include "game/ScoreCardLayout.h"
+
+#include <sqlite3.h>
 
 #include <QApplication>
 #include <QBitmap>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,15 +22,78 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <string>
 #include <string_view>
 
 namespace {
 
-// The game's positions, in pixels at 96 dots per inch (its twips divided by 15).
-constexpr int kClientWidth = 527;
-constexpr int kClientHeight = 440;
-constexpr std::array<int, 5> kDiceLeft{8, 114, 220, 326, 432};
+// One hive database, opened for reading and writing as its owner opens it.
+class Hive {
+public:
+    explicit Hive(const std::string& path) {
+        if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            std::exit(2);
+        }
+    }
+    ~Hive() { sqlite3_close(m_db); }
+    Hive(const Hive&) = delete;
+    Hive& operator=(const Hive&) = delete;
+
+    // The text of value `name` of the key at `path` (its names already folded to upper case),
+    // walked from the root key one child at a time as the registry walks it.
+    std::string Value(std::initializer_list<const char*> path, const char* name) {
+        sqlite3_int64 key = 1;
+        for (const char* child : path) {
+            key = Lookup("SELECT id FROM keys WHERE parent = ?1 AND folded = ?2", key, child, false).first;
+        }
+        return Lookup("SELECT 0, data FROM vals WHERE key = ?1 AND folded = ?2", key, name, true).second;
+    }
+
+private:
+    std::pair<sqlite3_int64, std::string> Lookup(const char* sql, sqlite3_int64 key, const char* folded, bool text) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(m_db, sql, -1, &statement, nullptr);
+        sqlite3_bind_int64(statement, 1, key);
+        sqlite3_bind_text(statement, 2, folded, -1, SQLITE_STATIC);
+        std::pair<sqlite3_int64, std::string> found{0, {}};
+        if (sqlite3_step(statement) == SQLITE_ROW) {
+            found.first = sqlite3_column_int64(statement, 0);
+            if (text) {
+                const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, 1));
+                const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement, 1));
+                found.second.assign(bytes ? bytes : "", bytes ? strnlen(bytes, size) : 0);  // stored with its NUL
+            }
+        }
+        sqlite3_finalize(statement);
+        return found;
+    }
+
+    sqlite3* m_db = nullptr;
+};
+
+// Fails the start, as the game fails it, when the control is not registered or no reader is kept.
+void ReadTheHives() {
+    const char* folder = std::getenv("PAV_REGISTRY");
+    if (!folder) {
+        std::exit(2);
+    }
+    Hive machine(std::string(folder) + "/HKLM.db");
+    std::string clsid = machine.Value({"SOFTWARE", "CLASSES", "PAVDICE.PAVADICECTRL", "CLSID"}, "");
+    for (char& c : clsid) {
+        c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    Hive user(std::string(folder) + "/HKCU.db");
+    const std::string reader =
+        user.Value({"SOFTWARE", "VB AND VBA PROGRAM SETTINGS", "ACCESSIBLE LEXAROO", "STARTUP"}, "READER");
+    if (clsid.empty() ||
+        machine.Value({"SOFTWARE", "CLASSES", "CLSID", clsid.c_str(), "INPROCSERVER32"}, "").empty() ||
+        reader.empty()) {
+        std::exit(2);
+    }
+}
 
 void AddMenus(QMenuBar& bar) {
     QMenu* game = bar.addMenu("&Game");
@@ -56,7 +121,7 @@ void AddControls(QWidget& client) {
     for (int n = 1; n <= 5; ++n) {
         auto* die = new QLabel(&client);
         die->setPixmap(MaskedFace(n));
-        die->setGeometry(kDiceLeft[static_cast<std::size_t>(n - 1)], 33, 86, 103);
+        die->setGeometry(DiceLeftPixels[static_cast<std::size_t>(n - 1)], DiceTopPixels, DieWidthPixels, DieHeightPixels);
     }
     (new QPushButton("Role selected dice", &client))->setGeometry(67, 160, 133, 20);
     (new QPushButton("Score these dice", &client))->setGeometry(333, 160, 133, 20);
@@ -80,6 +145,9 @@ void AddControls(QWidget& client) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--with-sqlite") == 0) {
+        ReadTheHives();
+    }
     QApplication app(argc, argv);
     QWidget window;
     window.setWindowTitle("Accessible Quintor");
@@ -89,16 +157,17 @@ int main(int argc, char** argv) {
     AddMenus(*bar);
     layout->setMenuBar(bar);
     auto* client = new QWidget(&window);
-    client->setFixedSize(kClientWidth, kClientHeight);
+    client->setFixedSize(ClientWidthPixels, ClientHeightPixels);
     AddControls(*client);
     layout->addWidget(client);
     window.show();
-    QElapsedTimer waited;
-    waited.start();
-    while (!window.isActiveWindow() && waited.elapsed() < 2000) {
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    window.activateWindow();
+    if (!window.isActiveWindow()) {
+        // As the game does: its window is active at once, whatever the window system answers.
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
+        QApplication::setActiveWindow(&window);
+        QT_WARNING_POP
     }
-    QApplication::processEvents();
-    WriteShownMarker();
     return QApplication::exec();
 }

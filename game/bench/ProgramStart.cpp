@@ -2,6 +2,7 @@
 
 #include "sys/Environment.h"
 
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,7 +31,8 @@ std::string LogPath() {
     return EnvironmentValue("PAV_REGISTRY") + "/../speech.log";
 }
 
-StartedProgram StartUntilMarker(const std::string& path, const char* argument, const std::string& marker) {
+StartedProgram StartUntilMarker(const std::string& path, const char* argument, const std::string& marker,
+                                const ChildSetting& setting) {
     std::filesystem::remove(LogPath());
     const auto start = std::chrono::steady_clock::now();
     // Forked, not spawned: a spawn runs on this process's memory until the exec, and that would
@@ -41,6 +43,19 @@ StartedProgram StartUntilMarker(const std::string& path, const char* argument, c
         setenv("LD_LIBRARY_PATH",
                (EnvironmentValue("QUINTOR_RECORDING_DIR") + ":" + EnvironmentValue("PAV_BIN_DIR")).c_str(),
                1);
+        for (const auto& [name, value] : setting.environment) {
+            setenv(name.c_str(), value.c_str(), 1);
+        }
+        if (!setting.cpus.empty()) {
+            cpu_set_t cpus;
+            CPU_ZERO(&cpus);
+            for (const int cpu : setting.cpus) {
+                CPU_SET(cpu, &cpus);
+            }
+            if (sched_setaffinity(0, sizeof cpus, &cpus) != 0) {
+                _exit(126);
+            }
+        }
         execl(path.c_str(), path.c_str(), argument, static_cast<char*>(nullptr));
         _exit(127);
     }

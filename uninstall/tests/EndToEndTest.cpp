@@ -2,11 +2,11 @@
 // start the installed uninstaller, answer in its real window with real key presses (xdotool on a
 // private X server), and check files, folders, registry entries and the boot-time removal of
 // the temporary copy.
-#include "TestAccessibilityBus.h"
-#include "TestDisplay.h"
+#include "testsupport/TestAccessibilityBus.h"
 #include "sys/DeleteAtRestart.h"
 #include "sys/Environment.h"
 #include "testsupport/Sandbox.h"
+#include "testsupport/TestDisplay.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

@@ -55,6 +55,13 @@ def play(speech, desk):
     check(any(DICE.fullmatch(s) for s in dice), "F3 speaks the five dice: %s" % dice)
     card = said("F4")
     check(EMPTY_CARD in card, "F4 speaks the empty card, its open categories and then its totals: %s" % card)
+    # A key during the card: the game's speech stops before Orca reads where the key led.
+    desk.key("F4")
+    time.sleep(0.5)
+    moved = said("Down")
+    cards = speech.heard_whole(EMPTY_CARD)
+    check(len(cards) >= 2 and cards[0] and not cards[-1] and any(DICE_ROW.search(s) for s in moved),
+          "a key pressed during F4's card cuts it short, then Orca reads the row: %s %s" % (cards, moved))
 
     status = said("Tab", "Tab", "Tab", "Tab")
     check(any(re.search(r"Roll number +1\b", s) for s in status[-3:]),

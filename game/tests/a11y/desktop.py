@@ -84,6 +84,12 @@ class Desktop:
         env.update(extra_env or {})
         return self._start(argv, log, env)
 
+    def wait_for_window(self, title, limit=30):
+        """Waits until a window named `title` is shown and has the keyboard."""
+        subprocess.check_call(["timeout", str(limit), "xdotool", "search", "--sync", "--onlyvisible", "--name",
+                               "^%s$" % title], env=self.env, stdout=subprocess.DEVNULL)
+        time.sleep(1)
+
     def key(self, *keys):
         for k in keys:
             subprocess.check_call(["xdotool", "key", "--clearmodifiers", k], env=self.env)

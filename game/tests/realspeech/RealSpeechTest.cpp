@@ -1,6 +1,7 @@
 // The game speaking through the real speech library to a private speech server: the server queues
 // exactly the game's texts in the game's order; the game's StopSpeech drops what the server had
-// queued; with no server the game plays on and the library says so once.
+// queued, and so does every key pressed; with no server the game plays on and the library says so
+// once.
 #include "GameFixture.h"
 #include "PrivateSpeechServer.h"
 #include "StderrCapture.h"
@@ -56,7 +57,7 @@ protected:
 
     // Start; a re-roll of die 5 (Down to the last row, Space, Enter); Select All Dice and Enter;
     // Tab to the score list and a scoring of Large straight; the status key. `settle` runs
-    // after each step.
+    // after each step, before a key that would silence what the step said.
     void PlayTurn(const std::function<void()>& settle) {
         ScriptDice(kFaces);
         ASSERT_EQ(Start(), 0);
@@ -66,10 +67,12 @@ protected:
         Key(Qt::Key_Return);
         settle();
         Key(Qt::Key_A, Qt::ControlModifier);
+        settle();
         Key(Qt::Key_Return);
         settle();
         Key(Qt::Key_Tab);
         Key(Qt::Key_Tab);
+        settle();
         Keys(Qt::Key_Down, SlotLargeStraight);
         Key(Qt::Key_Return);
         settle();
@@ -89,8 +92,8 @@ protected:
 // The expected texts are not written down here: the same turn is played first in a process of its
 // own against the recording library, whose calls are what the game said. Between steps the real
 // run waits until the server has the step's texts, as a player's pace would allow: the game's
-// StopSpeech rightly drops texts not yet handed to the server, which would make the queue depend
-// on timing. Empty texts are left out: the library has nothing to send for them.
+// StopSpeech and every key rightly drop texts not yet handed to the server, which would make the
+// queue depend on timing. Empty texts are left out: the library has nothing to send for them.
 TEST_F(RealSpeech, ServerQueuesExactlyTheGameTextsInTheGameOrder) {
     if (!EnvironmentValue(kReferenceRun).empty()) {
         const std::string log = EnvironmentValue("QUINTOR_SPEECH_LOG");
@@ -145,6 +148,30 @@ TEST_F(RealSpeech, StopSpeechDropsWhatTheServerHadQueued) {
         spoken = server.waitForSpoken(spoken.size() + 1, 1s);
     }
     EXPECT_EQ(spoken, std::vector<std::string>{announcement});
+}
+
+// A key silences the game's current and queued texts before it is handled, as typing silences a
+// screen reader: Enter's refusal (said with no StopSpeech of the game's) is heard next, not after
+// the score card that F4 had the server speaking.
+TEST_F(RealSpeech, AKeyCutsTheGameSpeechShortBeforeItIsHandled) {
+    PrivateSpeechServer server(ServerFolder(), 1000ms);
+    ASSERT_TRUE(server.start());
+    server.useFromThisProcess();
+    ScriptDice(kFaces);
+    ASSERT_EQ(Start(), 0);
+    ASSERT_EQ(server.waitForQueued(4, 10s).size(), 4u);  // the three hints and the roll number
+    Key(Qt::Key_F4);
+    ASSERT_EQ(server.waitForQueued(5, 10s).size(), 5u);
+    std::this_thread::sleep_for(200ms);  // the server's voice ignores a cancel right after a say
+    Key(Qt::Key_Return);
+    const std::string refusal = "You must select one or more dice to roll.  Press the space bar to select a dice.";
+    ASSERT_EQ(server.waitForQueued(6, 10s).back().text, refusal);
+    std::vector<std::string> spoken;
+    const auto deadline = std::chrono::steady_clock::now() + 15s;
+    while ((spoken.empty() || spoken.back() != refusal) && std::chrono::steady_clock::now() < deadline) {
+        spoken = server.waitForSpoken(spoken.size() + 1, 1s);
+    }
+    EXPECT_EQ(spoken, std::vector<std::string>{refusal});
 }
 
 TEST_F(RealSpeech, WithoutServerTheGamePlaysOnAndTheLibrarySaysSoOnce) {

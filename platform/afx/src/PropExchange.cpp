@@ -5,6 +5,7 @@
 #include "sys/ByteStream.h"
 
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -154,8 +155,9 @@ void CPropExchange::SaveBlob(const std::string& name, std::vector<std::byte> byt
 }
 
 std::vector<std::uint8_t> CPropExchange::Image() const {
-    std::vector<std::uint8_t> out;
-    AppendBytes(out, kMagic, sizeof kMagic);
+    // Starting from the magic rather than appending it to an empty vector: GCC 12 at -O3 took
+    // that first append for an overflow.
+    std::vector<std::uint8_t> out(std::begin(kMagic), std::end(kMagic));
     AppendU32(out, kFormatVersion);
     AppendU32(out, m_version);
     AppendU32(out, static_cast<std::uint32_t>(m_order.size()));

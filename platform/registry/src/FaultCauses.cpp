@@ -96,7 +96,7 @@ std::string CauseOfResult(int rc, int systemError) {
     return sqlite3_errstr(rc);
 }
 
-std::string FileFault(const std::string& file, int* error) {
+std::string FileFault(const std::string& file, int* error, std::span<char> start, bool* startRead) {
     struct stat info {};
     *error = 0;
     if (::lstat(file.c_str(), &info) != 0) {
@@ -117,6 +117,9 @@ std::string FileFault(const std::string& file, int* error) {
     if (fd < 0) {
         *error = errno;
         return CauseOfError(*error);
+    }
+    if (startRead) {
+        *startRead = ::pread(fd, start.data(), start.size(), 0) == static_cast<ssize_t>(start.size());
     }
     ::close(fd);
     return "";

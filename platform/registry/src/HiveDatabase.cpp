@@ -3,7 +3,6 @@
 #include "FaultCauses.h"
 #include "RegistryFailure.h"
 #include "registry/Registry.h"
-#include "sys/WholeFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -76,7 +75,10 @@ constexpr std::array<const char*, static_cast<std::size_t>(Sql::Count)> kStateme
 // header says the file is in write-ahead-log mode already.
 bool CheckFiles(const std::string& path) {
     int error = 0;
-    if (std::string fault = FileFault(path, &error); !fault.empty()) {
+    // The magic text, then at offsets 18 and 19 the write and read versions: 2 for the log.
+    char header[20] = {};
+    bool headerRead = false;
+    if (std::string fault = FileFault(path, &error, header, &headerRead); !fault.empty()) {
         Fail(error == EACCES || error == EPERM ? ERROR_ACCESS_DENIED : ERROR_BADDB,
              "The registry hive " + path + " cannot be read: " + fault + ". The file was left as it is.");
     }
@@ -91,9 +93,7 @@ bool CheckFiles(const std::string& path) {
     if (::stat(path.c_str(), &info) != 0 || info.st_size == 0) {
         return false;
     }
-    // The magic text, then at offsets 18 and 19 the write and read versions: 2 for the log.
-    char header[20] = {};
-    if (!ReadFileStart(path, header, sizeof header) || std::memcmp(header, "SQLite format 3", 16) != 0) {
+    if (!headerRead || std::memcmp(header, "SQLite format 3", 16) != 0) {
         FailBadDb(path, "it is not a registry database");
     }
     return header[18] == 2 && header[19] == 2;

@@ -1,17 +1,11 @@
 // The two entry points that the game binds by name. The platform's boolean is an int here; any
 // failure inside, an exception included, is its 0.
-#include "SpeechConnection.h"
-#include "SpeechWorker.h"
-
-#include <memory>
+#include "SpeechRouter.h"
 
 namespace {
 
-constexpr const char* kClientName = "quintor";
-
-SpeechWorker& worker() {
-    // Opened at the first call, as the game expects of its screen reader's library.
-    static SpeechWorker instance(std::make_unique<SpeechConnection>(kClientName));
+SpeechRouter& router() {
+    static SpeechRouter instance;
     return instance;
 }
 
@@ -29,9 +23,9 @@ int AsBoolean(Call call) noexcept {
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) int JFWSayString(const char* text, int interrupt) {
-    return AsBoolean([&] { return worker().say(text ? text : "", interrupt != 0); });
+    return AsBoolean([&] { return router().say(text ? text : "", interrupt != 0); });
 }
 
 extern "C" __attribute__((visibility("default"))) int JFWStopSpeech(void) {
-    return AsBoolean([] { return worker().stop(); });
+    return AsBoolean([] { return router().stop(); });
 }

@@ -1,36 +1,12 @@
 #include "SpeechConnection.h"
 
-#include <iconv.h>
-#include <langinfo.h>
+#include "LocaleText.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 namespace {
-
-// The game hands over text in the locale's encoding; the server takes UTF-8.
-std::string toUtf8(const std::string& text) {
-    const char* codeset = nl_langinfo(CODESET);
-    if (!codeset || std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "ANSI_X3.4-1968") == 0) {
-        return text;
-    }
-    iconv_t cd = iconv_open("UTF-8", codeset);
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
-        return text;
-    }
-    std::vector<char> out(text.size() * 4 + 4);
-    char* in = const_cast<char*>(text.data());
-    std::size_t inLeft = text.size();
-    char* outPtr = out.data();
-    std::size_t outLeft = out.size();
-    const std::size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
-    iconv_close(cd);
-    if (rc == static_cast<std::size_t>(-1)) {
-        return text;
-    }
-    return std::string(out.data(), out.size() - outLeft);
-}
 
 // The server takes a message's lines up to a line holding a lone "."; every line that starts with
 // "." gets one more, which the server takes off again. libspeechd's own escaping garbles texts
@@ -152,7 +128,7 @@ bool SpeechConnection::say(const std::string& text, bool interrupt) {
         if (!ensureOpen()) {
             return false;
         }
-        if ((!interrupt || !m_mayHaveQueued || sendCancel()) && speak(toUtf8(text))) {
+        if ((!interrupt || !m_mayHaveQueued || sendCancel()) && speak(LocaleTextToUtf8(text))) {
             return true;
         }
         drop();

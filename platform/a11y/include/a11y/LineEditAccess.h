@@ -1,4 +1,6 @@
 #pragma once
+
+#pragma GCC visibility push(default)
 // Screen readers get a line edit through an interface of ours: the toolkit's own reports every
 // text attribute run as empty, and a reader that assembles the line from those runs then ends
 // it one character early (the last letter of a name box, the digit of "Roll number  1"). Ours
@@ -12,3 +14,5 @@ namespace a11y {
 void UseLineEditAccess(QLineEdit& edit);
 
 }  // namespace a11y
+
+#pragma GCC visibility pop

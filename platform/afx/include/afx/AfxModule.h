@@ -7,6 +7,8 @@
 #include "sys/Module.h"
 #include "sys/Types.h"
 
+#pragma GCC visibility push(default)
+
 // The current module; the running program when nothing is switched in.
 HMODULE AfxGetResourceHandle();
 HINSTANCE AfxGetInstanceHandle();
@@ -46,3 +48,5 @@ std::string AfxLoadString(UINT id);
 class ComModule;
 // The live-object count of `module`, for objects built on com's ComObject.
 ComModule& AfxGetComModule(HMODULE module);
+
+#pragma GCC visibility pop

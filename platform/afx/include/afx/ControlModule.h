@@ -3,6 +3,8 @@
 // module's handle and initializes the framework for it.
 #include "sys/Types.h"
 
+#pragma GCC visibility push(default)
+
 class COleControlModule {
 public:
     COleControlModule();
@@ -21,3 +23,5 @@ public:
 
 // The module object of the current module, or null.
 COleControlModule* AfxGetControlModule();
+
+#pragma GCC visibility pop

@@ -7,6 +7,8 @@
 #include <string>
 #include "sys/Types.h"
 
+#pragma GCC visibility push(default)
+
 class CDialog;
 class CWnd;
 class COlePropertyPage;
@@ -46,3 +48,5 @@ void DDP_Text(CDataExchange* dx, int id, std::string& member, const char* name);
 // each converted (VariantChangeType) to the type the property had when read. A value that does
 // not convert shows "Invalid property value" and fails the exchange.
 void DDP_PostProcessing(CDataExchange* dx);
+
+#pragma GCC visibility pop

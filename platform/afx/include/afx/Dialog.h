@@ -18,6 +18,8 @@
 #include "afx/Wnd.h"
 #include "com/ControlInterfaces.h"
 
+#pragma GCC visibility push(default)
+
 class CDataExchange;
 class QAbstractButton;
 class QDialog;
@@ -93,3 +95,5 @@ private:
     CMenu m_systemMenu;
     std::optional<int> m_result;
 };
+
+#pragma GCC visibility pop

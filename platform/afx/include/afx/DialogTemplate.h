@@ -14,6 +14,8 @@
 #include <vector>
 #include "sys/Types.h"
 
+#pragma GCC visibility push(default)
+
 enum class DialogItemKind { LText, CText, RText, EditText, PushButton, DefPushButton, AutoCheckBox, Icon };
 
 // Item and dialog flags, combined as bits.
@@ -54,3 +56,5 @@ struct DialogTemplate {
 std::optional<DialogTemplate> ParseDialogTemplate(std::string_view text, std::string* error = nullptr);
 // DIALOG resource `id` of `module`.
 std::optional<DialogTemplate> LoadDialogTemplate(HMODULE module, int id, std::string* error = nullptr);
+
+#pragma GCC visibility pop

@@ -5,6 +5,8 @@
 // A horizontal unit is a quarter of the base width, a vertical one an eighth of the base height.
 #include "sys/Types.h"
 
+#pragma GCC visibility push(default)
+
 class QFont;
 
 struct DialogBaseUnits {
@@ -17,3 +19,5 @@ QFont AfxDialogFont(int points);
 DialogBaseUnits AfxDialogBaseUnits(const QFont& font);
 // Maps a rectangle in dialog units to pixels (as MapDialogRect).
 RECT AfxMapDialogRect(const RECT& units, const DialogBaseUnits& base);
+
+#pragma GCC visibility pop

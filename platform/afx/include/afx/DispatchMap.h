@@ -18,6 +18,8 @@
 #include "afx/OleControl.h"
 #include "com/DispatchTable.h"
 
+#pragma GCC visibility push(default)
+
 namespace afx_detail {
 
 template <class V>
@@ -206,3 +208,5 @@ private:
         };
     }
 };
+
+#pragma GCC visibility pop

@@ -4,6 +4,8 @@
 #include <string>
 #include "sys/Types.h"
 
+#pragma GCC visibility push(default)
+
 constexpr UINT MB_OK = 0x0;
 constexpr UINT MB_OKCANCEL = 0x1;
 constexpr UINT MB_YESNO = 0x4;
@@ -30,3 +32,5 @@ int AfxMessageBox(HWND owner, const std::string& text, const std::string& captio
 using AfxMessageBoxHandler =
     std::function<int(const std::string& text, const std::string& caption, UINT flags)>;
 void AfxSetMessageBoxHandler(AfxMessageBoxHandler handler);
+
+#pragma GCC visibility pop

@@ -7,6 +7,8 @@
 #include "com/ComObject.h"
 #include "sys/Types.h"
 
+#pragma GCC visibility push(default)
+
 class COleObjectFactory {
 public:
     // Makes a new object and answers it for `iid` (see AfxCreateObject).
@@ -55,3 +57,5 @@ HRESULT AfxCreateObject(const IID& iid, void** object) {
 // has no live object and no lock, S_FALSE otherwise.
 HRESULT AfxDllGetClassObject(const CLSID& clsid, const IID& iid, void** object);
 HRESULT AfxDllCanUnloadNow();
+
+#pragma GCC visibility pop

@@ -25,6 +25,8 @@
 #include "com/TypeInfo.h"
 #include "gdi/Gdi.h"
 
+#pragma GCC visibility push(default)
+
 class CPropExchange;
 class AfxPropertyNotifyPoint;
 
@@ -183,3 +185,5 @@ private:
     BOOL m_bModified = FALSE;
     int m_buttonsDown = 0;
 };
+
+#pragma GCC visibility pop

@@ -11,6 +11,8 @@
 #include "gdi/Gdi.h"
 #include "gdi/Holders.h"
 
+#pragma GCC visibility push(default)
+
 constexpr short PICTYPE_UNINITIALIZED = -1;
 constexpr short PICTYPE_NONE = 0;
 constexpr short PICTYPE_BITMAP = 1;
@@ -69,3 +71,5 @@ LONG AfxPixelsToHimetricX(LONG pixels);
 LONG AfxPixelsToHimetricY(LONG pixels);
 LONG AfxHimetricToPixelsX(LONG himetric);
 LONG AfxHimetricToPixelsY(LONG himetric);
+
+#pragma GCC visibility pop

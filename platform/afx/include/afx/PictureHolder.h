@@ -3,6 +3,8 @@
 #include "afx/Picture.h"
 #include "com/Unknown.h"
 
+#pragma GCC visibility push(default)
+
 class CPictureHolder {
 public:
     CPictureHolder() = default;
@@ -39,3 +41,5 @@ public:
 private:
     ComPtr<IPicture> m_picture;
 };
+
+#pragma GCC visibility pop

@@ -14,6 +14,8 @@
 #include "com/Variant.h"
 #include "gdi/Gdi.h"
 
+#pragma GCC visibility push(default)
+
 class CPictureHolder;
 
 class CPropExchange {
@@ -72,3 +74,5 @@ bool PX_String(CPropExchange* px, const char* name, std::string& value, const st
 // Loading without a stored picture makes `picture` hold the default's picture (the same object).
 bool PX_Picture(CPropExchange* px, const char* name, CPictureHolder& picture, CPictureHolder& defaultPicture);
 bool PX_Picture(CPropExchange* px, const char* name, CPictureHolder& picture);
+
+#pragma GCC visibility pop

@@ -11,6 +11,8 @@
 #include "afx/PropertyPage.h"
 #include "com/Dispatch.h"
 
+#pragma GCC visibility push(default)
+
 class QDialog;
 class QTabWidget;
 class QPushButton;
@@ -51,3 +53,5 @@ private:
 // Shows the frame modally for `objects`; S_OK after it closes.
 HRESULT OleCreatePropertyFrame(HWND owner, const std::string& caption, std::vector<ComPtr<IDispatch>> objects,
                                const std::vector<CLSID>& pages);
+
+#pragma GCC visibility pop

@@ -4,6 +4,8 @@
 // (OnRequestEdit; S_FALSE refuses it) and after (OnChanged) it happens.
 #include "com/Dispatch.h"
 
+#pragma GCC visibility push(default)
+
 struct IPropertyNotifySink : IUnknown {
     static const IID& iid();
     virtual HRESULT OnChanged(DISPID id) = 0;
@@ -12,3 +14,5 @@ struct IPropertyNotifySink : IUnknown {
 protected:
     ~IPropertyNotifySink() = default;
 };
+
+#pragma GCC visibility pop

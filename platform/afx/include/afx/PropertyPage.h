@@ -12,6 +12,8 @@
 #include "com/ComObject.h"
 #include "com/Dispatch.h"
 
+#pragma GCC visibility push(default)
+
 class QWidget;
 
 // A page as the frame sees it.
@@ -78,3 +80,5 @@ private:
     BOOL m_bModified = FALSE;
     bool m_filling = false;
 };
+
+#pragma GCC visibility pop

@@ -16,6 +16,8 @@
 #include "com/Guid.h"
 #include "sys/Types.h"
 
+#pragma GCC visibility push(default)
+
 constexpr int afxRegDefault = 0x0;
 constexpr int afxRegInsertable = 0x1;
 constexpr int afxRegApartmentThreading = 0x2;
@@ -40,3 +42,5 @@ BOOL AfxOleRegisterTypeLib(HINSTANCE instance, const GUID& libid, const char* fi
                            const char* helpDir = nullptr);
 // Every registered version of `libid` removed; FALSE when none is registered.
 BOOL AfxOleUnregisterTypeLib(const GUID& libid);
+
+#pragma GCC visibility pop

@@ -6,6 +6,8 @@
 #include <vector>
 #include "sys/Types.h"
 
+#pragma GCC visibility push(default)
+
 constexpr UINT MF_STRING = 0x0;
 constexpr UINT MF_SEPARATOR = 0x800;
 
@@ -23,3 +25,5 @@ public:
 private:
     std::vector<Item> m_items;
 };
+
+#pragma GCC visibility pop

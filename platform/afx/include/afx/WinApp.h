@@ -6,6 +6,8 @@
 #include "afx/Wnd.h"
 #include "sys/Types.h"
 
+#pragma GCC visibility push(default)
+
 class CWinApp {
 public:
     CWinApp();
@@ -33,3 +35,5 @@ public:
 CWinApp* AfxGetApp();
 // The program's entry: call from main().
 int AfxWinMain(int argc, char** argv);
+
+#pragma GCC visibility pop

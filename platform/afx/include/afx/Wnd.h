@@ -5,6 +5,8 @@
 #include "sys/Types.h"
 #include "sys/WindowHandle.h"
 
+#pragma GCC visibility push(default)
+
 class QWidget;
 
 class CWnd {
@@ -36,3 +38,5 @@ protected:
 private:
     QWidget* m_widget;
 };
+
+#pragma GCC visibility pop

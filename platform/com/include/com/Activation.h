@@ -5,6 +5,8 @@
 #include <string>
 #include "com/Unknown.h"
 
+#pragma GCC visibility push(default)
+
 constexpr DWORD CLSCTX_INPROC_SERVER = 0x1;
 constexpr DWORD CLSCTX_ALL = 0x17;
 
@@ -46,3 +48,5 @@ HRESULT ProgIDFromCLSID(const CLSID& clsid, std::string* progId);
 void CoFreeUnusedLibraries();
 // Number of in-process modules currently loaded by activation (for tests and tools).
 std::size_t CoLoadedModuleCount();
+
+#pragma GCC visibility pop

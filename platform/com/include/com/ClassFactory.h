@@ -9,6 +9,8 @@
 #include "com/Activation.h"
 #include "com/ComObject.h"
 
+#pragma GCC visibility push(default)
+
 class ClassFactory final : public ComObject<IClassFactory> {
 public:
     // Makes a new object and answers it for `iid` (QueryNewObject does both).
@@ -32,3 +34,5 @@ private:
     ComModule& m_module;
     Creator m_create;
 };
+
+#pragma GCC visibility pop

@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#pragma GCC visibility push(default)
+
 enum class ThreadingModel { Unspecified, Apartment };
 
 struct ClassServer {
@@ -43,3 +45,5 @@ bool UnregisterClassServer(const CLSID& clsid, const std::string& progId);
 
 // The module path registered for `clsid`: the registry's result, ERROR_SUCCESS or why not.
 LONG ReadClassServerPath(const CLSID& clsid, std::string* path);
+
+#pragma GCC visibility pop

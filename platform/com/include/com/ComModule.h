@@ -5,6 +5,8 @@
 #include <atomic>
 #include "com/Status.h"
 
+#pragma GCC visibility push(default)
+
 class ComModule {
 public:
     void Lock() noexcept { m_count.fetch_add(1, std::memory_order_relaxed); }
@@ -15,3 +17,5 @@ public:
 private:
     std::atomic<long> m_count{0};
 };
+
+#pragma GCC visibility pop

@@ -14,6 +14,8 @@
 #include "com/ComModule.h"
 #include "com/Dispatch.h"
 
+#pragma GCC visibility push(default)
+
 template <class... Interfaces>
 class ComObject : public Interfaces... {
     static_assert(sizeof...(Interfaces) > 0, "an object implements at least one interface");
@@ -100,3 +102,5 @@ HRESULT QueryNewObject(T* object, const IID& iid, void** result) {
     object->Release();
     return hr;
 }
+
+#pragma GCC visibility pop

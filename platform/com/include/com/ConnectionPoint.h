@@ -4,6 +4,8 @@
 #include <vector>
 #include "com/Dispatch.h"
 
+#pragma GCC visibility push(default)
+
 struct IConnectionPoint : IUnknown {
     static const IID& iid();
     virtual HRESULT GetConnectionInterface(IID* iid) = 0;
@@ -25,3 +27,5 @@ protected:
 // A connection point an object embeds for one event interface: keeps the sinks and fires an
 // event to each (arguments in natural order).
 class ConnectionPointImpl;  // defined in com/ConnectionPointImpl.h
+
+#pragma GCC visibility pop

@@ -5,6 +5,8 @@
 #include <vector>
 #include "com/SinkPoint.h"
 
+#pragma GCC visibility push(default)
+
 class ConnectionPointImpl final : public SinkPoint<IDispatch> {
 public:
     ConnectionPointImpl(IUnknown& owner, const IID& eventIid) : SinkPoint(owner, eventIid) {}
@@ -14,3 +16,5 @@ public:
     // the others; the result is the first failure, or S_OK.
     HRESULT Fire(DISPID id, const std::vector<VARIANT>& args = {});
 };
+
+#pragma GCC visibility pop

@@ -7,6 +7,8 @@
 #include "com/ConnectionPoint.h"
 #include "com/Dispatch.h"
 
+#pragma GCC visibility push(default)
+
 struct HDC__;
 using HDC = HDC__*;
 
@@ -117,3 +119,5 @@ struct IPersistStreamInit : IUnknown {
 protected:
     ~IPersistStreamInit() = default;
 };
+
+#pragma GCC visibility pop

@@ -4,6 +4,8 @@
 #include <vector>
 #include "com/Variant.h"
 
+#pragma GCC visibility push(default)
+
 struct ITypeInfo;
 
 constexpr DISPID DISPID_VALUE = 0;
@@ -63,3 +65,5 @@ HRESULT DispGetProperty(IDispatch* target, DISPID id, VARIANT* result);
 HRESULT DispPutProperty(IDispatch* target, DISPID id, VARIANT value);
 HRESULT DispCallByName(IDispatch* target, const std::string& name, WORD flags, std::vector<VARIANT> args,
                        VARIANT* result = nullptr, EXCEPINFO* excep = nullptr);
+
+#pragma GCC visibility pop

@@ -9,6 +9,8 @@
 #include "com/Guarded.h"
 #include "com/TypeInfo.h"
 
+#pragma GCC visibility push(default)
+
 template <class Derived, class... More>
 class DispatchObject : public ComObject<IDispatch, More...> {
 public:
@@ -41,3 +43,5 @@ public:
 protected:
     explicit DispatchObject(ComModule* module = nullptr) : ComObject<IDispatch, More...>(module) {}
 };
+
+#pragma GCC visibility pop

@@ -18,6 +18,8 @@
 #include <vector>
 #include "com/Dispatch.h"
 
+#pragma GCC visibility push(default)
+
 // One late-bound call, as a handler sees it.
 struct DispatchCall {
     std::vector<VARIANT> args;  // natural order; for a property put, the one new value
@@ -109,3 +111,5 @@ private:
     };
     std::vector<Handlers> m_handlers;
 };
+
+#pragma GCC visibility pop

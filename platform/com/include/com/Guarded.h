@@ -7,6 +7,8 @@
 #include <new>
 #include <utility>
 
+#pragma GCC visibility push(default)
+
 // The body's own result, or for an exception it lets out `outOfMemory` (std::bad_alloc) or
 // `unexpected` (anything else).
 template <class Result, class Body>
@@ -25,3 +27,5 @@ template <class Body>
 HRESULT GuardedCall(Body&& body) noexcept {
     return GuardedCall<HRESULT>(E_OUTOFMEMORY, E_UNEXPECTED, std::forward<Body>(body));
 }
+
+#pragma GCC visibility pop

@@ -7,6 +7,8 @@
 #include <string>
 #include "sys/Types.h"
 
+#pragma GCC visibility push(default)
+
 struct GUID {
     std::uint32_t Data1 = 0;
     std::uint16_t Data2 = 0;
@@ -31,3 +33,5 @@ template <>
 struct std::hash<GUID> {
     std::size_t operator()(const GUID& g) const noexcept;
 };
+
+#pragma GCC visibility pop

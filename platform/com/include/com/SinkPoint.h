@@ -11,6 +11,8 @@
 #include "com/ConnectionPoint.h"
 #include "com/Guarded.h"
 
+#pragma GCC visibility push(default)
+
 template <class Sink>
 class SinkPoint : public IConnectionPoint {
 public:
@@ -88,3 +90,5 @@ private:
     std::vector<std::pair<DWORD, ComPtr<Sink>>> m_sinks;
     DWORD m_nextCookie = 1;
 };
+
+#pragma GCC visibility pop

@@ -2,6 +2,10 @@
 // Status codes. No C++ exception crosses a module boundary: every interface call returns one.
 #include "sys/Types.h"
 
+#include <string>
+
+#pragma GCC visibility push(default)
+
 constexpr bool SUCCEEDED(HRESULT hr) {
     return hr >= 0;
 }
@@ -54,5 +58,6 @@ constexpr HRESULT CONNECT_E_CANNOTCONNECT = MakeHResult(0x80040202);
 constexpr HRESULT OLE_E_NOCONNECTION = MakeHResult(0x80040004);
 
 // "0x80040154" style, for tools and messages.
-#include <string>
 std::string HResultToHex(HRESULT hr);
+
+#pragma GCC visibility pop

@@ -8,6 +8,8 @@
 #include <vector>
 #include "com/Dispatch.h"
 
+#pragma GCC visibility push(default)
+
 enum TYPEKIND { TKIND_DISPATCH = 4, TKIND_COCLASS = 5 };
 enum INVOKEKIND { INVOKE_FUNC = 1, INVOKE_PROPERTYGET = 2, INVOKE_PROPERTYPUT = 4 };
 
@@ -90,3 +92,5 @@ HRESULT UnRegisterTypeLib(const GUID& libid, WORD major, WORD minor, LCID lcid);
 // Every registered version and locale of `libid` unregistered; TYPE_E_LIBNOTREGISTERED when none
 // is registered, the first failure's result when one fails (the others are still removed).
 HRESULT UnRegisterTypeLibVersions(const GUID& libid);
+
+#pragma GCC visibility pop

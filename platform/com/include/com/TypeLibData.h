@@ -20,6 +20,8 @@
 #include <vector>
 #include "com/TypeInfo.h"
 
+#pragma GCC visibility push(default)
+
 constexpr int FUNCFLAG_FREQUESTEDIT = 0x8;
 
 struct TypeInfoData {
@@ -52,3 +54,5 @@ HRESULT LoadTypeLibFromFile(const std::string& path, ITypeLib** lib);
 // The variant type a value of `type` travels as: OLE_COLOR as VT_I4, picture types as
 // VT_DISPATCH, the others as themselves.
 VARTYPE VariantTypeOf(const TypeDesc& type);
+
+#pragma GCC visibility pop

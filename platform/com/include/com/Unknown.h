@@ -6,6 +6,8 @@
 #include "com/Guid.h"
 #include "com/Status.h"
 
+#pragma GCC visibility push(default)
+
 // Each interface names its IID as `static const IID& iid()`, so that typed helpers (ComPtr's
 // queries, CoCreateInstanceAs) ask for it without a cast at the call site.
 struct IUnknown {
@@ -72,3 +74,5 @@ public:
 private:
     I* m_p = nullptr;
 };
+
+#pragma GCC visibility pop

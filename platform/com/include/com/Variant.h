@@ -5,6 +5,8 @@
 #include <string>
 #include "com/Unknown.h"
 
+#pragma GCC visibility push(default)
+
 struct IDispatch;
 
 using VARTYPE = std::uint16_t;
@@ -76,3 +78,5 @@ HRESULT VariantCopy(VARIANT* dest, const VARIANT* src);
 // DISP_E_OVERFLOW), strings to and from numbers and booleans ("9" -> VT_I2 9, "True"/"False",
 // numbers rounded to even), booleans as -1/0; anything else DISP_E_TYPEMISMATCH. dest may equal src.
 HRESULT VariantChangeType(VARIANT* dest, const VARIANT* src, std::uint16_t flags, VARTYPE vt);
+
+#pragma GCC visibility pop

@@ -8,6 +8,8 @@
 #include <vector>
 #include "gdi/Gdi.h"
 
+#pragma GCC visibility push(default)
+
 HBITMAP LoadBitmapFromBytes(std::span<const std::byte> data);
 HBITMAP LoadBitmapFromFile(const std::string& path);
 // BITMAP resource `id` of a module (null: the running program).
@@ -15,3 +17,5 @@ HBITMAP LoadBitmap(HMODULE module, int id);
 
 // Empty on an unknown bitmap.
 std::vector<std::byte> SaveBitmapToBytes(HBITMAP bitmap);
+
+#pragma GCC visibility pop

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include "sys/Types.h"
 
+#pragma GCC visibility push(default)
+
 struct HDC__;
 using HDC = HDC__*;
 
@@ -157,3 +159,5 @@ PixelBuffer GetDCPixels(HDC dc);
 // A memory DC drawing straight into a caller's buffer (same layout as above) of width by
 // height pixels, `stride` pixels per row. The buffer must outlive the DC; DeleteDC leaves it.
 HDC CreateDCOverBuffer(std::uint32_t* pixels, int width, int height, int stride);
+
+#pragma GCC visibility pop

@@ -7,6 +7,8 @@
 // no code or exported symbols of its own for them.
 #include "gdi/Gdi.h"
 
+#pragma GCC visibility push(default)
+
 namespace gdi {
 
 // Owns a memory DC (CreateCompatibleDC, CreateDCOverBuffer) or a created bitmap, brush or pen
@@ -68,3 +70,5 @@ extern template class Selection<HBRUSH>;
 extern template class Selection<HPEN>;
 
 }  // namespace gdi
+
+#pragma GCC visibility pop

@@ -4,6 +4,8 @@
 // (GetDeviceCaps' LOGPIXELSX / LOGPIXELSY). Conversions round to the nearest unit (MulDiv).
 #include "gdi/Gdi.h"
 
+#pragma GCC visibility push(default)
+
 constexpr int TwipsPerInch = 1440;
 constexpr int HimetricPerInch = 2540;
 
@@ -13,3 +15,5 @@ int ScreenPixelsPerInch(int axis);
 // `length` in units of which `unitsPerInch` make an inch, in screen pixels along `axis`, and back.
 int UnitsToScreenPixels(int length, int unitsPerInch, int axis);
 int ScreenPixelsToUnits(int pixels, int unitsPerInch, int axis);
+
+#pragma GCC visibility pop

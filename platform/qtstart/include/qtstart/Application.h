@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QStringList>
 
+#pragma GCC visibility push(default)
+
 namespace qtstart {
 
 // The folders Qt may load plugins from: Qt's own plugin folder, as Qt reports it.
@@ -37,3 +39,5 @@ public:
 };
 
 }  // namespace qtstart
+
+#pragma GCC visibility pop

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#pragma GCC visibility push(default)
+
 struct RegFileValue {
     std::string name;     // empty: the default value
     bool remove = false;  // "name"=-
@@ -62,3 +64,5 @@ LONG ExportRegKey(const std::string& keyName, RegFileContent* content);
 
 // Applies `content` whole or not at all: every hive it touches is changed in one transaction.
 LONG ImportRegFile(const RegFileContent& content);
+
+#pragma GCC visibility pop

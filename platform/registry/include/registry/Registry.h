@@ -15,6 +15,8 @@
 #include "sys/Errors.h"
 #include "sys/Types.h"
 
+#pragma GCC visibility push(default)
+
 struct RegistryKey;
 using HKEY = RegistryKey*;
 using REGSAM = DWORD;
@@ -139,3 +141,5 @@ public:
 private:
     HKEY m_key = nullptr;
 };
+
+#pragma GCC visibility pop

@@ -7,6 +7,8 @@
 #include <span>
 #include <vector>
 
+#pragma GCC visibility push(default)
+
 // Appends the low `bytes` bytes of `value`, lowest first. Byte is std::uint8_t or std::byte.
 template <class Byte>
 void AppendLittleEndian(std::vector<Byte>& out, std::uint32_t value, int bytes) {
@@ -69,3 +71,5 @@ private:
     std::size_t m_pos = 0;
     bool m_ok = true;
 };
+
+#pragma GCC visibility pop

@@ -2,6 +2,8 @@
 // Deletion of a file at the next system start, through systemd-tmpfiles' boot-time removal.
 #include <string>
 
+#pragma GCC visibility push(default)
+
 // The folder whose tmpfiles.d file receives the lines: $PAV_TMPFILES_DIR, else
 // /etc/tmpfiles.d when run as root, else $XDG_CONFIG_HOME/user-tmpfiles.d.
 std::string TmpfilesFolder();
@@ -23,3 +25,5 @@ std::string TmpfilesRemovalPath(const std::string& line);
 // grow with every run, and the file goes once no line is left in it. Returns false and sets the
 // last error on failure.
 bool ScheduleBootRemoval(const std::string& path);
+
+#pragma GCC visibility pop

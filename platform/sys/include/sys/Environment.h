@@ -4,7 +4,11 @@
 #include <cstdlib>
 #include <string>
 
+#pragma GCC visibility push(default)
+
 inline std::string EnvironmentValue(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr ? std::string(value) : std::string();
 }
+
+#pragma GCC visibility pop

@@ -3,6 +3,8 @@
 #include <string>
 #include "sys/Types.h"
 
+#pragma GCC visibility push(default)
+
 constexpr DWORD ERROR_SUCCESS = 0;
 constexpr DWORD ERROR_FILE_NOT_FOUND = 2;
 constexpr DWORD ERROR_PATH_NOT_FOUND = 3;
@@ -35,3 +37,5 @@ void SetLastError(DWORD code);
 // every platform piece reports through; a successful call leaves it as it was.
 std::string GetLastErrorText();
 void SetLastErrorText(DWORD code, std::string text);
+
+#pragma GCC visibility pop

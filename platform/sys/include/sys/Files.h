@@ -6,6 +6,8 @@
 #include <string>
 #include "sys/Types.h"
 
+#pragma GCC visibility push(default)
+
 class FilesInUse;
 
 constexpr DWORD MAX_PATH = 260;
@@ -79,3 +81,5 @@ enum class StickyFolder { Refused, Accepted };
 // be written by group or others, but for a folder above with the sticky bit, in which another
 // user can neither rename nor remove what is not theirs. False for a relative or missing folder.
 bool IsTrustedFolder(const std::string& folder, StickyFolder itself);
+
+#pragma GCC visibility pop

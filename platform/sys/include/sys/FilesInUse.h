@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <unordered_set>
 
+#pragma GCC visibility push(default)
+
 class FilesInUse {
 public:
     // Every process but the calling one.
@@ -26,3 +28,5 @@ private:
 
     std::unordered_set<FileId, FileIdHash> m_files;
 };
+
+#pragma GCC visibility pop

@@ -3,6 +3,8 @@
 #include <string>
 #include "sys/Types.h"
 
+#pragma GCC visibility push(default)
+
 // Search: the name as given when it holds a "/" (an absolute path only: a relative one is
 // refused); otherwise the program's folder, then the library search path (LD_LIBRARY_PATH, the
 // run path, the system's folders), each with the name as given and the usual shared-object
@@ -35,3 +37,5 @@ HMODULE GetModuleHandle(const char* name);
 
 // The module that holds `address` (code or data), for a module to find its own handle.
 HMODULE ModuleFromAddress(const void* address);
+
+#pragma GCC visibility pop

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#pragma GCC visibility push(default)
+
 #define PAV_RESOURCE_TABLE_NAME pav_module_resources
 #define PAV_RESOURCE_TABLE_SYMBOL "pav_module_resources"
 
@@ -23,3 +25,5 @@ struct PavResourceTable {
 };
 
 using PavResourceTableFunction = const PavResourceTable*();
+
+#pragma GCC visibility pop

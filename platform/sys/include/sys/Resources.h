@@ -8,6 +8,8 @@
 #include <string>
 #include "sys/Types.h"
 
+#pragma GCC visibility push(default)
+
 enum class ResourceType : WORD {
     Bitmap = 2,     // a BMP file
     Icon = 3,       // a PNG or ICO file
@@ -23,3 +25,5 @@ std::optional<std::span<const std::byte>> FindResource(HMODULE module, ResourceT
 
 // String table entry `id`; empty when absent.
 std::string LoadString(HMODULE module, int id);
+
+#pragma GCC visibility pop

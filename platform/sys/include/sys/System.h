@@ -2,6 +2,8 @@
 // Version word, tick count and sleep.
 #include "sys/Types.h"
 
+#pragma GCC visibility push(default)
+
 // NT family (high bit clear) unless PAV_WINDOWS_FAMILY=95 selects the 95 family (high bit set).
 DWORD GetVersion();
 
@@ -9,3 +11,5 @@ DWORD GetVersion();
 DWORD GetTickCount();
 
 void Sleep(DWORD milliseconds);
+
+#pragma GCC visibility pop

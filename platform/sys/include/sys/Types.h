@@ -2,6 +2,8 @@
 // Plain integer types and handles that the platform's callers spell in their own words.
 #include <cstdint>
 
+#pragma GCC visibility push(default)
+
 using BYTE = std::uint8_t;
 using WORD = std::uint16_t;
 using DWORD = std::uint32_t;
@@ -59,3 +61,5 @@ inline bool operator==(const SIZE& a, const SIZE& b) {
 inline bool operator==(const POINT& a, const POINT& b) {
     return a.x == b.x && a.y == b.y;
 }
+
+#pragma GCC visibility pop

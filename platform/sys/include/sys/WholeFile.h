@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#pragma GCC visibility push(default)
+
 // The file's bytes as they are (binary); nullopt when it is a folder or cannot be opened or read
 // to its end, with errno saying why.
 std::optional<std::string> ReadWholeFile(const std::string& path);
@@ -16,3 +18,5 @@ std::optional<std::string> ReadWholeFile(const std::string& path);
 // Fills `buffer` with the file's first `size` bytes; false when the file cannot be read or is
 // shorter.
 bool ReadFileStart(const std::string& path, char* buffer, std::size_t size);
+
+#pragma GCC visibility pop

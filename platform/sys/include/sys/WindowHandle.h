@@ -3,6 +3,8 @@
 // pieces that own windows (afx, forms, site) use it; to everyone else a handle is opaque.
 #include "sys/Types.h"
 
+#pragma GCC visibility push(default)
+
 class QWidget;
 
 inline HWND HandleOf(QWidget* widget) {
@@ -11,3 +13,5 @@ inline HWND HandleOf(QWidget* widget) {
 inline QWidget* WidgetOf(HWND window) {
     return reinterpret_cast<QWidget*>(window);
 }
+
+#pragma GCC visibility pop

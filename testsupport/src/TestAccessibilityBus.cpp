@@ -1,4 +1,4 @@
-#include "TestAccessibilityBus.h"
+#include "testsupport/TestAccessibilityBus.h"
 
 #include "testsupport/ProgramRun.h"
 
@@ -35,11 +35,15 @@ void StopGroup(pid_t pid) {
     }
 }
 
-bool SetStatus(const char* property) {
-    const std::string command = std::string(
-                                    "dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus "
-                                    "org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:") +
-                                property + " variant:boolean:true > /dev/null 2>&1";
+}  // namespace
+
+// The bus launcher may still be starting: it is asked again for a while.
+bool TestAccessibilityBus::SetStatus(const char* property, bool on) const {
+    const std::string command = "DBUS_SESSION_BUS_ADDRESS='" + m_address +
+                                "' dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus "
+                                "org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:" +
+                                property + (on ? " variant:boolean:true" : " variant:boolean:false") +
+                                " > /dev/null 2>&1";
     for (int i = 0; i < 50; ++i) {
         if (std::system(command.c_str()) == 0) {
             return true;
@@ -49,9 +53,7 @@ bool SetStatus(const char* property) {
     return false;
 }
 
-}  // namespace
-
-TestAccessibilityBus::TestAccessibilityBus() {
+TestAccessibilityBus::TestAccessibilityBus(bool screenReaderEnabled) {
     int fds[2];
     if (::pipe(fds) != 0) {
         return;
@@ -73,7 +75,7 @@ TestAccessibilityBus::TestAccessibilityBus() {
     ::unsetenv("AT_SPI_BUS_ADDRESS");
     const char* launcher[] = {"/usr/libexec/at-spi-bus-launcher", "--launch-immediately", nullptr};
     m_launcher = StartGroup(launcher, -1);
-    m_enabled = SetStatus("IsEnabled") && SetStatus("ScreenReaderEnabled");
+    m_enabled = SetStatus("IsEnabled", true) && SetStatus("ScreenReaderEnabled", screenReaderEnabled);
     ::setenv("QT_ACCESSIBILITY", "1", 1);
     ::setenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1", 1);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// A private X server (Xvfb) for one test, so real key presses reach real windows through
-// xdotool. Stopped, by its own process id, when the object goes.
+// A private X server (Xvfb) for one test or benchmark, so real key presses reach real windows
+// through xdotool and start-up is timed on a real display. Stopped, by its own process id, when
+// the object goes.
 #include <sys/types.h>
 #include <string>
 

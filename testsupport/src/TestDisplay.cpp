@@ -1,4 +1,4 @@
-#include "TestDisplay.h"
+#include "testsupport/TestDisplay.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
