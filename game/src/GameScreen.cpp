@@ -86,10 +86,10 @@ void GameScreen::PlaceControls() {
     btnScoreDice.SetTabIndex(3);
     lstDice.Move(1000, 3000, 2000, 1860);
     lstDice.SetTabIndex(0);
-    lstDice.SetAccessibleName("Your dice");
+    // The two lists have no names of their own: the game says "Your dice" and "Score" as focus
+    // arrives, and a screen reader would say the same words again as the list's name.
     lstScore.Move(5000, 3000, 2000, 3375);
     lstScore.SetTabIndex(2);
-    lstScore.SetAccessibleName("Score");
     txtStatus.Move(1000, 5000, 2000, 255);
     txtStatus.SetTabIndex(5);
     txtStatus.SetLocked(true);

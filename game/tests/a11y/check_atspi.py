@@ -143,7 +143,8 @@ def main():
         check(score is not None, "the score list shows eighteen rows")
         if not (dice and score):
             return
-        check(bool(dice.name) and bool(score.name), "both lists carry accessible names (%r, %r)"
+        # The game says "Your dice" and "Score" as focus arrives; a name would be heard again.
+        check(dice.name == "" and score.name == "", "neither list has a name of its own (%r, %r)"
               % (dice.name, score.name))
         check(all(r.name.isdigit() and 1 <= int(r.name) <= 6 for r in rows(dice)),
               "each dice row is the die's face: %s" % [r.name for r in rows(dice)])
@@ -190,10 +191,9 @@ def main():
         for _ in range(8):
             desk.key("Tab")
             now = focused(app)
-            order.append((now.getRole(), now.name) if now else None)
-        names = [n for _, n in filter(None, order)]
-        check(score.name in names and dice.name in names,
-              "Tab reaches both lists, which report focus: %s" % order)
+            order.append((now.getRole(), now.name, now.childCount) if now else None)
+        lists_reached = {c for r, _, c in filter(None, order) if r == pyatspi.ROLE_LIST}
+        check({5, 18} <= lists_reached, "Tab reaches both lists, which report focus: %s" % order)
 
         # Menus carry captions and access keys.
         desk.alt("g")
@@ -280,7 +280,8 @@ def tab_to(desk, app, target):
     """Tabs until `target` has the focus, as a player would."""
     for _ in range(10):
         now = focused(app)
-        if now is not None and now.getRole() == target.getRole() and now.name == target.name:
+        if now is not None and now.getRole() == target.getRole() and now.name == target.name \
+                and now.childCount == target.childCount:
             return True
         desk.key("Tab")
     return False

@@ -1,6 +1,5 @@
 #include "forms/MsgBox.h"
 
-#include "NoEscapeFilter.h"
 #include "ReturnActivation.h"
 #include "forms/Application.h"
 #include "forms/Err.h"
@@ -20,7 +19,7 @@ namespace {
 struct ButtonGroup {
     int style;
     std::vector<QMessageBox::StandardButton> buttons;
-    // The button Escape and the close box stand for; NoButton: they do nothing.
+    // The button Escape and the close box stand for.
     QMessageBox::StandardButton escape;
 };
 
@@ -32,7 +31,9 @@ const std::array<ButtonGroup, 6>& ButtonGroups() {
          {QMessageBox::Abort, QMessageBox::Retry, QMessageBox::Ignore},
          QMessageBox::Abort},
         {vbYesNoCancel, {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}, QMessageBox::Cancel},
-        {vbYesNo, {QMessageBox::Yes, QMessageBox::No}, QMessageBox::NoButton},
+        // A question left with Escape is answered No, so that leaving it is never a silent dead end
+        // where the box stays up and takes the keys.
+        {vbYesNo, {QMessageBox::Yes, QMessageBox::No}, QMessageBox::No},
         {vbRetryCancel, {QMessageBox::Retry, QMessageBox::Cancel}, QMessageBox::Cancel},
     }};
     return groups;
@@ -96,12 +97,7 @@ int MsgBox(const std::string& prompt, int buttons, const std::optional<std::stri
     // vbDefaultButton2 (256) and 3 (512) pick a later button; modality flags change nothing here.
     const auto defaultIndex = static_cast<std::size_t>((buttons >> 8) & 0x3);
     box.setDefaultButton(buttonGroup.buttons[defaultIndex < buttonGroup.buttons.size() ? defaultIndex : 0]);
-    NoEscapeFilter noEscape;
-    if (buttonGroup.escape == QMessageBox::NoButton) {
-        box.installEventFilter(&noEscape);
-    } else {
-        box.setEscapeButton(buttonGroup.escape);
-    }
+    box.setEscapeButton(buttonGroup.escape);
     box.setWindowModality(Qt::ApplicationModal);
 
     MsgBoxPrompt shown(box, prompt, caption, buttons);
@@ -121,14 +117,9 @@ int MsgBox(const std::string& prompt, int buttons, const std::optional<std::stri
     QPointer<QWidget> previous = QApplication::activeWindow();
     box.exec();
     ReturnActivation(previous, &box);
-    // Without a pressed button the box was dismissed, which only the escape button's group allows
-    // (a box closed from outside counts as its last button).
+    // Without a pressed button the box was dismissed, as its escape button.
     QAbstractButton* clicked = box.clickedButton();
-    if (clicked) {
-        return ResultOf(box.standardButton(clicked));
-    }
-    return ResultOf(buttonGroup.escape != QMessageBox::NoButton ? buttonGroup.escape
-                                                                : buttonGroup.buttons.back());
+    return ResultOf(clicked ? box.standardButton(clicked) : buttonGroup.escape);
 }
 
 }  // namespace forms

@@ -105,22 +105,22 @@ TEST_F(MessageBoxes, PressingAButtonTheBoxLacksRaisesAndLeavesTheBoxUp) {
     EXPECT_EQ(seen.pressError, 5);
 }
 
-TEST_F(MessageBoxes, EscapeAndTheCloseRequestDoNotAnswerAQuestion) {
-    bool stillUp = false;
-    SetMsgBoxHook([&stillUp](MsgBoxPrompt& prompt) {
-        QTest::keyClick(&prompt.Box(), Qt::Key_Escape);
-        prompt.Box().close();
-        QApplication::processEvents();
-        stillUp = prompt.Box().isVisible();
-        prompt.Press(vbYes);
-    });
-    EXPECT_EQ(MsgBox("Do you want to play again?\r\n", vbYesNo | vbQuestion), vbYes);
-    EXPECT_TRUE(stillUp);
-
-    // A box with a Cancel button (or only OK) is dismissed by Escape as that button.
-    SetMsgBoxHook([](MsgBoxPrompt& prompt) { QTest::keyClick(&prompt.Box(), Qt::Key_Escape); });
-    EXPECT_EQ(MsgBox("x", vbOKCancel), vbCancel);
-    EXPECT_EQ(MsgBox("x", vbOKOnly), vbOK);
+TEST_F(MessageBoxes, EscapeAndTheCloseRequestLeaveEveryBoxAsItsSafeButton) {
+    // A box that stayed up on Escape took the keys that followed without a word; every box now
+    // closes, a question as No.
+    const struct {
+        int style;
+        int left;
+    } cases[] = {
+        {vbYesNo | vbQuestion, vbNo}, {vbOKCancel, vbCancel},        {vbOKOnly, vbOK},
+        {vbYesNoCancel, vbCancel},    {vbAbortRetryIgnore, vbAbort}, {vbRetryCancel, vbCancel},
+    };
+    for (const auto& c : cases) {
+        SetMsgBoxHook([](MsgBoxPrompt& prompt) { QTest::keyClick(&prompt.Box(), Qt::Key_Escape); });
+        EXPECT_EQ(MsgBox("Do you want to play again?\r\n", c.style), c.left) << "Escape, style " << c.style;
+        SetMsgBoxHook([](MsgBoxPrompt& prompt) { prompt.Box().close(); });
+        EXPECT_EQ(MsgBox("Do you want to play again?\r\n", c.style), c.left) << "close, style " << c.style;
+    }
 }
 
 TEST_F(MessageBoxes, AnUnknownStyleRaisesInvalidProcedureCall) {

@@ -2,8 +2,8 @@
 // Modal message boxes. The text's CR LF (or lone CR or LF) line ends become line breaks. The
 // box is an accessible alert named after its title. With no title the application's title
 // (App.Title(), else the program's name) is used. Escape (and the window's close request)
-// answers a box that has a Cancel button with Cancel and an OK-only box with OK; Yes/No and
-// Abort/Retry/Ignore boxes can only be answered with one of their buttons.
+// answers a box that has a Cancel button with Cancel, an OK-only box with OK, a Yes/No question
+// with No and an Abort/Retry/Ignore box with Abort.
 #include <functional>
 #include <optional>
 #include <string>

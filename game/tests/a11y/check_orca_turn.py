@@ -1,0 +1,106 @@
+#!/usr/bin/python3
+"""The real screen reader on one whole turn with Speak Results on, and on the boxes that ask or
+tell: each step's texts are heard once and in the game's order, nothing is heard twice, a question
+box is heard each time it opens (also after one was left with Escape), and F1 without a program
+for the help says why."""
+import os
+import re
+import shutil
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from checklist import BIN, Checklist, SANDBOX, register_dice_control  # noqa: E402
+from speechserver import heard_desktop  # noqa: E402
+
+checks = Checklist()
+check = checks.check
+
+DICE = r"[1-6]( selected)?(, [1-6]( selected)?){4}"
+MARKED = r"1: [1-6] selected"
+NEW_GAME = re.escape("There is already a game in progress.\nAre you sure you want to start a new game?")
+KEY_ECHO = {"1", "return", "tab", "escape", "n", "f1", "left control", "left alt", "left shift"}
+
+
+def said_once_in_order(heard, expected):
+    """Whether each pattern of `expected` matches exactly one of the texts heard, in that order,
+    and no text other than a key's echo is heard twice."""
+    spoken = [s for s in heard if s.lower() not in KEY_ECHO]
+    places = []
+    for pattern in expected:
+        hits = [i for i, s in enumerate(spoken) if re.fullmatch(pattern, s)]
+        if len(hits) != 1:
+            return False
+        places.append(hits[0])
+    plain = [s.rstrip(". ").lower() for s in spoken]
+    return places == sorted(places) and len(set(plain)) == len(plain)
+
+
+def whole_turn(speech, desk):
+    said = lambda *keys: speech.said_after(lambda: desk.key(*keys), quiet=2.5)  # noqa: E731
+
+    def speak_results_on():
+        desk.alt("o")
+        desk.key("r")
+    switched = speech.said_after(speak_results_on)
+    check(switched.count("Speak results on") == 1, "Options, Speak Results: heard once: %s" % switched)
+
+    steps = [
+        (("1",), [MARKED], "1 marks die 1"),
+        (("Return",), ["Roll number  2", DICE], "Enter rolls: the roll number, then the dice"),
+        (("1",), [MARKED], "1 marks die 1 again"),
+        (("Return",), ["Roll number  3", DICE], "Enter rolls the last time"),
+        (("Tab",), ["Role selected dice push button."], "Tab to the roll button"),
+        (("Tab",), ["Score", "List with 18 items.", "Ones:"], "Tab into the score list: Score once, then its row"),
+        (("Return",), [r"Ones, \d+ points?\. Total \d+\.", "Roll number  1", DICE, "Your dice",
+                       r"[1-6] check box (not )?checked\."],
+         "Enter scores: the points and total, the next turn's roll and dice, then Your dice once"),
+    ]
+    for keys, expected, what in steps:
+        heard = said(*keys)
+        check(said_once_in_order(heard, expected), "%s: %s" % (what, heard))
+
+
+def questions(speech, desk):
+    said = lambda *keys: speech.said_after(lambda: desk.key(*keys), quiet=2.5)  # noqa: E731
+
+    asked = said("ctrl+n")
+    check(said_once_in_order(asked, ["alert Accessible Quintor.", NEW_GAME, "Yes push button."]),
+          "New Game: the question is heard: %s" % asked)
+    left = said("Escape")
+    check(said_once_in_order(left, [r"your dice [1-6]", "Accessible Quintor frame."]),
+          "Escape answers No, whose words send the player to the dice: %s" % left)
+    marked = said("1")
+    check(any(re.fullmatch(MARKED, s) for s in marked),
+          "the focus is on the dice, where the words said: 1 marks die 1: %s" % marked)
+    said("1")
+    again = said("ctrl+n")
+    check(said_once_in_order(again, ["alert Accessible Quintor.", NEW_GAME, "Yes push button."]),
+          "New Game after Escape: the question is heard again: %s" % again)
+    said("n")
+
+
+def help_missing(speech, desk):
+    reason = speech.said_after(lambda: desk.key("F1"), quiet=3)
+    check(any(s.startswith("Help cannot be opened. No program is registered to open ") for s in reason),
+          "F1 with no program for the help: the box says why: %s" % reason)
+    back = speech.said_after(lambda: desk.key("Return"), quiet=2.5)
+    check("Accessible Quintor frame." in back, "OK returns to the game: %s" % back)
+
+
+def main():
+    shutil.rmtree(os.environ["PAV_REGISTRY"], ignore_errors=True)  # a first start: no help association
+    with heard_desktop(SANDBOX) as (desk, speech):
+        register_dice_control(desk.env)
+        speech.said_after(
+            lambda: desk.start_program([os.path.join(BIN, "quintor")], "quintor.log", speech.client_env({})),
+            quiet=3, limit=30)
+        start = speech.said_after(lambda: desk.key("Return"), quiet=3, limit=20)
+        if not check("Roll number  1" in start, "the first game starts: %s" % start):
+            return
+        whole_turn(speech, desk)
+        questions(speech, desk)
+        help_missing(speech, desk)
+
+
+if __name__ == "__main__":
+    checks.run(main)
