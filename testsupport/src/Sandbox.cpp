@@ -18,6 +18,13 @@ fs::path SandboxRoot() {
         throw std::runtime_error("PAV_TEST_SANDBOX is not an absolute path: " + given);
     }
     fs::create_directories(root);
+    if (!given.empty()) {
+        // Some tests run a program as another user inside their sandbox: the way in stays open
+        // to it (traversal only, no listing) whatever umask the suite was started with.
+        for (const fs::path& folder : {root.parent_path(), root}) {
+            fs::permissions(folder, fs::perms::group_exec | fs::perms::others_exec, fs::perm_options::add);
+        }
+    }
     return root;
 }
 
