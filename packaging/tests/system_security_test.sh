@@ -28,10 +28,13 @@ ok() { echo "ok   $*"; }
 STATUS=0
 
 [ "$(id -u)" = 0 ] || skip "the checks install the package and act as root (CI runs as root)"
-if [ ! -d "$THROWAWAY/upper" ]; then
+# A throwaway system of its own, also inside another one (CI's stage): one made for more than
+# this test holds the changes of everything else run in it, and those other runs go on meanwhile.
+if [ "${THROWAWAY_SYSTEM_OF:-}" != "$0" ]; then
     exec "$SOURCE_DIR/scripts/throwaway-root.sh" --layer "$SOURCE_DIR" --layer "$BUILD_DIR" -- \
-        /bin/sh "$0" "$@"
+        env THROWAWAY_SYSTEM_OF="$0" /bin/sh "$0" "$@"
 fi
+[ -d "$THROWAWAY/upper" ] || { echo "FAIL the throwaway system shows no layers at $THROWAWAY"; exit 1; }
 
 WORK=$(mktemp -d -p /tmp)
 chmod 0755 "$WORK"
