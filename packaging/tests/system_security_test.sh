@@ -140,7 +140,7 @@ seconds() { date +%s.%N; }
 timed_run() {
     start=$(seconds)
     timeout 30 "$@" >/dev/null 2>&1 || { echo fail; return; }
-    echo "$(seconds) - $start" | bc
+    awk -v start="$start" -v end="$(seconds)" 'BEGIN { printf "%.3f\n", end - start }'
 }
 mkdir -p "$WORK/holder"
 chown $USER_UID "$WORK/holder"
@@ -158,7 +158,7 @@ check_not_blocked() {
     held=$3
     if [ "$held" = fail ]; then
         fail "$what failed or hung while a user held the hive's locks"
-    elif [ "$(echo "$held > $free + 1" | bc)" = 1 ]; then
+    elif awk -v held="$held" -v free="$free" 'BEGIN { exit !(held > free + 1) }'; then
         fail "$what took $held s while a user held the hive's locks, $free s without"
     else
         ok "$what took $held s while a user held the hive's locks ($free s without)"
