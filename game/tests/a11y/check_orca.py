@@ -22,6 +22,9 @@ EMPTY_CARD = ("Open: Ones, Twos, Threes, Fours, Fives, Sixes, 3 of a kind, 4 of 
               "Quintor Bonus: 0, Lower Total: 0, Upper Bonus: 0, Upper Total: 0, Grand total: 0")
 DICE = re.compile(r"[1-6]( selected)?(, [1-6]( selected)?){4}")
 DICE_ROW = re.compile(r"^[1-6]( Selected)?\b")  # a dice row as Orca reads it
+# The help document as Orca reads it when it opens: its role, then its first heading; Orca 48 goes
+# on with the view's description after a line break.
+HELP_DOCUMENT = re.compile(r"document\b.*\bAccessible Quintor Help[. ]*(\n\s*Use the arrow keys .*)?$", re.S)
 
 
 def play(speech, desk):
@@ -87,7 +90,7 @@ def read_help(speech, desk):
         lambda: desk.start_program([os.path.join(BIN, "helpview"), os.path.join(BIN, "quinhelp.hlp")],
                                    "helpview.log", speech.client_env({})), quiet=3, limit=20)
     check(any("Accessible Quintor Help frame" in s for s in opened) and
-          any("document" in s and s.rstrip(". ").endswith("Accessible Quintor Help") for s in opened),
+          any(HELP_DOCUMENT.search(s) for s in opened),
           "the help opens with its title, then the document on its first heading: %s" % opened)
     line = speech.said_after(lambda: desk.key("Down"))
     check(any(s.startswith("Accessible Quintor is a dice game") and "your own best game" in s for s in line),
