@@ -22,9 +22,9 @@ checks = Checklist()
 check = checks.check
 
 HINTS = ["Press F1 for help", "Press F2 for status", "Press control A to select all dice"]
-EMPTY_CARD = ("Quintor Bonus: 0, Lower Total: 0, Upper Bonus: 0, Upper Total: 0, Grand total: 0. "
-              "Open: Ones, Twos, Threes, Fours, Fives, Sixes, 3 of a kind, 4 of a kind, Full house, "
-              "Small straight, Large straight, Quintor, Chance")
+EMPTY_CARD = ("Open: Ones, Twos, Threes, Fours, Fives, Sixes, 3 of a kind, 4 of a kind, Full house, "
+              "Small straight, Large straight, Quintor, Chance. "
+              "Quintor Bonus: 0, Lower Total: 0, Upper Bonus: 0, Upper Total: 0, Grand total: 0")
 REFUSAL = "You must select one or more dice to roll.  Press the space bar to select a dice."
 DICE = re.compile(r"[1-6]( selected)?(, [1-6]( selected)?){4}")
 DICE_ROW = re.compile(r"[1-6]( Selected)?")
