@@ -6,15 +6,16 @@
 # `compare` lists them again and fails with the difference: any file of the system trees that
 # is new, gone or changed, and any name in the home, /tmp or /run that is new. Left out: the
 # system's logs, the project's root cache (/var/cache/quintor, which scripts/deps.sh makes as it
-# installs packages), the source tree with its build folders, and the X servers' shared socket
-# folders.
+# installs packages), the source tree with its build folders, the X servers' shared socket
+# folders, and the time stamp of /var/lib/xkb alone (each X server that starts writes its compiled
+# keymap there and removes it; a file left in it still counts).
 set -eu
 
 SOURCE_DIR=$(cd "$(dirname "$0")/.." && pwd -P)
 HOME_DIR=$(cd "${HOME:-/root}" && pwd -P)
 
 # The extended expression of what is left out, on the paths as find prints them.
-IGNORED="^(/var/log|/var/cache/quintor|$SOURCE_DIR|/tmp/\.X11-unix|/tmp/\.ICE-unix)(/|$)"
+IGNORED="^((/var/log|/var/cache/quintor|$SOURCE_DIR|/tmp/\.X11-unix|/tmp/\.ICE-unix)(/|$)|/var/lib/xkb$)"
 
 listing() {
     for tree in /etc /usr /var /opt; do

@@ -31,7 +31,11 @@ MIRROR=$(mirror) || fail "apt's sources name no Debian archive"
 # What a headless desktop with the accessibility bus and Orca needs besides the build's packages.
 DESKTOP="dbus-daemon dbus-user-session gsettings-desktop-schemas dconf-cli procps"
 PACKAGES=$( { "$here/scripts/deps.sh" --list "$SUITE"; printf '%s\n' $DESKTOP; } | LC_ALL=C sort -u | paste -sd, -)
-HASH=$(printf '%s\n%s\n%s\n' "$SUITE" "$MIRROR" "$PACKAGES" | sha256sum | cut -d' ' -f1)
+# Run in the finished root: the system's font caches, as the packages' triggers left them, can be
+# older than their folders, and then the first Qt program run as root rewrites one, which the
+# checks of what an install left in the system see as left by it.
+FINISH="fc-cache --system-only"
+HASH=$(printf '%s\n%s\n%s\n%s\n' "$SUITE" "$MIRROR" "$PACKAGES" "$FINISH" | sha256sum | cut -d' ' -f1)
 
 if [ -f "$ROOT.stamp" ] && [ -d "$ROOT" ] && [ "$(head -n1 "$ROOT.stamp")" = "$HASH" ] \
     && [ -n "$(find "$ROOT.stamp" -mtime -$MAX_AGE_DAYS)" ]; then
@@ -49,6 +53,7 @@ echo "stage-root.sh: making the $SUITE root from $MIRROR"
 start=$(date +%s)
 mmdebstrap --quiet --mode=root --variant=apt --include="$PACKAGES" "$SUITE" "$ROOT.new" \
     "deb $MIRROR $SUITE main" || { rm -rf "$ROOT.new"; fail "mmdebstrap could not make the $SUITE root"; }
+chroot "$ROOT.new" $FINISH || { rm -rf "$ROOT.new"; fail "$FINISH failed in the new $SUITE root"; }
 rm -rf "$ROOT.old"
 [ ! -d "$ROOT" ] || mv "$ROOT" "$ROOT.old"
 mv "$ROOT.new" "$ROOT"

@@ -7,7 +7,8 @@
 # so does every process it left running; DIR itself is never written. Inside, /tmp, /run,
 # /dev/shm and /var/lib/BrlAPI are fresh and empty, /proc shows only the system's own processes,
 # and there is no network but an unconfigured loopback. /run/throwaway-root shows the command
-# the two layers (read-only) and tells a script that it runs in such a system.
+# the two layers (read-only) and tells a script that it runs in such a system, though not that
+# the system was made for it: throwaway systems nest, and a command inherits its caller's.
 #
 #   --root DIR    the lower layer: a whole system (e.g. a root made by mmdebstrap).
 #   --layer PATH  shows PATH (a folder outside DIR's file system, or on another mount) at the

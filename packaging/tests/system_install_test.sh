@@ -26,10 +26,13 @@ ok() { echo "ok   $*"; }
 
 [ "$(id -u)" = 0 ] || skip "a system-wide installation needs root (CI runs as root)"
 command -v dpkg >/dev/null || skip "dpkg is not on this machine"
-if [ ! -d "$THROWAWAY/upper" ]; then
+# A throwaway system of its own, also inside another one (CI's stage): one made for more than
+# this test holds the changes of everything else run in it, and those other runs go on meanwhile.
+if [ "${THROWAWAY_SYSTEM_OF:-}" != "$0" ]; then
     exec "$SOURCE_DIR/scripts/throwaway-root.sh" --layer "$SOURCE_DIR" --layer "$BUILD_DIR" -- \
-        /bin/sh "$0" "$@"
+        env THROWAWAY_SYSTEM_OF="$0" /bin/sh "$0" "$@"
 fi
+[ -d "$THROWAWAY/upper" ] || { echo "FAIL the throwaway system shows no layers at $THROWAWAY"; exit 1; }
 
 # installed, config-files (removed, not purged), not-installed, ...
 package_state() {

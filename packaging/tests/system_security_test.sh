@@ -28,10 +28,13 @@ ok() { echo "ok   $*"; }
 STATUS=0
 
 [ "$(id -u)" = 0 ] || skip "the checks install the package and act as root (CI runs as root)"
-if [ ! -d "$THROWAWAY/upper" ]; then
+# A throwaway system of its own, also inside another one (CI's stage): one made for more than
+# this test holds the changes of everything else run in it, and those other runs go on meanwhile.
+if [ "${THROWAWAY_SYSTEM_OF:-}" != "$0" ]; then
     exec "$SOURCE_DIR/scripts/throwaway-root.sh" --layer "$SOURCE_DIR" --layer "$BUILD_DIR" -- \
-        /bin/sh "$0" "$@"
+        env THROWAWAY_SYSTEM_OF="$0" /bin/sh "$0" "$@"
 fi
+[ -d "$THROWAWAY/upper" ] || { echo "FAIL the throwaway system shows no layers at $THROWAWAY"; exit 1; }
 
 WORK=$(mktemp -d -p /tmp)
 chmod 0755 "$WORK"
@@ -137,7 +140,7 @@ seconds() { date +%s.%N; }
 timed_run() {
     start=$(seconds)
     timeout 30 "$@" >/dev/null 2>&1 || { echo fail; return; }
-    echo "$(seconds) - $start" | bc
+    awk -v start="$start" -v end="$(seconds)" 'BEGIN { printf "%.3f\n", end - start }'
 }
 mkdir -p "$WORK/holder"
 chown $USER_UID "$WORK/holder"
@@ -155,7 +158,7 @@ check_not_blocked() {
     held=$3
     if [ "$held" = fail ]; then
         fail "$what failed or hung while a user held the hive's locks"
-    elif [ "$(echo "$held > $free + 1" | bc)" = 1 ]; then
+    elif awk -v held="$held" -v free="$free" 'BEGIN { exit !(held > free + 1) }'; then
         fail "$what took $held s while a user held the hive's locks, $free s without"
     else
         ok "$what took $held s while a user held the hive's locks ($free s without)"

@@ -237,7 +237,9 @@ protected:
         Press(window, "alt+y");
         const std::string box = WaitForOtherWindow(caption, window);
         if (box.empty()) {
-            ADD_FAILURE() << "no \"" << caption << "\" box";
+            // Whether the run is still at work or ended without its box tells a slow run from a lost one.
+            ADD_FAILURE() << "no \"" << caption << "\" box; "
+                          << (RunsFrom(copy) ? "the copy still runs" : "the copy ended without one");
             return {};
         }
         const std::string text = AcknowledgeMessage(box);

@@ -16,7 +16,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
+#include <string_view>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -37,6 +37,23 @@ struct ProgramCase {
 };
 
 // Plants the marking style plugin in every plugin folder name under `folder`.
+// The folders Qt's plugin loader says it looks in, in its debug output: each quoted after
+// "checking directory path". (No std::regex: GCC 12 warns inside it in the sanitized build.)
+std::vector<std::string> CheckedFolders(const std::string& errors) {
+    constexpr std::string_view Marker = "checking directory path \"";
+    std::vector<std::string> folders;
+    for (std::size_t at = errors.find(Marker); at != std::string::npos; at = errors.find(Marker, at)) {
+        at += Marker.size();
+        const std::size_t end = errors.find('"', at);
+        if (end == std::string::npos) {
+            break;
+        }
+        folders.push_back(errors.substr(at, end - at));
+        at = end;
+    }
+    return folders;
+}
+
 void Plant(const fs::path& folder) {
     const fs::path plugin = fs::path(std::getenv("PAV_QTSTART_PROBES")) / "libpavqtstart_marking_style.so";
     for (const char* name : PluginFolderNames) {
@@ -164,11 +181,7 @@ TEST_P(PluginFoldersTest, LooksInQtsOwnPluginFolderOnly) {
     }
     const std::string errors = Run(program, uid, args);
 
-    const std::regex checked("checking directory path \"([^\"]*)\"");
-    std::vector<std::string> folders;
-    for (auto it = std::sregex_iterator(errors.begin(), errors.end(), checked); it != std::sregex_iterator(); ++it) {
-        folders.push_back((*it)[1]);
-    }
+    const std::vector<std::string> folders = CheckedFolders(errors);
     ASSERT_FALSE(folders.empty()) << "Qt looked for no plugin at all (exit " << exitCode << "):\n" << errors;
     const std::string own = QtPluginFolder() + "/";
     std::vector<std::string> elsewhere;
