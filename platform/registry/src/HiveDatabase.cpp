@@ -3,6 +3,7 @@
 #include "FaultCauses.h"
 #include "RegistryFailure.h"
 #include "registry/Registry.h"
+#include "sys/WholeFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -92,6 +93,11 @@ bool CheckFiles(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0 || info.st_size == 0) {
         return false;
+    }
+    // Empty when it was first looked at, the file has since been written by another process
+    // making the hive: its header is read now, with the size just seen.
+    if (!headerRead) {
+        headerRead = ReadFileStart(path, header, sizeof header);
     }
     if (!headerRead || std::memcmp(header, "SQLite format 3", 16) != 0) {
         FailBadDb(path, "it is not a registry database");
