@@ -103,4 +103,11 @@ def main():
 
 
 if __name__ == "__main__":
+    # Its expected readings are Orca 43's, whose own echo of each arrival comes between the
+    # game's texts; Orca 48 hears the game as announcements, which check_orca48.py holds.
+    from check_orca48 import SKIP, version_of  # noqa: E402
+    orca = version_of(["orca", "--version"], r"Orca version (\d+)\.(\d+)")
+    if orca and orca >= (48, 0):
+        print("skipped: written for Orca 43's readings, found Orca %d.%d" % orca)
+        sys.exit(SKIP)
     checks.run(main)
