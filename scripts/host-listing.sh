@@ -26,21 +26,22 @@ listing() {
     done
 }
 
+# Sorts in the listing's own folder ($1): sort's spill files in /tmp would be listed as new.
 filtered() {
     listing | awk -v ignored="$IGNORED" '{ path = $0; sub(/^system [^ ]+ [^ ]+ [^ ]+ |^name [^ ]+ /, "", path);
-                                           if (path !~ ignored) print }' | LC_ALL=C sort -u
+                                           if (path !~ ignored) print }' | LC_ALL=C sort -u -T "$1"
 }
 
 case ${1:-} in
     record)
         [ $# -eq 2 ] || { echo "usage: host-listing.sh record FILE" >&2; exit 2; }
-        filtered > "$2"
+        filtered "$(dirname "$2")" > "$2"
         ;;
     compare)
         [ $# -eq 2 ] || { echo "usage: host-listing.sh compare FILE" >&2; exit 2; }
         now=$2.now
         trap 'rm -f "$now"' EXIT
-        filtered > "$now"
+        filtered "$(dirname "$2")" > "$now"
         # System files: anything gone, new or changed. Names: only new ones, as the machine's
         # own services come and go there.
         difference=$(LC_ALL=C comm -3 "$2" "$now" | awk -F '\t' '
