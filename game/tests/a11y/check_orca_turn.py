@@ -2,23 +2,34 @@
 """The real screen reader on one whole turn with Speak Results on, and on the boxes that ask or
 tell: each step's texts are heard once and in the game's order, nothing is heard twice, a question
 box is heard each time it opens (also after one was left with Escape), and F1 without a program
-for the help says why."""
+for the help says why. Orca 43 and Orca 48 put their own words for where the focus lands (roles,
+the list, the window) differently among the game's texts; the game's texts are the same on both."""
 import os
 import re
 import shutil
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from check_orca48 import version_of  # noqa: E402
 from checklist import BIN, Checklist, SANDBOX, register_dice_control  # noqa: E402
 from speechserver import heard_desktop  # noqa: E402
 
 checks = Checklist()
 check = checks.check
 
+SCORED = r"Ones, \d+ points?\. Total \d+\."
 DICE = r"[1-6]( selected)?(, [1-6]( selected)?){4}"
 MARKED = r"1: [1-6] selected"
 NEW_GAME = re.escape("There is already a game in progress.\nAre you sure you want to start a new game?")
+ROW = r"[1-6] check box (not )?checked\."
+WINDOW = r"Accessible Quintor( frame)?"  # Orca 48 names the window back from a box with or without its role
+ORCA_48 = (version_of(["orca", "--version"], r"Orca version (\d+)\.(\d+)") or (0, 0)) >= (48, 0)
 KEY_ECHO = {"1", "return", "tab", "escape", "n", "f1", "left control", "left alt", "left shift"}
+
+
+def orca_says(orca43, orca48):
+    """The texts a step is heard as under the Orca that runs."""
+    return orca48 if ORCA_48 else orca43
 
 
 def said_once_in_order(heard, expected):
@@ -49,11 +60,13 @@ def whole_turn(speech, desk):
         (("Return",), ["Roll number  2", DICE], "Enter rolls: the roll number, then the dice"),
         (("1",), [MARKED], "1 marks die 1 again"),
         (("Return",), ["Roll number  3", DICE], "Enter rolls the last time"),
-        (("Tab",), ["Role selected dice push button."], "Tab to the roll button"),
-        (("Tab",), ["Score", "List with 18 items.", "Ones:"], "Tab into the score list: Score once, then its row"),
-        (("Return",), [r"Ones, \d+ points?\. Total \d+\.", "Roll number  1", DICE, "Your dice",
-                       r"[1-6] check box (not )?checked\."],
-         "Enter scores: the points and total, the next turn's roll and dice, then Your dice once"),
+        (("Tab",), orca_says(["Role selected dice push button."], ["Role selected dice button."]),
+         "Tab to the roll button"),
+        (("Tab",), orca_says(["Score", "List with 18 items.", "Ones:"], [r"List with \d+ items", "Ones:", "Score"]),
+         "Tab into the score list: Score once, and its row"),
+        (("Return",), orca_says([SCORED, "Roll number  1", DICE, "Your dice", ROW],
+                                [ROW, SCORED, "Roll number  1", DICE, "Your dice"]),
+         "Enter scores: the points and total, the next turn's roll and dice, Your dice once, and the die"),
     ]
     for keys, expected, what in steps:
         heard = said(*keys)
@@ -63,18 +76,19 @@ def whole_turn(speech, desk):
 def questions(speech, desk):
     said = lambda *keys: speech.said_after(lambda: desk.key(*keys), quiet=2.5)  # noqa: E731
 
+    question = ["alert Accessible Quintor.", NEW_GAME, orca_says("Yes push button.", "Yes button.")]
     asked = said("ctrl+n")
-    check(said_once_in_order(asked, ["alert Accessible Quintor.", NEW_GAME, "Yes push button."]),
-          "New Game: the question is heard: %s" % asked)
+    check(said_once_in_order(asked, question), "New Game: the question is heard: %s" % asked)
     left = said("Escape")
-    check(said_once_in_order(left, [r"your dice [1-6]", "Accessible Quintor frame."]),
+    check(said_once_in_order(left, orca_says([r"your dice [1-6]", "Accessible Quintor frame."],
+                                             [WINDOW, ROW, r"your dice [1-6]"])),
           "Escape answers No, whose words send the player to the dice: %s" % left)
     marked = said("1")
     check(any(re.fullmatch(MARKED, s) for s in marked),
           "the focus is on the dice, where the words said: 1 marks die 1: %s" % marked)
     said("1")
     again = said("ctrl+n")
-    check(said_once_in_order(again, ["alert Accessible Quintor.", NEW_GAME, "Yes push button."]),
+    check(said_once_in_order(again, question),
           "New Game after Escape: the question is heard again: %s" % again)
     said("n")
 
@@ -84,7 +98,8 @@ def help_missing(speech, desk):
     check(any(s.startswith("Help cannot be opened. No program is registered to open ") for s in reason),
           "F1 with no program for the help: the box says why: %s" % reason)
     back = speech.said_after(lambda: desk.key("Return"), quiet=2.5)
-    check("Accessible Quintor frame." in back, "OK returns to the game: %s" % back)
+    check(said_once_in_order(back, orca_says(["Accessible Quintor frame."], [WINDOW, ROW])),
+          "OK returns to the game: %s" % back)
 
 
 def main():
@@ -103,11 +118,4 @@ def main():
 
 
 if __name__ == "__main__":
-    # Its expected readings are Orca 43's, whose own echo of each arrival comes between the
-    # game's texts; Orca 48 hears the game as announcements, which check_orca48.py holds.
-    from check_orca48 import SKIP, version_of  # noqa: E402
-    orca = version_of(["orca", "--version"], r"Orca version (\d+)\.(\d+)")
-    if orca and orca >= (48, 0):
-        print("skipped: written for Orca 43's readings, found Orca %d.%d" % orca)
-        sys.exit(SKIP)
     checks.run(main)
