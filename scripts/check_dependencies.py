@@ -99,13 +99,14 @@ class Architecture:
 
 
 def code_files(source):
-    skip = {".git"}
-    for path in source.rglob("*"):
-        if path.suffix in CODE_SUFFIXES and path.is_file():
-            relative = path.relative_to(source)
-            if relative.parts[0] in skip or relative.parts[0].startswith("build"):
-                continue
-            yield path
+    # Build folders are left before they are walked: tests running beside this one make and
+    # remove folders inside them.
+    for top in sorted(source.iterdir()):
+        if top.name == ".git" or top.name.startswith("build"):
+            continue
+        for path in top.rglob("*") if top.is_dir() else [top]:
+            if path.suffix in CODE_SUFFIXES and path.is_file():
+                yield path
 
 
 def check_includes(source, arch, files, problems):
