@@ -183,6 +183,42 @@ TEST_F(JfwApi, StopSendsACancelOnlyWhileATextCanBeQueued) {
     EXPECT_EQ(cancelsReceived(), before + 3);
 }
 
+// How many times a client introduced itself to the server, by its log: one for each connection.
+std::size_t connectionsMade() {
+    std::ifstream log(server().logPath());
+    std::size_t count = 0;
+    for (std::string line; std::getline(log, line);) {
+        count += line.find("DATA:|SET SELF CLIENT_NAME") != std::string::npos ? 1 : 0;
+    }
+    return count;
+}
+
+// Each stop's reply is read only with the next text's: were the replies taken out of step, a text
+// would get a cancel's reply for its own, and the library would open a new connection to say it.
+TEST_F(JfwApi, StopThenSayStaysInStepOverManyRounds) {
+    constexpr int kRounds = 8;
+    const std::size_t connections = connectionsMade();
+    const std::size_t cancels = cancelsReceived();
+    for (int round = 0; round < kRounds; ++round) {
+        sayAndWaitUntilQueued("stopped " + std::to_string(round));
+        std::this_thread::sleep_for(200ms);  // the server ignores a cancel that follows a say at once
+        EXPECT_EQ(stop(), 1);
+        sayAndWaitUntilQueued("kept " + std::to_string(round));
+    }
+    const std::string last = "kept " + std::to_string(kRounds - 1);
+    std::vector<std::string> spoken;
+    for (int i = 0; i < 500 && !contains(spoken, last); ++i) {
+        std::this_thread::sleep_for(10ms);
+        spoken = server().spoken();
+    }
+    EXPECT_TRUE(contains(spoken, last));
+    for (int round = 0; round < kRounds; ++round) {
+        EXPECT_FALSE(contains(spoken, "stopped " + std::to_string(round))) << round;
+    }
+    EXPECT_EQ(cancelsReceived(), cancels + kRounds);
+    EXPECT_EQ(connectionsMade(), connections) << "a text was said again on a new connection";
+}
+
 TEST_F(JfwApi, StalledServerNeverBlocksTheCaller) {
     // The story's last text may still be playing, and end after the pause: ours are found by
     // their first text, not by their place at the end.
