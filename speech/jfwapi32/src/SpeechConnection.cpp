@@ -93,6 +93,7 @@ bool SpeechConnection::ensureOpen() {
         return false;
     }
     m_failureReported = false;
+    // A new connection has nothing of ours queued and owes no reply.
     m_mayHaveQueued = false;
     m_unreadCancelReplies = 0;
     return true;
@@ -140,7 +141,6 @@ bool SpeechConnection::startServer() {
 
 void SpeechConnection::drop() {
     m_socket.close();
-    m_unreadCancelReplies = 0;
 }
 
 // Its reply is read in front of the next command's.
