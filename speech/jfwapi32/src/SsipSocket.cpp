@@ -69,8 +69,8 @@ bool SsipSocket::connectInet(const std::string& host, int port, std::string& err
     }
     int lastError = ECONNREFUSED;
     for (const addrinfo* candidate = found; candidate && m_fd < 0; candidate = candidate->ai_next) {
-        const int fd = ::socket(candidate->ai_family, candidate->ai_socktype | SOCK_CLOEXEC,
-                                candidate->ai_protocol);
+        const int fd =
+            ::socket(candidate->ai_family, candidate->ai_socktype | SOCK_CLOEXEC, candidate->ai_protocol);
         if (fd < 0) {
             lastError = errno;
         } else if (::connect(fd, candidate->ai_addr, candidate->ai_addrlen) != 0) {

@@ -149,14 +149,19 @@ TEST_F(JfwApi, InterruptDropsWhatWasQueued) {
     EXPECT_FALSE(contains(spoken, "pending two"));
 }
 
-// How many cancels of its clients the server received, by its log.
-std::size_t cancelsReceived() {
+// How many lines of the server's log hold `marker`.
+std::size_t serverLogLinesWith(const std::string& marker) {
     std::ifstream log(server().logPath());
     std::size_t count = 0;
     for (std::string line; std::getline(log, line);) {
-        count += line.find("Cancel received from fd") != std::string::npos ? 1 : 0;
+        count += line.find(marker) != std::string::npos ? 1 : 0;
     }
     return count;
+}
+
+// How many cancels of its clients the server received.
+std::size_t cancelsReceived() {
+    return serverLogLinesWith("Cancel received from fd");
 }
 
 // Says `text` and waits until the server has it, and so everything the library sent before it.
@@ -183,14 +188,9 @@ TEST_F(JfwApi, StopSendsACancelOnlyWhileATextCanBeQueued) {
     EXPECT_EQ(cancelsReceived(), before + 3);
 }
 
-// How many times a client introduced itself to the server, by its log: one for each connection.
+// How many times a client introduced itself to the server: once on each connection.
 std::size_t connectionsMade() {
-    std::ifstream log(server().logPath());
-    std::size_t count = 0;
-    for (std::string line; std::getline(log, line);) {
-        count += line.find("DATA:|SET SELF CLIENT_NAME") != std::string::npos ? 1 : 0;
-    }
-    return count;
+    return serverLogLinesWith("DATA:|SET SELF CLIENT_NAME");
 }
 
 // Each stop's reply is read only with the next text's: were the replies taken out of step, a text

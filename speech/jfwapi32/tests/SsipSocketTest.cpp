@@ -30,7 +30,7 @@ struct Connected {
 struct ReplyCase {
     const char* name;
     std::string sent;
-    bool hangUp;                // the server closes after sending
+    bool hangUp;               // the server closes after sending
     std::vector<int> replies;  // what each readReply() gives, in turn
 };
 
@@ -139,7 +139,6 @@ TEST(SsipSocket, InetAddressOnTheLoopback) {
     peer.send("213 OK CANCELED\r\n230 OK RECEIVING DATA\r\n");
     EXPECT_EQ(socket.readReply(), 213);
     EXPECT_EQ(socket.readReply(), 230);
-
 }
 
 TEST(SsipSocket, InetAddressesThatCannotBeUsedFailWithTheirReason) {
