@@ -7,6 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstdint>
 #include <future>
 #include <string>
 #include <vector>
@@ -126,9 +131,26 @@ TEST(SsipSocket, UnixAddressesThatCannotBeUsedFailWithTheirReason) {
     EXPECT_FALSE(socket.isOpen());
 }
 
+// A system in a network namespace of its own may have its loopback down: nothing reaches it.
+bool LoopbackIsDown(int port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    const bool down = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 &&
+                      errno == ENETUNREACH;
+    ::close(fd);
+    return down;
+}
+
 TEST(SsipSocket, InetAddressOnTheLoopback) {
     ScriptedSsipPeer peer;
     ASSERT_TRUE(peer.listening());
+    if (LoopbackIsDown(peer.port())) {
+        GTEST_SKIP() << "the loopback is down in this system";
+    }
+    ASSERT_TRUE(peer.accept());  // the check's own connection
     SsipSocket socket;
     std::string error;
     ASSERT_TRUE(socket.connectInet("127.0.0.1", peer.port(), error)) << error;
