@@ -2,9 +2,11 @@
 
 #include "LocaleText.h"
 
+#include <glib.h>
+#include <libspeechd.h>
+
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 
@@ -25,10 +27,43 @@ std::string escapeDots(const std::string& text) {
     return out;
 }
 
-// A reply starts with its three-digit code; none when the connection gave out.
-bool hasCode(const char* reply, const char* code) {
-    return reply && std::strncmp(reply, code, std::strlen(code)) == 0;
+// Where the server listens, as libspeechd finds it by default (SPEECHD_ADDRESS, else the socket in
+// the user's runtime folder).
+struct ServerAddress {
+    bool found = false;
+    bool local = false;
+    std::string socketPath;
+    std::string host;
+    int port = 0;
+    std::string error;
+};
+
+ServerAddress DefaultAddress() {
+    ServerAddress result;
+    char* reason = nullptr;
+    SPDConnectionAddress* address = spd_get_default_address(&reason);
+    result.error = reason ? reason : "no server address";
+    std::free(reason);
+    if (!address) {
+        return result;
+    }
+    if (address->method == SPD_METHOD_UNIX_SOCKET && address->unix_socket_name) {
+        result.found = result.local = true;
+        result.socketPath = address->unix_socket_name;
+    } else if (address->method == SPD_METHOD_INET_SOCKET && address->inet_socket_host) {
+        result.found = true;
+        result.host = address->inet_socket_host;
+        result.port = address->inet_socket_port;
+    } else {
+        result.error = "an address this library cannot use";
+    }
+    SPDConnectionAddress__free(address);
+    return result;
 }
+
+// The replies the server gives, by their codes.
+constexpr int kReceivingData = 230;
+constexpr int kMessageQueued = 225;
 
 }  // namespace
 
@@ -40,70 +75,91 @@ SpeechConnection::~SpeechConnection() {
 }
 
 bool SpeechConnection::ensureOpen() {
-    if (m_connection) {
+    if (m_socket.isOpen()) {
         return true;
     }
     // Starting a server holds the speech thread until it answers, so it is tried once, at the
     // first connection; a server that goes away later comes back by itself or through its
-    // socket, and is then found by a plain connect. The library's own autospawn is never used:
-    // the server it starts belongs to nobody and was seen to outlive the game.
+    // socket, and is then found by a plain connect. A server started the way libspeechd's
+    // autospawn does belongs to nobody and was seen to outlive the game.
     std::string error;
-    m_connection = open(error);
-    if (!m_connection && !m_spawnTried) {
+    bool opened = open(error);
+    if (!opened && !m_spawnTried) {
         m_spawnTried = true;
-        if (startServer()) {
-            m_connection = open(error);
-        }
+        opened = startServer() && open(error);
     }
-    if (!m_connection) {
+    if (!opened) {
         reportFailure(error);
         return false;
     }
-    spd_set_data_mode(m_connection, SPD_DATA_TEXT);
-    // The priority the screen reader speaks at: our texts queue with its speech.
-    spd_execute_command(m_connection, "SET SELF PRIORITY MESSAGE");
     m_failureReported = false;
+    // A new connection has nothing of ours queued and owes no reply.
+    m_mayHaveQueued = false;
+    m_unreadCancelReplies = 0;
+    return true;
+}
+
+bool SpeechConnection::open(std::string& error) {
+    const ServerAddress address = DefaultAddress();
+    if (!address.found) {
+        error = address.error;
+        return false;
+    }
+    const bool connected = address.local ? m_socket.connectUnix(address.socketPath, error)
+                                         : m_socket.connectInet(address.host, address.port, error);
+    if (connected && !introduce()) {
+        error = "no answer";
+        m_socket.close();
+        return false;
+    }
+    return connected;
+}
+
+// What libspeechd's own connection says first, sent at once and answered in order: who speaks
+// (the user as libspeechd names them, the client, its one component), texts taken as plain text
+// rather than markup; then the priority the screen reader speaks at, so our texts queue with its.
+bool SpeechConnection::introduce() {
+    const std::string greeting = "SET SELF CLIENT_NAME \"" + std::string(g_get_user_name()) + ":" +
+                                 m_clientName +
+                                 ":main\"\r\n"
+                                 "SET SELF SSML_MODE off\r\n"
+                                 "SET SELF PRIORITY MESSAGE\r\n";
+    if (!m_socket.write(greeting)) {
+        return false;
+    }
+    const bool named = m_socket.readReply() / 100 == 2;
+    const bool textMode = m_socket.readReply() != 0;
+    const bool priority = m_socket.readReply() != 0;
+    return named && textMode && priority;
+}
+
+// Only where libspeechd would look by default, and only on a local socket.
+bool SpeechConnection::startServer() {
+    const ServerAddress address = DefaultAddress();
+    return address.local && m_server.start(address.socketPath);
+}
+
+void SpeechConnection::drop() {
+    m_socket.close();
+}
+
+// Its reply is read in front of the next command's.
+bool SpeechConnection::sendCancel() {
+    if (!m_socket.write("CANCEL SELF\r\n")) {
+        return false;
+    }
+    ++m_unreadCancelReplies;
     m_mayHaveQueued = false;
     return true;
 }
 
-SPDConnection* SpeechConnection::open(std::string& error) {
-    char* reason = nullptr;
-    // Single mode: no reader thread of the library's own; every call here waits for its reply.
-    SPDConnection* connection =
-        spd_open2(m_clientName.c_str(), "main", nullptr, SPD_MODE_SINGLE, nullptr, 0, &reason);
-    error = reason ? reason : "no answer";
-    std::free(reason);
-    return connection;
-}
-
-// Only where the library would look by default, and only on a local socket.
-bool SpeechConnection::startServer() {
-    char* reason = nullptr;
-    SPDConnectionAddress* address = spd_get_default_address(&reason);
-    std::free(reason);
-    if (!address) {
-        return false;
+// A cancel that the server refused leaves nothing to act on; only a lost connection counts.
+bool SpeechConnection::collectCancelReplies() {
+    for (; m_unreadCancelReplies > 0; --m_unreadCancelReplies) {
+        if (m_socket.readReply() == 0) {
+            return false;
+        }
     }
-    const bool local = address->method == SPD_METHOD_UNIX_SOCKET && address->unix_socket_name;
-    const std::string socketPath = local ? address->unix_socket_name : "";
-    SPDConnectionAddress__free(address);
-    return local && m_server.start(socketPath);
-}
-
-void SpeechConnection::drop() {
-    if (m_connection) {
-        spd_close(m_connection);
-        m_connection = nullptr;
-    }
-}
-
-// The server refuses no cancel of a client's own messages: a failure means the connection is lost.
-bool SpeechConnection::sendCancel() {
-    if (spd_cancel(m_connection) != 0) {
-        return false;
-    }
-    m_mayHaveQueued = false;
     return true;
 }
 
@@ -122,8 +178,8 @@ bool SpeechConnection::say(const std::string& text, bool interrupt) {
         // Nothing to speak; an interrupt still silences what was queued.
         return interrupt ? cancel() : ensureOpen();
     }
-    // A connection whose server went away answers -1; one fresh connection is tried before the
-    // request is given up, so that a restarted server is used again at once.
+    // A connection whose server went away fails its next write or read; one fresh connection is
+    // tried before the request is given up, so that a restarted server is used again at once.
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (!ensureOpen()) {
             return false;
@@ -137,21 +193,17 @@ bool SpeechConnection::say(const std::string& text, bool interrupt) {
     return false;
 }
 
+// SPEAK goes out before the replies owed to earlier cancels are read, so that its own reply
+// follows theirs at once.
 bool SpeechConnection::speak(const std::string& text) {
-    char* reply = nullptr;
-    const bool ready =
-        spd_execute_command_with_reply(m_connection, "SPEAK", &reply) == 0 && hasCode(reply, "230");
-    std::free(reply);
-    if (!ready) {
+    if (!m_socket.write("SPEAK\r\n") || !collectCancelReplies() || m_socket.readReply() != kReceivingData) {
         return false;
     }
-    reply = spd_send_data(m_connection, (escapeDots(text) + "\r\n.\r\n").c_str(), SPD_WAIT_REPLY);
-    const bool queued = hasCode(reply, "225");
-    std::free(reply);
-    if (queued) {
-        m_mayHaveQueued = true;
+    if (!m_socket.write(escapeDots(text) + "\r\n.\r\n") || m_socket.readReply() != kMessageQueued) {
+        return false;
     }
-    return queued;
+    m_mayHaveQueued = true;
+    return true;
 }
 
 // Nothing is sent while nothing of ours can be queued at the server.

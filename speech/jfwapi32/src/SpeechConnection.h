@@ -1,12 +1,14 @@
 #pragma once
 // One connection to the speech server, opened on demand and reopened after it is lost. Used only
-// from the speech worker's thread. It talks to the server through libspeechd's calls alone, each
-// command waiting for its reply as the protocol asks; the library's connection is otherwise opaque.
+// from the speech worker's thread, which is also the only reader of the server's replies: a cancel
+// is written without waiting for its reply, which is read before the next command's, so a stop
+// followed by a text costs the text no extra round trip. The protocol is spoken here over a socket
+// of our own (libspeechd's calls each wait for their reply and cannot be pipelined); libspeechd
+// only tells where the server is.
 #include "SpeechServer.h"
+#include "SsipSocket.h"
 
 #include <string>
-
-#include <libspeechd.h>
 
 class SpeechConnection {
 public:
@@ -19,22 +21,26 @@ public:
     // standard error until a later call succeeds again.
     virtual bool say(const std::string& text, bool interrupt);
     virtual bool cancel();
-    bool connected() const { return m_connection != nullptr; }
+    bool connected() const { return m_socket.isOpen(); }
 
 private:
     bool ensureOpen();
-    SPDConnection* open(std::string& error);
+    bool open(std::string& error);
+    bool introduce();
     bool startServer();
     bool speak(const std::string& text);
     bool sendCancel();
+    bool collectCancelReplies();
     void drop();
     void reportFailure(const std::string& reason);
 
     std::string m_clientName;
     SpeechServer m_server;  // ended after the connection is closed
-    SPDConnection* m_connection = nullptr;
+    SsipSocket m_socket;
     bool m_failureReported = false;
     bool m_spawnTried = false;
     // A text of ours was queued on this connection since its last cancel.
     bool m_mayHaveQueued = false;
+    // Cancels written whose replies are still to be read.
+    int m_unreadCancelReplies = 0;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // Hands speech requests to a thread of its own, in order, so that a stalled or missing speech
-// server never blocks the caller. A stalled server blocks libspeechd without a time-out, which is
-// why nothing here ever talks to the server from the caller's thread.
+// server never blocks the caller. A stalled server blocks the connection without a time-out,
+// which is why nothing here ever talks to the server from the caller's thread.
 //
 // The caller learns the outcome of a request only while the connection state is unknown (the first
 // call, or after the server was lost): it then waits a bounded time for the worker's answer. While

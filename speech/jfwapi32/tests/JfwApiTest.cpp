@@ -149,14 +149,19 @@ TEST_F(JfwApi, InterruptDropsWhatWasQueued) {
     EXPECT_FALSE(contains(spoken, "pending two"));
 }
 
-// How many cancels of its clients the server received, by its log.
-std::size_t cancelsReceived() {
+// How many lines of the server's log hold `marker`.
+std::size_t serverLogLinesWith(const std::string& marker) {
     std::ifstream log(server().logPath());
     std::size_t count = 0;
     for (std::string line; std::getline(log, line);) {
-        count += line.find("Cancel received from fd") != std::string::npos ? 1 : 0;
+        count += line.find(marker) != std::string::npos ? 1 : 0;
     }
     return count;
+}
+
+// How many cancels of its clients the server received.
+std::size_t cancelsReceived() {
+    return serverLogLinesWith("Cancel received from fd");
 }
 
 // Says `text` and waits until the server has it, and so everything the library sent before it.
@@ -181,6 +186,37 @@ TEST_F(JfwApi, StopSendsACancelOnlyWhileATextCanBeQueued) {
     EXPECT_EQ(cancelsReceived(), before + 2) << "the interrupt had nothing to drop";
     sayAndWaitUntilQueued("an interrupt after a text", true);
     EXPECT_EQ(cancelsReceived(), before + 3);
+}
+
+// How many times a client introduced itself to the server: once on each connection.
+std::size_t connectionsMade() {
+    return serverLogLinesWith("DATA:|SET SELF CLIENT_NAME");
+}
+
+// Each stop's reply is read only with the next text's: were the replies taken out of step, a text
+// would get a cancel's reply for its own, and the library would open a new connection to say it.
+TEST_F(JfwApi, StopThenSayStaysInStepOverManyRounds) {
+    constexpr int kRounds = 8;
+    const std::size_t connections = connectionsMade();
+    const std::size_t cancels = cancelsReceived();
+    for (int round = 0; round < kRounds; ++round) {
+        sayAndWaitUntilQueued("stopped " + std::to_string(round));
+        std::this_thread::sleep_for(200ms);  // the server ignores a cancel that follows a say at once
+        EXPECT_EQ(stop(), 1);
+        sayAndWaitUntilQueued("kept " + std::to_string(round));
+    }
+    const std::string last = "kept " + std::to_string(kRounds - 1);
+    std::vector<std::string> spoken;
+    for (int i = 0; i < 500 && !contains(spoken, last); ++i) {
+        std::this_thread::sleep_for(10ms);
+        spoken = server().spoken();
+    }
+    EXPECT_TRUE(contains(spoken, last));
+    for (int round = 0; round < kRounds; ++round) {
+        EXPECT_FALSE(contains(spoken, "stopped " + std::to_string(round))) << round;
+    }
+    EXPECT_EQ(cancelsReceived(), cancels + kRounds);
+    EXPECT_EQ(connectionsMade(), connections) << "a text was said again on a new connection";
 }
 
 TEST_F(JfwApi, StalledServerNeverBlocksTheCaller) {
