@@ -5,6 +5,7 @@ braille line, none cut off by the game's own focus moves; a key pressed during a
 it short. Then the same turn with no screen reader listening: every text reaches the speech
 server straight from the game; and a game that sees Orca start and stop while it runs speaks
 through Orca only while Orca runs. Skips (77) where Orca is older than 48 or Qt older than 6.8."""
+import contextlib
 import os
 import re
 import shutil
@@ -103,13 +104,25 @@ def orca_lines(debug_file, kind):
                                                 f.read(), re.M)]
 
 
-def through_orca(folder):
-    shutil.rmtree(os.environ["PAV_REGISTRY"], ignore_errors=True)  # a first start
-    with Desktop(os.path.join(folder, "desktop")) as desk:
+@contextlib.contextmanager
+def first_start(folder, suffix="", paced=False):
+    """A private desktop for a first start of the game (no stored choices), with the dice control
+    registered and a speech server of its own, as (desktop, speech); the folders are named with
+    `suffix`."""
+    shutil.rmtree(os.environ["PAV_REGISTRY"], ignore_errors=True)
+    with Desktop(os.path.join(folder, "desktop" + suffix)) as desk:
         register_dice_control(desk.env)
-        speech = SpeechServer(os.path.join(folder, "speechd"), paced=True)
+        speech = SpeechServer(os.path.join(folder, "speechd" + suffix), paced=paced)
         speech.start(desk.env)
-        debug = os.path.join(folder, "orca-debug.txt")
+        try:
+            yield desk, speech
+        finally:
+            speech.stop()
+
+
+def through_orca(folder):
+    debug = os.path.join(folder, "orca-debug.txt")
+    with first_start(folder, paced=True) as (desk, speech):
         orca = Orca(desk, speech, os.path.join(folder, "orca-prefs"), debug_file=debug)
         try:
             turn = Turn(desk, lambda: speech.said_after(lambda: None, quiet=2.5, limit=20))
@@ -121,7 +134,6 @@ def through_orca(folder):
             speech.said_after(lambda: desk.key("Down"), quiet=2.5)
         finally:
             orca.stop()
-            speech.stop()
     spoken, braille = orca_lines(debug, "SPEECH OUTPUT"), orca_lines(debug, "BRAILLE LINE")
     missing = in_order(spoken, turn.texts)
     check(missing is None, "Orca speaks every text of the turn, in order (first missing: %r)" % missing)
@@ -134,50 +146,36 @@ def through_orca(folder):
 
 
 def without_reader(folder):
-    shutil.rmtree(os.environ["PAV_REGISTRY"], ignore_errors=True)
-    with Desktop(os.path.join(folder, "desktop-alone")) as desk:
-        register_dice_control(desk.env)
-        speech = SpeechServer(os.path.join(folder, "speechd-alone"))
-        speech.start(desk.env)
-        try:
-            turn = Turn(desk, lambda: speech.said_after(lambda: None, quiet=1.5, limit=20))
-            turn.play(lambda: desk.start_program([os.path.join(BIN, "quintor")], "quintor-alone.log",
-                                                 speech.client_env({})))
-        finally:
-            speech.stop()
+    with first_start(folder, "-alone") as (desk, speech):
+        turn = Turn(desk, lambda: speech.said_after(lambda: None, quiet=1.5, limit=20))
+        turn.play(lambda: desk.start_program([os.path.join(BIN, "quintor")], "quintor-alone.log",
+                                             speech.client_env({})))
     missing = in_order(speech.queued(), turn.texts)
     check(missing is None, "with no reader listening every text reaches the speech server (first missing: %r)"
           % missing)
 
 
 def follows_reader(folder):
-    shutil.rmtree(os.environ["PAV_REGISTRY"], ignore_errors=True)
-    with Desktop(os.path.join(folder, "desktop-follow")) as desk:
-        register_dice_control(desk.env)
-        speech = SpeechServer(os.path.join(folder, "speechd-follow"))
-        speech.start(desk.env)
-        debug = os.path.join(folder, "orca-follow-debug.txt")
+    debug = os.path.join(folder, "orca-follow-debug.txt")
+    with first_start(folder, "-follow") as (desk, speech):
         status = lambda: speech.said_after(lambda: desk.key("F2"), quiet=2.0)  # noqa: E731
+        desk.start_program([os.path.join(BIN, "quintor")], "quintor-follow.log", speech.client_env({}))
+        desk.wait_for_window("Screen Reader")
+        speech.said_after(lambda: desk.key("Return"), quiet=2.0)
+        mark = len(speech.messages())
+        status()
+        before = speech.messages()[mark:]
+        orca = Orca(desk, speech, os.path.join(folder, "orca-follow-prefs"), debug_file=debug)
         try:
-            desk.start_program([os.path.join(BIN, "quintor")], "quintor-follow.log", speech.client_env({}))
-            desk.wait_for_window("Screen Reader")
-            speech.said_after(lambda: desk.key("Return"), quiet=2.0)
             mark = len(speech.messages())
             status()
-            before = speech.messages()[mark:]
-            orca = Orca(desk, speech, os.path.join(folder, "orca-follow-prefs"), debug_file=debug)
-            try:
-                mark = len(speech.messages())
-                status()
-                during = speech.messages()[mark:]
-            finally:
-                orca.stop()
-            time.sleep(1)
-            mark = len(speech.messages())
-            status()
-            after = speech.messages()[mark:]
+            during = speech.messages()[mark:]
         finally:
-            speech.stop()
+            orca.stop()
+        time.sleep(1)
+        mark = len(speech.messages())
+        status()
+        after = speech.messages()[mark:]
     # The game's own messages are plain text; Orca's come in markup.
     plain = lambda said: [m for m in said if same(m, "Roll number  1")]  # noqa: E731
     orcas = [m for m in during if "<speak>" in m and same(re.sub(r"<[^>]*>", "", m), "Roll number  1")]
