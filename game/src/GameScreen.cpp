@@ -347,11 +347,23 @@ void GameScreen::ReloadDiceListBox() {
 
 void GameScreen::LoadScoreListBox() {
     try {
-        lstScore.Clear();
+        // Once the card holds its rows they are rewritten in place: a focused list that is
+        // emptied is heard by the screen reader as the window's name. No row is current
+        // afterwards, as after an emptying.
+        const bool filled = lstScore.ListCount() == static_cast<int>(ScoreRows);
+        if (!filled) {
+            lstScore.Clear();
+        }
         for (std::size_t i = 0; i < ScoreRows; ++i) {
             const Integer value = Game().ScoreCard[i];
-            lstScore.AddItem(std::string(ScoreLabels[i]) + (value < 0 ? "" : forms::CStr(value)));
+            const std::string row = std::string(ScoreLabels[i]) + (value < 0 ? "" : forms::CStr(value));
+            if (filled) {
+                lstScore.SetList(static_cast<int>(i), row);
+            } else {
+                lstScore.AddItem(row);
+            }
         }
+        lstScore.SetListIndex(-1);
     } catch (...) {
         const forms::Err error = forms::Err::Current();
         try {

@@ -114,6 +114,19 @@ TEST_F(TurnRules, ScoreRefusalsChangeNothing) {
     EXPECT_TRUE(Boxes().empty());
 }
 
+// After a scoring the card is written anew and, as when it was refilled from empty, no row is
+// current: the button pressed with the mouse asks for a category instead of scoring a row again.
+TEST_F(TurnRules, AfterAScoringNoScoreRowIsCurrent) {
+    StartWith({2, 2, 2, 5, 6, 1, 1, 1, 1, 1});
+    ScoreRow(1);
+    EXPECT_EQ(ScoreRows()[1], "Twos: 6");
+    EXPECT_EQ(ScoreRows().size(), 18U);
+    EXPECT_EQ(Screen().lstScore.ListIndex(), -1);
+    Spoken();
+    QTest::mouseClick(&Screen().btnScoreDice, Qt::LeftButton);
+    EXPECT_EQ(Spoken(), (Lines{Say("You must select a scoring category before clicking this button. ")}));
+}
+
 TEST_F(TurnRules, TopAndBottomOfTheDiceList) {
     StartWith({4, 2, 3, 5, 6});
     struct Case {

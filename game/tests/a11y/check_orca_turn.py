@@ -71,6 +71,9 @@ def whole_turn(speech, desk):
     for keys, expected, what in steps:
         heard = said(*keys)
         check(said_once_in_order(heard, expected), "%s: %s" % (what, heard))
+    scored = heard  # the last step's
+    check(not any(re.fullmatch(WINDOW + r"\.?", s) for s in scored),
+          "the scoring rewrites the card without the window's name heard: %s" % scored)
 
 
 def questions(speech, desk):
