@@ -138,9 +138,12 @@ protected:
         fs::permissions(sandbox / "runtime", fs::perms::owner_all);
     }
 
+    // A search ends on the X error it gets when a window it looks at is destroyed meanwhile, as a
+    // starting program's passing windows are; so it is made again until the window shows.
     std::string WaitForWindow(const std::string& title) {
-        return Capture("timeout 30 xdotool search --sync --onlyvisible --name '^" + title +
-                       "$' 2>/dev/null | head -n 1");
+        std::string found;
+        WaitUntil([&] { return !(found = FindWindow(title)).empty(); });
+        return found;
     }
 
     std::string FindWindow(const std::string& title) {

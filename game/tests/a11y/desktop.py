@@ -95,9 +95,15 @@ class Desktop:
         return self._start(argv, log, env)
 
     def wait_for_window(self, title, limit=30):
-        """Waits until a window named `title` is shown and has the keyboard."""
-        subprocess.check_call(["timeout", str(limit), "xdotool", "search", "--sync", "--onlyvisible", "--name",
-                               "^%s$" % title], env=self.env, stdout=subprocess.DEVNULL)
+        """Waits until a window named `title` is shown and has the keyboard. A search ends on the X
+        error it gets when a window it looks at is destroyed meanwhile, as a starting program's
+        passing windows are; so it is made again until the window shows."""
+        end = time.monotonic() + limit
+        while subprocess.call(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % title], env=self.env,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL) != 0:
+            if time.monotonic() > end:
+                raise TimeoutError("no window %r was shown within %d s" % (title, limit))
+            time.sleep(0.2)
         time.sleep(1)
 
     def key(self, *keys):
