@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the unit and window tests under Qt's offscreen platform,
 # the screen-reader checks under Xvfb with a D-Bus session and the accessibility bus; then every
-# test once more in a build with the address and undefined-behaviour sanitizers; then each fuzz
-# target for a few seconds on its saved corpus (clang and libFuzzer, under the same sanitizers),
-# so that a parser regression fails here too. PAV_TEST_BUILDS names the builds to run, of
+# test but the screen-reader and package checks once more in a build with the address and
+# undefined-behaviour sanitizers; then each fuzz target for a few seconds on its saved corpus
+# (clang and libFuzzer, under the same sanitizers), so that a parser regression fails here too. PAV_TEST_BUILDS names the builds to run, of
 # "normal sanitized fuzz" (all three unless set).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -21,7 +21,10 @@ if [[ $builds == *" sanitized "* ]]; then
   cmake -S "$here" -B "$sanitized" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPAV_SANITIZE=ON \
         -DPAV_BENCHMARKS=OFF >/dev/null
   cmake --build "$sanitized"
-  ctest --test-dir "$sanitized" --output-on-failure -j "$(nproc)"
+  # The screen-reader and package checks drive the built programs from outside, through Orca and
+  # dpkg, for minutes each; the normal build runs them, on both releases. Here they would take a
+  # two-core machine past CI's time.
+  ctest --test-dir "$sanitized" --output-on-failure -j "$(nproc)" -LE '^(a11y|package)$'
 fi
 
 if [[ $builds == *" fuzz "* ]]; then

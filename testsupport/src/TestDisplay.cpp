@@ -14,8 +14,10 @@ TestDisplay::TestDisplay() {
     if (m_pid == 0) {
         ::close(fds[0]);
         const std::string fd = std::to_string(fds[1]);
-        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1024x768x24",
-                 static_cast<char*>(nullptr));
+        // -noreset: a server left by its last client resets, and a program connecting meanwhile
+        // is refused; between one test program and the next there may be no client at all.
+        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-noreset", "-screen", "0",
+                 "1024x768x24", static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ::close(fds[1]);

@@ -234,7 +234,11 @@ protected:
         const fs::path copy = StartUninstaller(program);
         const std::string window = WaitForWindow("Uninstall");
         if (copy.empty() || window.empty()) {
-            ADD_FAILURE() << "the uninstall window did not appear";
+            ADD_FAILURE() << "the uninstall window did not appear; "
+                          << (copy.empty() ? "no copy" : RunsFrom(copy) ? "the copy still runs" : "the copy ended")
+                          << "; windows shown: "
+                          << Capture("for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do "
+                                     "xdotool getwindowname $w; done 2>/dev/null | tr '\\n' '|'");
             return {};
         }
         Press(window, "alt+y");

@@ -36,8 +36,9 @@ class Desktop:
 
     def _start_x(self):
         read_fd, write_fd = os.pipe()
+        # -noreset: a server left by its last client resets and refuses whoever connects meanwhile.
         proc = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24",
-                                 "-nolisten", "tcp"], pass_fds=[write_fd], start_new_session=True,
+                                 "-nolisten", "tcp", "-noreset"], pass_fds=[write_fd], start_new_session=True,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_fd)
         self.procs.append(proc)

@@ -4,7 +4,8 @@
 # end; the command's exit status is the script's.
 set -u
 work=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+# -noreset: a server left by its last client resets and refuses whoever connects meanwhile.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 i=0
 while [ ! -s "$work/display" ] && [ $i -lt 100 ]; do
