@@ -3,8 +3,8 @@
 # the screen-reader checks under Xvfb with a D-Bus session and the accessibility bus; then every
 # test but the screen-reader and package checks once more in a build with the address and
 # undefined-behaviour sanitizers; then each fuzz target for a few seconds on its saved corpus
-# (clang and libFuzzer, under the same sanitizers), so that a parser regression fails here too. PAV_TEST_BUILDS names the builds to run, of
-# "normal sanitized fuzz" (all three unless set).
+# (clang and libFuzzer, under the same sanitizers), so that a parser regression fails here too.
+# PAV_TEST_BUILDS names the builds to run, of "normal sanitized fuzz" (all three unless set).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 builds=" ${PAV_TEST_BUILDS:-normal sanitized fuzz} "
