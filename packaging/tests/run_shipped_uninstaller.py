@@ -11,13 +11,13 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop import Desktop  # noqa: E402
-from remove_with_uninstaller import press, wait_for_window  # noqa: E402
+from remove_with_uninstaller import press  # noqa: E402
 
 
 def main(uninstaller, sandbox):
     with Desktop(os.path.join(sandbox, "shipped-desktop")) as desk:
         desk.start_program([uninstaller], "shipped.log")
-        error = wait_for_window(desk, "Error")
+        error = desk.find_window("Error")
         if error is None:
             print("FAIL the shipped uninstaller showed no error message")
             return 1

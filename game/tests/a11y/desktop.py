@@ -95,16 +95,22 @@ class Desktop:
         env.update(extra_env or {})
         return self._start(argv, log, env)
 
-    def wait_for_window(self, title, limit=30):
-        """Waits until a window named `title` is shown and has the keyboard. A search ends on the X
-        error it gets when a window it looks at is destroyed meanwhile, as a starting program's
-        passing windows are; so it is made again until the window shows."""
+    def find_window(self, title, limit=30):
+        """The id of a shown window named `title`, once there is one within `limit` seconds, else
+        None. A search ends on the X error it gets when a window it looks at is destroyed
+        meanwhile, as a starting program's passing windows are; so it is made again."""
         end = time.monotonic() + limit
-        while subprocess.call(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % title], env=self.env,
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL) != 0:
-            if time.monotonic() > end:
-                raise TimeoutError("no window %r was shown within %d s" % (title, limit))
+        while True:
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % title], env=self.env,
+                                   capture_output=True, text=True).stdout.split()
+            if found or time.monotonic() > end:
+                return found[0] if found else None
             time.sleep(0.2)
+
+    def wait_for_window(self, title, limit=30):
+        """Waits until a window named `title` is shown and has the keyboard."""
+        if self.find_window(title, limit) is None:
+            raise TimeoutError("no window %r was shown within %d s" % (title, limit))
         time.sleep(1)
 
     def key(self, *keys):
