@@ -350,18 +350,16 @@ void GameScreen::LoadScoreListBox() {
         // Once the card holds its rows they are rewritten in place: a focused list that is
         // emptied is heard by the screen reader as the window's name. No row is current
         // afterwards, as after an emptying.
-        const bool filled = lstScore.ListCount() == static_cast<int>(ScoreRows);
-        if (!filled) {
+        if (lstScore.ListCount() != static_cast<int>(ScoreRows)) {
             lstScore.Clear();
+            for (std::size_t i = 0; i < ScoreRows; ++i) {
+                lstScore.AddItem("");
+            }
         }
         for (std::size_t i = 0; i < ScoreRows; ++i) {
             const Integer value = Game().ScoreCard[i];
-            const std::string row = std::string(ScoreLabels[i]) + (value < 0 ? "" : forms::CStr(value));
-            if (filled) {
-                lstScore.SetList(static_cast<int>(i), row);
-            } else {
-                lstScore.AddItem(row);
-            }
+            lstScore.SetList(static_cast<int>(i),
+                             std::string(ScoreLabels[i]) + (value < 0 ? "" : forms::CStr(value)));
         }
         lstScore.SetListIndex(-1);
     } catch (...) {
